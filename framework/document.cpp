@@ -1,0 +1,53 @@
+#include "framework/document.h"
+
+#include "framework/view.h"
+
+#include <algorithm>
+
+CDocument::CDocument(QObject* parent) : QObject(parent) {}
+
+CDocument::~CDocument()
+{
+    for (CView* v : m_views)
+        v->m_document = nullptr;
+}
+
+bool CDocument::IsModified()
+{
+    return m_modified;
+}
+
+void CDocument::SetModifiedFlag(bool modified)
+{
+    if (m_modified == modified)
+        return;
+    m_modified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void CDocument::SetTitle(const QString& title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged(title);
+}
+
+void CDocument::AddView(CView* view)
+{
+    if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        return;
+    if (view->m_document && view->m_document != this)
+        view->m_document->RemoveView(view);
+    m_views.push_back(view);
+    view->m_document = this;
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end())
+        return;
+    m_views.erase(it);
+    view->m_document = nullptr;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Path editing in the spirit of the shell's path functions, for "/"
+// separated paths.
+
+// The running program's own executable, as /proc/self/exe names it; empty
+// when the system cannot tell.
+std::string ExecutablePath();
+
+// Replaces the extension of the path's file name (from its last dot on) by
+// ext, which includes its dot; a file name without a dot gets ext appended.
+// A dot in a folder name is not an extension.
+std::string RenameExtension(std::string_view path, std::string_view ext);
+
+// The path with its last component removed ("/a/b/c" gives "/a/b", "/c"
+// gives "/").
+std::string RemoveFileSpec(std::string_view path);
+
+// folder + "/" + name, without doubling a separator.
+std::string PathAppend(std::string_view folder, std::string_view name);
+
+// The last component of the path.
+std::string FileNameOf(std::string_view path);
+
+// The file that stands beside the executable under its name with another
+// extension (".ini", ".tmp"). Never the executable itself: where the rule
+// would give the executable's own path, there is no such file.
+std::optional<std::string> SiblingOfExecutable(std::string_view exePath, std::string_view ext);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/win_types.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+class QWidget;
+
+// Every question the program asks the user goes through this interface:
+// real Qt dialogs in the program, scripted answers in tests.
+
+enum class MsgIcon {
+    None,
+    Error,        // the error icon; the stop icon is the same one
+    Warning,      // the program's own warnings
+    Exclamation,  // the framework's messages about documents and files
+    Information,
+    Question,
+};
+
+enum class MsgButtons { Ok, YesNoCancel };
+enum class MsgAnswer { Ok, Yes, No, Cancel };
+
+struct FileChooserSpec
+{
+    QString title;
+    // Each filter as "name|pattern", for example "TWR ファイル (*.twr)|*.twr".
+    QStringList filters;
+    int selectedFilter = 0;
+    QString defaultSuffix;        // without the dot, for example "twr"
+    QString proposedPath;         // the name (or full path) proposed
+    bool existingOnly = false;    // open: only existing files are accepted
+    bool confirmOverwrite = false;  // save: ask before replacing a file
+};
+
+class CPrompts
+{
+public:
+    CPrompts() { m_customColors.fill(RGB(255, 255, 255)); }
+    virtual ~CPrompts() = default;
+
+    virtual MsgAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption,
+        MsgIcon icon, MsgButtons buttons) = 0;
+
+    // The colour chooser in its basic form with initial pre-selected. Returns
+    // the colour confirmed with OK, or nothing when cancelled or when the
+    // chooser could not be opened. Every chooser of a run shares the sixteen
+    // custom colours below.
+    virtual std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) = 0;
+
+    // The font chooser for screen fonts without effects, initialised from
+    // initial. Returns the chosen font, or nothing when cancelled.
+    virtual std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) = 0;
+
+    // File choosers: the chosen full path, or nothing when cancelled.
+    virtual std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec) = 0;
+    virtual std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserSpec& spec) = 0;
+
+    // One set for the whole run, white at start, never saved.
+    std::array<COLORREF, 16>& CustomColors() { return m_customColors; }
+
+private:
+    std::array<COLORREF, 16> m_customColors;
+};

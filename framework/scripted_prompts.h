@@ -1,0 +1,66 @@
+#pragma once
+
+#include "framework/prompts.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+// Prompts for tests: each question takes the next queued answer of its kind
+// and is recorded. A question without a queued answer is recorded as
+// unexpected and answered as if cancelled.
+class CScriptedPrompts : public CPrompts
+{
+public:
+    enum class Kind { Message, Color, Font, OpenFile, SaveFile };
+
+    struct Record
+    {
+        Kind kind;
+        QString text;      // message text
+        QString caption;   // message caption
+        MsgIcon icon = MsgIcon::None;
+        MsgButtons buttons = MsgButtons::Ok;
+        COLORREF initialColor = 0;
+        LOGFONT initialFont;
+        FileChooserSpec spec;
+        bool unexpected = false;
+    };
+
+    void QueueMessageAnswer(MsgAnswer a) { m_messages.push_back(a); }
+    // nothing means cancel. The optional action runs while the chooser is
+    // "open", for instance to change the custom colours.
+    void QueueColor(std::optional<COLORREF> c, std::function<void(CPrompts&)> whileOpen = {})
+    {
+        m_colors.push_back({c, std::move(whileOpen)});
+    }
+    void QueueFont(std::optional<LOGFONT> f) { m_fonts.push_back(f); }
+    void QueueOpenFile(std::optional<QString> p) { m_openFiles.push_back(p); }
+    void QueueSaveFile(std::optional<QString> p) { m_saveFiles.push_back(p); }
+
+    const std::vector<Record>& Records() const { return m_records; }
+    std::vector<Record> RecordsOf(Kind k) const;
+    void ClearRecords() { m_records.clear(); }
+    bool AnyUnexpected() const;
+    bool AllAnswersUsed() const;
+
+    MsgAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
+        MsgButtons buttons) override;
+    std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override;
+    std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) override;
+    std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec) override;
+    std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserSpec& spec) override;
+
+private:
+    struct ColorAnswer
+    {
+        std::optional<COLORREF> color;
+        std::function<void(CPrompts&)> whileOpen;
+    };
+    std::deque<MsgAnswer> m_messages;
+    std::deque<ColorAnswer> m_colors;
+    std::deque<std::optional<LOGFONT>> m_fonts;
+    std::deque<std::optional<QString>> m_openFiles;
+    std::deque<std::optional<QString>> m_saveFiles;
+    std::vector<Record> m_records;
+};

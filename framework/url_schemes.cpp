@@ -1,0 +1,5 @@
+#include "framework/url_schemes.h"
+
+void RegisterUrlSchemes()
+{
+}

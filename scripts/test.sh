@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# From a fresh clone: install what is missing, configure and build from
+# scratch, run every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+jobs=$(nproc)
+
+rm -rf build build-fuzz
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo </dev/null
+cmake --build build -j "$jobs" </dev/null
+ctest --test-dir build --output-on-failure -j "$jobs" </dev/null
+
+# The fuzzers: clang's libFuzzer over the core, each run for a short,
+# bounded time from the seed corpus.
+CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTINTWR_BUILD_GUI=OFF -DTINTWR_BUILD_BENCH=OFF -DTINTWR_BUILD_FUZZ=ON -DTINTWR_SANITIZE=ON </dev/null
+cmake --build build-fuzz -j "$jobs" </dev/null
+ctest --test-dir build-fuzz --output-on-failure -j "$jobs" </dev/null
