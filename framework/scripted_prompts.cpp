@@ -26,7 +26,12 @@ bool CScriptedPrompts::AllAnswersUsed() const
 MsgAnswer CScriptedPrompts::MessageBox(QWidget*, const QString& text, const QString& caption,
     MsgIcon icon, MsgButtons buttons)
 {
-    Record r{Kind::Message, text, caption, icon, buttons};
+    Record r;
+    r.kind = Kind::Message;
+    r.text = text;
+    r.caption = caption;
+    r.icon = icon;
+    r.buttons = buttons;
     MsgAnswer a = buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
     if (!m_messages.empty()) {
         a = m_messages.front();
@@ -40,7 +45,8 @@ MsgAnswer CScriptedPrompts::MessageBox(QWidget*, const QString& text, const QStr
 
 std::optional<COLORREF> CScriptedPrompts::ChooseColor(QWidget*, COLORREF initial)
 {
-    Record r{Kind::Color};
+    Record r;
+    r.kind = Kind::Color;
     r.initialColor = initial;
     std::optional<COLORREF> a;
     if (!m_colors.empty()) {
@@ -58,7 +64,8 @@ std::optional<COLORREF> CScriptedPrompts::ChooseColor(QWidget*, COLORREF initial
 
 std::optional<LOGFONT> CScriptedPrompts::ChooseFont(QWidget*, const LOGFONT& initial)
 {
-    Record r{Kind::Font};
+    Record r;
+    r.kind = Kind::Font;
     r.initialFont = initial;
     std::optional<LOGFONT> a;
     if (!m_fonts.empty()) {
@@ -78,15 +85,19 @@ std::optional<QString> Take(std::deque<std::optional<QString>>& q, bool& unexpec
         unexpected = true;
         return std::nullopt;
     }
-    std::optional<QString> a = q.front();
+    bool cancelled = !q.front().has_value();
+    QString path = cancelled ? QString() : *q.front();
     q.pop_front();
-    return a;
+    if (cancelled)
+        return std::nullopt;
+    return path;
 }
 }
 
 std::optional<QString> CScriptedPrompts::ChooseOpenFile(QWidget*, const FileChooserSpec& spec)
 {
-    Record r{Kind::OpenFile};
+    Record r;
+    r.kind = Kind::OpenFile;
     r.spec = spec;
     std::optional<QString> a = Take(m_openFiles, r.unexpected);
     m_records.push_back(r);
@@ -95,7 +106,8 @@ std::optional<QString> CScriptedPrompts::ChooseOpenFile(QWidget*, const FileChoo
 
 std::optional<QString> CScriptedPrompts::ChooseSaveFile(QWidget*, const FileChooserSpec& spec)
 {
-    Record r{Kind::SaveFile};
+    Record r;
+    r.kind = Kind::SaveFile;
     r.spec = spec;
     std::optional<QString> a = Take(m_saveFiles, r.unexpected);
     m_records.push_back(r);

@@ -16,7 +16,7 @@ public:
 
     struct Record
     {
-        Kind kind;
+        Kind kind = Kind::Message;
         QString text;      // message text
         QString caption;   // message caption
         MsgIcon icon = MsgIcon::None;
