@@ -39,6 +39,12 @@ public:
     bool m_answered = false;
 };
 
+// Passed as pExtra with CN_COMMAND to ask only whether a target has a
+// handler for the command: the target answers true without carrying it out.
+struct CCmdHandlerInfo
+{
+};
+
 class CCmdTarget
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "framework/view.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 CDocument::CDocument(QObject* parent) : QObject(parent) {}
@@ -23,6 +24,14 @@ void CDocument::SetModifiedFlag(bool modified)
         return;
     m_modified = modified;
     Q_EMIT modifiedChanged(modified);
+}
+
+void CDocument::SetPathName(const QString& path, bool addToMru)
+{
+    m_pathName = path;
+    SetTitle(QFileInfo(path).fileName());
+    if (addToMru)
+        Q_EMIT addToRecentFileList(path);
 }
 
 void CDocument::SetTitle(const QString& title)

@@ -6,7 +6,10 @@
 #include <QString>
 #include <vector>
 
+class CArchive;
+class CPrompts;
 class CView;
+class QWidget;
 
 // The document: path name, title and the modified flag. It holds no data of
 // its own in this program; its views do.
@@ -21,9 +24,34 @@ public:
     virtual void SetModifiedFlag(bool modified = true);
 
     const QString& GetPathName() const { return m_pathName; }
-    void SetPathName(const QString& path) { m_pathName = path; }
+    // Takes the full path and the file's title; with addToMru the path goes
+    // to the top of the recent-file list (addToRecentFileList is emitted).
+    void SetPathName(const QString& path, bool addToMru = true);
+    void ClearPathName() { m_pathName.clear(); }
     const QString& GetTitle() const { return m_title; }
     void SetTitle(const QString& title);
+
+    // Where the document's messages go: the prompts and the owner window of
+    // its message boxes. Set by the document template.
+    void SetPrompts(CPrompts* prompts) { m_prompts = prompts; }
+    CPrompts* GetPrompts() const { return m_prompts; }
+    void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
+    QWidget* GetOwnerWindow() const { return m_owner; }
+
+    // Loading and saving (document_io.cpp).
+    virtual void DeleteContents();
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const QString& path);
+    virtual bool OnSaveDocument(const QString& path);
+    virtual void Serialize(CArchive& ar);
+
+    // The save prompt, Save and Save As (document_save.cpp).
+    virtual bool SaveModified();
+    // Save As when path is empty (or replace is true and the user must
+    // choose); otherwise writes to path. False when it failed or the
+    // chooser was cancelled.
+    virtual bool DoSave(const QString& path, bool replace = true);
+    virtual bool DoFileSave();
 
     void AddView(CView* view);
     void RemoveView(CView* view);
@@ -33,10 +61,13 @@ public:
 Q_SIGNALS:
     void modifiedChanged(bool modified);
     void titleChanged(const QString& title);
+    void addToRecentFileList(const QString& path);
 
 private:
     QString m_pathName;
     QString m_title;
     bool m_modified = false;
+    CPrompts* m_prompts = nullptr;
+    QWidget* m_owner = nullptr;
     std::vector<CView*> m_views;
 };
