@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class CFont;
+class QPlainTextEdit;
+class QWidget;
+
+// A multi-line edit control object over a page's QPlainTextEdit. The text is
+// Unicode inside; every index, length and text it answers with is in CP932
+// bytes, lines being the hard lines and each line break counting as CR LF
+// (2 bytes). A character that CP932 lacks counts and reads as "?".
+//
+// While attached, the user's edits (typing, paste, cut, undo, clear) send
+// EN_CHANGE to the parent page as OnCommand(MAKEWPARAM(id, EN_CHANGE),
+// the edit widget); setting the whole text from code sends none. A CEdit
+// that is not attached does nothing and answers 0 (or an empty text).
+class CEdit
+{
+public:
+    CEdit() = default;
+    ~CEdit();
+    CEdit(const CEdit&) = delete;
+    CEdit& operator=(const CEdit&) = delete;
+
+    // Attaches to the QPlainTextEdit with that control identifier among the
+    // page's direct children. False when there is none or this object is
+    // already attached.
+    bool SubclassDlgItem(int id, QWidget* page);
+    // Detaches and returns the widget (null when not attached).
+    QPlainTextEdit* UnsubclassWindow();
+    QPlainTextEdit* GetSafeHwnd() const { return m_edit.data(); }
+
+    int GetLineCount() const;
+    // The byte index of the first character of line (-1: the caret's line);
+    // -1 when line is past the last line.
+    int LineIndex(int line = -1) const;
+    // The byte length of the line that holds byte index, without its line
+    // break; 0 when index lies past the text. -1: the bytes not selected on
+    // the lines that hold the selection.
+    int LineLength(int index = -1) const;
+    // The bytes of the line, without its line break; empty when out of range.
+    std::string GetLine(int line) const;
+
+    // Selection start and end in bytes.
+    std::pair<int, int> GetSel() const;
+    // start -1 removes the selection; end -1 means the end of the text. An
+    // index inside a two-byte character or a line break moves to its start.
+    void SetSel(int start, int end);
+    void ScrollCaret();
+
+    bool Undo();
+    bool CanUndo() const;
+    void Cut();
+    void Copy();
+    void Paste();
+    void Clear();
+
+    int GetWindowTextLength() const;
+    // The text up to its first zero byte, decoded from CP932; sends no
+    // EN_CHANGE and starts a new undo history.
+    void SetWindowText(std::string_view cp932);
+    std::string GetWindowText() const;
+
+    void SetFont(const CFont& font);
+    // One tab stop every dialogUnits units: dialogUnits * avgCharWidth / 4
+    // pixels of the edit's font. Kept, so a later font change keeps it.
+    bool SetTabStops(int dialogUnits);
+
+private:
+    void Connect();
+    void Disconnect();
+    void NotifyChange();
+    void Refresh() const;
+    int BytesOfPosition(int pos) const;
+    int PositionOfBytes(int bytes) const;
+    int LineOfBytes(int bytes) const;
+    void ApplyTabStops();
+
+    QPointer<QPlainTextEdit> m_edit;
+    QMetaObject::Connection m_textChanged;
+    QMetaObject::Connection m_contentsChanged;
+    bool m_settingText = false;
+    int m_tabStopUnits = 0;
+
+    // Per hard line: CP932 byte offset of its start and its byte length;
+    // rebuilt after the text changed.
+    mutable bool m_dirty = true;
+    mutable std::vector<int> m_lineStart;
+    mutable std::vector<int> m_lineBytes;
+};
