@@ -14,6 +14,8 @@
 
 using COLORREF = std::uint32_t;   // 0x00BBGGRR, red in the low byte
 using BOOL = int;
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
 
 constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
