@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Our own initialization-file functions: "[section]" lines and key=value
+// lines, read and written the way the Windows functions treat a file that
+// either side wrote. Section and key names match without regard to ASCII
+// case; blanks around names and values are ignored; a value in matching
+// double quotes reads without them. Lines end in LF or CR LF on reading and
+// are written with CR LF; a write keeps every line it does not change byte
+// for byte, puts a new key at the end of its section and a new section at
+// the end of the file, and replaces the file atomically.
+
+inline constexpr std::size_t kIniStringBufferSize = 4096;
+
+// The value, at most kIniStringBufferSize - 1 bytes (so is the default);
+// the default when the file, the section or the key is missing. A value
+// ends at a zero byte, as a C string would.
+std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
+                         const std::string& path);
+
+// The default when the key is missing or its value empty; otherwise an
+// optional sign and the decimal digits up to the first other character,
+// wrapping modulo 2^32 (no digits read as 0).
+int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path);
+
+// Sets the key's value. False when the file cannot be read or written, or
+// when a name or the value would break the line structure (a line break, a
+// '=' or ']' in a name, a name starting with '[' or ';'); the file is then
+// left as it was.
+bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
+                    const std::string& path);
+
+// Removes the section with all its lines. True also when there is no such
+// section or no file.
+bool IniDeleteSection(std::string_view section, const std::string& path);
