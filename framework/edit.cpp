@@ -1,0 +1,316 @@
+#include "framework/edit.h"
+
+#include "framework/cmd_target.h"
+#include "framework/code_page.h"
+#include "framework/control_id.h"
+#include "framework/dialog_template.h"
+#include "framework/font.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kLineBreakBytes = 2;
+
+std::u16string_view View(const QString& s)
+{
+    return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
+}
+
+int ByteLength(const QString& s)
+{
+    return int(Cp932FromUtf16(View(s)).size());
+}
+
+// The number of UTF-16 units of line whose CP932 form takes at most bytes
+// bytes, never ending inside a character.
+int UnitsForBytes(const QString& line, int bytes)
+{
+    int used = 0;
+    int units = 0;
+    while (units < line.size()) {
+        const int step = line.at(units).isHighSurrogate() && units + 1 < line.size() ? 2 : 1;
+        const int width = int(Cp932FromUtf16(View(line.mid(units, step))).size());
+        if (used + width > bytes)
+            break;
+        used += width;
+        units += step;
+    }
+    return units;
+}
+
+}
+
+CEdit::~CEdit()
+{
+    Disconnect();
+}
+
+bool CEdit::SubclassDlgItem(int id, QWidget* page)
+{
+    if (m_edit)
+        return false;
+    auto* edit = qobject_cast<QPlainTextEdit*>(GetDlgItem(page, id));
+    if (!edit)
+        return false;
+    m_edit = edit;
+    m_dirty = true;
+    Connect();
+    ApplyTabStops();
+    return true;
+}
+
+QPlainTextEdit* CEdit::UnsubclassWindow()
+{
+    QPlainTextEdit* edit = m_edit.data();
+    Disconnect();
+    m_edit = nullptr;
+    m_dirty = true;
+    return edit;
+}
+
+void CEdit::Connect()
+{
+    m_contentsChanged = QObject::connect(m_edit->document(), &QTextDocument::contentsChanged,
+        m_edit, [this] { m_dirty = true; });
+    m_textChanged = QObject::connect(m_edit, &QPlainTextEdit::textChanged, m_edit, [this] { NotifyChange(); });
+}
+
+void CEdit::Disconnect()
+{
+    QObject::disconnect(m_contentsChanged);
+    QObject::disconnect(m_textChanged);
+}
+
+void CEdit::NotifyChange()
+{
+    if (m_settingText || !m_edit)
+        return;
+    auto* parent = dynamic_cast<CCmdTarget*>(m_edit->parentWidget());
+    if (!parent)
+        return;
+    parent->OnCommand(MAKEWPARAM(unsigned(GetControlId(m_edit)), EN_CHANGE), LPARAM(m_edit.data()));
+}
+
+void CEdit::Refresh() const
+{
+    if (!m_dirty)
+        return;
+    m_lineStart.clear();
+    m_lineBytes.clear();
+    int offset = 0;
+    for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next()) {
+        const int bytes = ByteLength(b.text());
+        m_lineStart.push_back(offset);
+        m_lineBytes.push_back(bytes);
+        offset += bytes + kLineBreakBytes;
+    }
+    m_dirty = false;
+}
+
+int CEdit::BytesOfPosition(int pos) const
+{
+    Refresh();
+    const QTextBlock block = m_edit->document()->findBlock(pos);
+    if (!block.isValid())
+        return GetWindowTextLength();
+    const int inBlock = std::clamp(pos - block.position(), 0, int(block.text().size()));
+    return m_lineStart[std::size_t(block.blockNumber())] + ByteLength(block.text().left(inBlock));
+}
+
+int CEdit::LineOfBytes(int bytes) const
+{
+    Refresh();
+    auto it = std::upper_bound(m_lineStart.begin(), m_lineStart.end(), bytes);
+    return int(it - m_lineStart.begin()) - 1;
+}
+
+int CEdit::PositionOfBytes(int bytes) const
+{
+    const int total = GetWindowTextLength();
+    if (bytes < 0 || bytes >= total)
+        return m_edit->document()->characterCount() - 1;
+    const int line = LineOfBytes(bytes);
+    const QTextBlock block = m_edit->document()->findBlockByNumber(line);
+    const int inLine = std::min(bytes - m_lineStart[std::size_t(line)], m_lineBytes[std::size_t(line)]);
+    return block.position() + UnitsForBytes(block.text(), inLine);
+}
+
+int CEdit::GetLineCount() const
+{
+    return m_edit ? m_edit->document()->blockCount() : 0;
+}
+
+int CEdit::LineIndex(int line) const
+{
+    if (!m_edit)
+        return 0;
+    Refresh();
+    if (line < 0)
+        line = m_edit->textCursor().blockNumber();
+    if (line >= int(m_lineStart.size()))
+        return -1;
+    return m_lineStart[std::size_t(line)];
+}
+
+int CEdit::LineLength(int index) const
+{
+    if (!m_edit)
+        return 0;
+    Refresh();
+    if (index < 0) {
+        const auto [start, end] = GetSel();
+        const int first = LineOfBytes(start);
+        const int last = LineOfBytes(end);
+        const int before = start - m_lineStart[std::size_t(first)];
+        const int after = m_lineStart[std::size_t(last)] + m_lineBytes[std::size_t(last)] - end;
+        return std::max(0, before) + std::max(0, after);
+    }
+    if (index > GetWindowTextLength())
+        return 0;
+    return m_lineBytes[std::size_t(LineOfBytes(index))];
+}
+
+std::string CEdit::GetLine(int line) const
+{
+    if (!m_edit || line < 0 || line >= GetLineCount())
+        return {};
+    return Cp932FromUtf16(View(m_edit->document()->findBlockByNumber(line).text()));
+}
+
+std::pair<int, int> CEdit::GetSel() const
+{
+    if (!m_edit)
+        return {0, 0};
+    const QTextCursor c = m_edit->textCursor();
+    return {BytesOfPosition(c.selectionStart()), BytesOfPosition(c.selectionEnd())};
+}
+
+void CEdit::SetSel(int start, int end)
+{
+    if (!m_edit)
+        return;
+    QTextCursor c = m_edit->textCursor();
+    if (start < 0) {
+        c.clearSelection();
+    } else {
+        c.setPosition(PositionOfBytes(start));
+        c.setPosition(PositionOfBytes(end), QTextCursor::KeepAnchor);
+    }
+    m_edit->setTextCursor(c);
+}
+
+void CEdit::ScrollCaret()
+{
+    if (m_edit)
+        m_edit->ensureCursorVisible();
+}
+
+bool CEdit::Undo()
+{
+    if (!m_edit || !CanUndo())
+        return false;
+    m_edit->undo();
+    return true;
+}
+
+bool CEdit::CanUndo() const
+{
+    return m_edit && m_edit->document()->isUndoAvailable();
+}
+
+void CEdit::Cut()
+{
+    if (m_edit && !m_edit->isReadOnly())
+        m_edit->cut();
+}
+
+void CEdit::Copy()
+{
+    if (m_edit)
+        m_edit->copy();
+}
+
+void CEdit::Paste()
+{
+    if (m_edit && !m_edit->isReadOnly())
+        m_edit->paste();
+}
+
+void CEdit::Clear()
+{
+    if (!m_edit || m_edit->isReadOnly())
+        return;
+    QTextCursor c = m_edit->textCursor();
+    if (!c.hasSelection())
+        return;
+    c.removeSelectedText();
+    m_edit->setTextCursor(c);
+}
+
+int CEdit::GetWindowTextLength() const
+{
+    if (!m_edit)
+        return 0;
+    Refresh();
+    return m_lineStart.back() + m_lineBytes.back();
+}
+
+void CEdit::SetWindowText(std::string_view cp932)
+{
+    if (!m_edit)
+        return;
+    if (const void* zero = std::memchr(cp932.data(), 0, cp932.size()))
+        cp932 = cp932.substr(0, std::size_t(static_cast<const char*>(zero) - cp932.data()));
+    const std::u16string text = Utf16FromCp932(cp932);
+    m_settingText = true;
+    m_edit->setPlainText(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    m_settingText = false;
+}
+
+std::string CEdit::GetWindowText() const
+{
+    if (!m_edit)
+        return {};
+    std::string out;
+    for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next()) {
+        if (b != m_edit->document()->begin())
+            out += "\r\n";
+        out += Cp932FromUtf16(View(b.text()));
+    }
+    return out;
+}
+
+void CEdit::SetFont(const CFont& font)
+{
+    if (!m_edit)
+        return;
+    m_settingText = true;
+    m_edit->setFont(font.GetQFont());
+    m_settingText = false;
+    ApplyTabStops();
+}
+
+bool CEdit::SetTabStops(int dialogUnits)
+{
+    if (!m_edit || dialogUnits <= 0)
+        return false;
+    m_tabStopUnits = dialogUnits;
+    ApplyTabStops();
+    return true;
+}
+
+void CEdit::ApplyTabStops()
+{
+    if (!m_edit || m_tabStopUnits <= 0)
+        return;
+    const int avgCharWidth = BaseUnitsOf(m_edit->font()).cx;
+    m_settingText = true;
+    m_edit->setTabStopDistance(double(m_tabStopUnits * avgCharWidth) / 4.0);
+    m_settingText = false;
+}

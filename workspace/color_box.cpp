@@ -1,0 +1,96 @@
+#include "workspace/color_box.h"
+
+#include "framework/control_id.h"
+#include "framework/document.h"
+#include "framework/prompts.h"
+#include "framework/view.h"
+#include "framework/window_styles.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+CColorBox::~CColorBox()
+{
+    if (m_frame)
+        m_frame->removeEventFilter(this);
+}
+
+void CColorBox::SetColor(COLORREF color)
+{
+    m_color = color;
+    if (m_frame)
+        m_frame->update(m_frame->contentsRect());
+}
+
+bool CColorBox::SubclassDlgItem(int id, QWidget* page)
+{
+    if (m_frame)
+        return false;
+    auto* frame = qobject_cast<QFrame*>(GetDlgItem(page, id));
+    if (!frame)
+        return false;
+    ModifyStyleEx(frame, 0, WS_EX_CLIENTEDGE);
+    m_frame = frame;
+    frame->installEventFilter(this);
+    frame->update();
+    return true;
+}
+
+QWidget* CColorBox::UnsubclassWindow()
+{
+    QFrame* frame = m_frame.data();
+    if (frame) {
+        frame->removeEventFilter(this);
+        frame->update();
+    }
+    m_frame = nullptr;
+    return frame;
+}
+
+bool CColorBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_frame.data())
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        Paint();
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            OnLButtonDblClk();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void CColorBox::Paint()
+{
+    // The static's own drawing is replaced: one opaque fill over the client
+    // area, the sunken edge around it.
+    QFrame* frame = m_frame.data();
+    QPainter p(frame);
+    p.fillRect(frame->contentsRect(), QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color)));
+    if (frame->frameWidth() > 0)
+        qDrawShadePanel(&p, frame->rect(), frame->palette(), true, frame->frameWidth());
+}
+
+void CColorBox::OnLButtonDblClk()
+{
+    QFrame* frame = m_frame.data();
+    CView* view = FindOwningView(frame);
+    CPrompts* prompts = view ? view->GetPrompts() : nullptr;
+    if (!prompts)
+        return;
+    const std::optional<COLORREF> chosen = prompts->ChooseColor(frame->window(), m_color);
+    if (!chosen || *chosen == m_color)
+        return;
+    m_color = *chosen;
+    if (CDocument* doc = view->GetDocument())
+        doc->SetModifiedFlag(true);
+    if (m_frame)
+        m_frame->update(m_frame->contentsRect());
+}
