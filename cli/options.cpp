@@ -1,0 +1,240 @@
+#include "cli/options.h"
+
+#include "framework/code_page.h"
+#include "framework/point_font.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// "ＭＳ Ｐゴシック", in UTF-8 like every argument.
+const char kDefaultFace[] = "\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A decimal integer: an optional minus sign and digits, nothing else.
+std::optional<long long> ParseInteger(const std::string& text, long long min, long long max)
+{
+    std::size_t digits = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != 0 || v < min || v > max)
+        return std::nullopt;
+    return v;
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+class Parser
+{
+public:
+    explicit Parser(const std::vector<std::string>& args) : m_args(args) {}
+
+    ParseOutcome Run()
+    {
+        bool optionsEnded = false;
+        int positionals = 0;
+        for (m_pos = 0; m_pos < m_args.size() && m_out.error.empty(); ++m_pos) {
+            const std::string& arg = m_args[m_pos];
+            if (!optionsEnded && arg == "--") {
+                optionsEnded = true;
+            } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+                Option(arg);
+            } else if (positionals++ == 0) {
+                Command(arg);
+            } else if (positionals == 2) {
+                m_out.options.input = arg;
+            } else {
+                Fail("too many arguments: " + Quoted(arg));
+            }
+        }
+        if (!m_out.error.empty() || m_out.options.help || m_out.options.version)
+            return m_out;
+        if (m_out.options.command == RenderCommand::None)
+            return Fail("missing command: tags or page (see --help)");
+        if (!m_face.has_value())
+            m_face = kDefaultFace;
+        m_out.options.faceName = Cp932FromUtf8(*m_face);
+        if (m_out.options.faceName.size() > LF_FACESIZE - 1)
+            return Fail("face name " + Quoted(*m_face) + " is longer than 31 bytes in CP932");
+        return m_out;
+    }
+
+private:
+    ParseOutcome& Fail(const std::string& message)
+    {
+        if (m_out.error.empty())
+            m_out.error = message;
+        return m_out;
+    }
+
+    void Command(const std::string& arg)
+    {
+        if (arg == "tags")
+            m_out.options.command = RenderCommand::Tags;
+        else if (arg == "page")
+            m_out.options.command = RenderCommand::Page;
+        else
+            Fail("unknown command " + Quoted(arg));
+    }
+
+    // The option's value: after "=" in "--name=value", else the next argument.
+    std::optional<std::string> Value(const std::string& name, const std::optional<std::string>& attached)
+    {
+        if (attached)
+            return attached;
+        if (m_pos + 1 >= m_args.size()) {
+            Fail("option " + name + " needs a value");
+            return std::nullopt;
+        }
+        return m_args[++m_pos];
+    }
+
+    void Option(const std::string& arg)
+    {
+        std::string name = arg;
+        std::optional<std::string> attached;
+        if (std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            attached = arg.substr(eq + 1);
+        }
+        RenderOptions& o = m_out.options;
+        auto flag = [&](bool& target) {
+            if (attached)
+                Fail("option " + name + " takes no value");
+            target = true;
+        };
+
+        if (name == "--help" || name == "-h") {
+            flag(o.help);
+        } else if (name == "--version") {
+            flag(o.version);
+        } else if (name == "--italic") {
+            flag(o.italic);
+        } else if (name == "--colors") {
+            if (auto v = Value(name, attached))
+                Colors(*v);
+        } else if (name == "--background") {
+            if (auto v = Value(name, attached)) {
+                if (auto c = ParseColor(*v))
+                    o.background = *c;
+                else
+                    Fail("malformed colour " + Quoted(*v) + " for --background (expected #rrggbb)");
+            }
+        } else if (name == "--font") {
+            if (auto v = Value(name, attached))
+                m_face = *v;
+        } else if (name == "--font-height") {
+            if (auto v = Number(name, attached, INT32_MIN, INT32_MAX))
+                o.fontHeight = std::int32_t(*v);
+        } else if (name == "--font-weight") {
+            if (auto v = Number(name, attached, INT32_MIN, INT32_MAX))
+                o.fontWeight = std::int32_t(*v);
+        } else if (name == "--dpi") {
+            if (auto v = Number(name, attached, 1, 100000))
+                o.dpi = int(*v);
+        } else if (name == "--encoding") {
+            if (auto v = Value(name, attached)) {
+                if (*v == "utf-8" || *v == "utf8" || *v == "UTF-8")
+                    o.encoding = TextEncoding::Utf8;
+                else if (*v == "cp932" || *v == "CP932")
+                    o.encoding = TextEncoding::Cp932;
+                else
+                    Fail("unknown encoding " + Quoted(*v) + " (utf-8 or cp932)");
+            }
+        } else if (name == "-o" || name == "--output") {
+            if (auto v = Value(name, attached)) {
+                if (v->empty())
+                    Fail("option " + name + " needs a file name");
+                else
+                    o.output = *v;
+            }
+        } else {
+            Fail("unknown option " + Quoted(name));
+        }
+    }
+
+    std::optional<long long> Number(const std::string& name, const std::optional<std::string>& attached,
+                                    long long min, long long max)
+    {
+        auto v = Value(name, attached);
+        if (!v)
+            return std::nullopt;
+        auto n = ParseInteger(*v, min, max);
+        if (!n)
+            Fail("malformed number " + Quoted(*v) + " for " + name + " (expected an integer from "
+                 + std::to_string(min) + " to " + std::to_string(max) + ")");
+        return n;
+    }
+
+    void Colors(const std::string& list)
+    {
+        std::array<COLORREF, 4> corners{};
+        std::size_t from = 0;
+        for (int k = 0; k < 4; ++k) {
+            std::size_t comma = list.find(',', from);
+            if ((comma == std::string::npos) != (k == 3)) {
+                Fail("--colors needs four colours TL,TR,BL,BR, not " + Quoted(list));
+                return;
+            }
+            std::string item = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            auto c = ParseColor(item);
+            if (!c) {
+                Fail("malformed colour " + Quoted(item) + " in --colors (expected #rrggbb)");
+                return;
+            }
+            corners[std::size_t(k)] = *c;
+            from = comma + 1;
+        }
+        m_out.options.corners = corners;
+    }
+
+    const std::vector<std::string>& m_args;
+    std::size_t m_pos = 0;
+    std::optional<std::string> m_face;
+    ParseOutcome m_out;
+};
+
+}
+
+std::optional<COLORREF> ParseColor(const std::string& text)
+{
+    std::string_view s = text;
+    if (!s.empty() && s.front() == '#')
+        s.remove_prefix(1);
+    if (s.size() != 6)
+        return std::nullopt;
+    int v[6];
+    for (std::size_t i = 0; i < 6; ++i)
+        if ((v[i] = HexValue(s[i])) < 0)
+            return std::nullopt;
+    return RGB(std::uint8_t(v[0] * 16 + v[1]), std::uint8_t(v[2] * 16 + v[3]), std::uint8_t(v[4] * 16 + v[5]));
+}
+
+ParseOutcome ParseArguments(const std::vector<std::string>& args)
+{
+    return Parser(args).Run();
+}
+
+LOGFONT PreviewFontOf(const RenderOptions& options)
+{
+    LOGFONT font = MakePointFont(120, options.faceName, options.dpi);
+    if (options.fontHeight)
+        font.lfHeight = *options.fontHeight;
+    font.lfWeight = options.fontWeight;
+    font.lfItalic = options.italic ? 1 : 0;
+    return font;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "framework/win_types.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class RenderCommand
+{
+    None,
+    Tags,
+    Page,
+};
+
+enum class TextEncoding
+{
+    Utf8,    // read and written as UTF-8, generated in CP932
+    Cp932,   // bytes as they are
+};
+
+struct RenderOptions
+{
+    RenderCommand command = RenderCommand::None;
+    bool help = false;
+    bool version = false;
+
+    std::array<COLORREF, 4> corners = {0, 0, 0, 0};   // TL, TR, BL, BR
+    COLORREF background = RGB(255, 255, 255);
+    std::string faceName;                            // CP932; empty until parsed
+    std::optional<std::int32_t> fontHeight;          // else a 12-point font at dpi
+    std::int32_t fontWeight = 0;
+    bool italic = false;
+    int dpi = 96;
+    TextEncoding encoding = TextEncoding::Utf8;
+
+    std::string input = "-";                         // "-" is standard input
+    std::optional<std::string> output;               // else standard output
+};
+
+struct ParseOutcome
+{
+    RenderOptions options;
+    std::string error;   // bad usage, one line; empty when the arguments are good
+};
+
+// The arguments after the program name.
+ParseOutcome ParseArguments(const std::vector<std::string>& args);
+
+// "#rrggbb" or "rrggbb" (either case) as a colour.
+std::optional<COLORREF> ParseColor(const std::string& text);
+
+// The preview font that the options describe.
+LOGFONT PreviewFontOf(const RenderOptions& options);

@@ -1,0 +1,41 @@
+#include "cli/output.h"
+
+#include "document/byte_stream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+bool WriteStdout(std::string_view bytes, std::string& error)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error = std::string("cannot write standard output: ") + std::strerror(errno);
+            return false;
+        }
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+}
+
+bool WriteOutput(const std::optional<std::string>& path, std::string_view bytes, std::string& error)
+{
+    if (!path)
+        return WriteStdout(bytes, error);
+    try {
+        FileWriteStream file(*path);
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+    } catch (const StreamError& e) {
+        error = "cannot write '" + *path + "': " + std::strerror(e.ErrorNumber());
+        return false;
+    }
+    return true;
+}
