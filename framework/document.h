@@ -4,12 +4,14 @@
 
 #include <QObject>
 #include <QString>
+#include <exception>
 #include <vector>
 
 class CArchive;
 class CPrompts;
 class CView;
 class QWidget;
+enum class MsgIcon;
 
 // The document: path name, title and the modified flag. It holds no data of
 // its own in this program; its views do.
@@ -37,6 +39,9 @@ public:
     CPrompts* GetPrompts() const { return m_prompts; }
     void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
     QWidget* GetOwnerWindow() const { return m_owner; }
+    // A message box with the application's title as its caption and an OK
+    // button; nothing when the document has no prompts.
+    void ReportMessage(const QString& text, MsgIcon icon);
 
     // Loading and saving (document_io.cpp).
     virtual void DeleteContents();
@@ -57,6 +62,12 @@ public:
     void RemoveView(CView* view);
     CView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
     const std::vector<CView*>& GetViews() const { return m_views; }
+
+protected:
+    // The message of a failed load or save (the exclamation icon): the file
+    // error of its cause, the end of the data while loading, or the
+    // operation's general failure. path is the file's full path.
+    virtual void ReportSaveLoadException(const QString& path, std::exception_ptr error, bool saving);
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);

@@ -1,5 +1,58 @@
 #include "framework/document.h"
 
+#include "document/byte_stream.h"
+#include "framework/archive.h"
+#include "framework/file_exception.h"
+#include "framework/prompts.h"
+#include "resources/strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+std::string EncodedPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FileMessage(int errorNumber, const QString& path)
+{
+    return QString::fromStdString(
+        FileErrorMessage(CFileException::ErrnoToCause(errorNumber), path.toStdString()));
+}
+
+} // namespace
+
+void CDocument::ReportMessage(const QString& text, MsgIcon icon)
+{
+    if (m_prompts)
+        m_prompts->MessageBox(m_owner, text, QString::fromUtf8(strings::kAppTitle), icon, MsgButtons::Ok);
+}
+
+void CDocument::ReportSaveLoadException(const QString& path, std::exception_ptr error, bool saving)
+{
+    // The file errors name their cause; everything else gets the general
+    // message of the operation.
+    QString text = QString::fromUtf8(saving ? kMsgFailedToSaveDoc : kMsgFailedToOpenDoc);
+    try {
+        std::rethrow_exception(error);
+    } catch (const StreamError& e) {
+        text = FileMessage(e.ErrorNumber(), path);
+    } catch (const CFileException& e) {
+        text = QString::fromStdString(FileErrorMessage(e.m_cause, path.toStdString()));
+    } catch (const CArchiveException& e) {
+        if (e.m_cause == CArchiveException::endOfFile && !saving)
+            text = QString::fromUtf8(kMsgInvalidFormat);
+    } catch (...) {
+    }
+    ReportMessage(text, MsgIcon::Exclamation);
+}
+
 void CDocument::DeleteContents()
 {
 }
@@ -12,14 +65,60 @@ bool CDocument::OnNewDocument()
     return true;
 }
 
-bool CDocument::OnOpenDocument(const QString&)
+bool CDocument::OnOpenDocument(const QString& path)
 {
-    return false;
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    std::unique_ptr<FileReadStream> file;
+    try {
+        file = std::make_unique<FileReadStream>(EncodedPath(fullPath));
+    } catch (...) {
+        // Nothing was touched yet: the document keeps its state.
+        ReportSaveLoadException(fullPath, std::current_exception(), false);
+        return false;
+    }
+
+    DeleteContents();
+    SetModifiedFlag(true);
+    try {
+        if (file->Size().value_or(1) != 0) {
+            CArchive ar(*file, CArchive::load, EncodedPath(fullPath));
+            Serialize(ar);
+        }
+    } catch (...) {
+        file.reset();
+        ReportSaveLoadException(fullPath, std::current_exception(), false);
+        // What the view holds now may be half a project: start afresh.
+        SetTitle(QString::fromUtf8(strings::kUntitled));
+        ClearPathName();
+        OnNewDocument();
+        SetModifiedFlag(false);
+        return false;
+    }
+    file.reset();
+
+    SetModifiedFlag(false);
+    SetPathName(fullPath);
+    return true;
 }
 
-bool CDocument::OnSaveDocument(const QString&)
+bool CDocument::OnSaveDocument(const QString& path)
 {
-    return false;
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    try {
+        // The bytes go to a new file beside the target, which replaces it
+        // only once everything was written; on any failure the stream
+        // removes the new file and the old one stays as it was.
+        FileWriteStream file(EncodedPath(fullPath));
+        CArchive ar(file, CArchive::store, EncodedPath(fullPath));
+        Serialize(ar);
+        file.Commit();
+    } catch (...) {
+        ReportSaveLoadException(fullPath, std::current_exception(), true);
+        return false;
+    }
+    SetModifiedFlag(false);
+    SetPathName(fullPath);
+    return true;
 }
 
 void CDocument::Serialize(CArchive&)
