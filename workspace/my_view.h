@@ -1,0 +1,95 @@
+#pragma once
+
+#include "framework/edit.h"
+#include "framework/font.h"
+#include "framework/prompts.h"
+#include "framework/win_types.h"
+#include "workspace/color_box.h"
+#include "workspace/html_ctrl.h"
+#include "workspace/tab_view.h"
+
+#include <QPlainTextEdit>
+#include <array>
+#include <string>
+
+class CArchive;
+class CSettingsStore;
+
+// The one view of the program: three tabs (edit, preview, source) whose
+// controls it owns, the four corner colour boxes, the fonts, the preview's
+// background colour and the temporary preview file. The project document
+// hands every load and save to it.
+class CMyView : public CTabView
+{
+    Q_OBJECT
+public:
+    // Builds the three pages and reads the fonts and colours from settings.
+    // exePath gives the temporary preview file (its ".tmp" sibling).
+    CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* parent = nullptr);
+    // Runs OnDestroy() when the owner has not.
+    ~CMyView() override;
+
+    // The window's destruction while the view is still whole: the settings
+    // written, the preview file deleted, the pages destroyed. Runs once.
+    void OnDestroy();
+
+    void Serialize(CArchive& ar);
+    void ResetForNewDocument();
+
+    std::string GenerateTags();
+    int GetMaxLineLength();
+    std::string GetLineText(int line);
+    void WritePreview();
+
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+
+    CEdit& GetTextEdit() { return m_wndEdit; }
+    CEdit& GetSourceEdit() { return m_wndSource; }
+    CHtmlCtrl& GetHtmlCtrl() { return m_wndHtml; }
+    // In corner order: top-left, top-right, bottom-left, bottom-right.
+    CColorBox& GetColorBox(int corner) { return m_wndColor[std::size_t(corner)]; }
+    const CFont& GetEditorFont() const { return m_fontEdit; }
+    const CFont& GetPreviewFont() const { return m_fontHtml; }
+    const CFont& GetTabFont() const { return m_fontTab; }
+    COLORREF GetBgColor() const { return m_clrBg; }
+    void SetBgColor(COLORREF color) { m_clrBg = color; }
+    // Empty when the program has no temporary preview file.
+    const std::string& GetPreviewPath() const { return m_szTmpPath; }
+
+    // Tab indices and page identifiers (the templates' numbers).
+    static constexpr int kEditTab = 0;
+    static constexpr int kPreviewTab = 1;
+    static constexpr int kSourceTab = 2;
+    static constexpr UINT kEditPageId = 130;
+    static constexpr UINT kPreviewPageId = 131;
+    static constexpr UINT kSourcePageId = 132;
+
+protected:
+    BOOL OnInitPage(int index, UINT id) override;
+    void OnActivatePage(int index, UINT id) override;
+    void OnDeactivatePage(int index, UINT id) override;
+    void OnDestroyPage(int index, UINT id) override;
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnCreate();
+    void LayoutControls();
+    void LoadSourceFromPreviewFile();
+    void ShowMessage(const QString& text, MsgIcon icon);
+
+    CSettingsStore& m_settings;
+    CEdit m_wndEdit;
+    CEdit m_wndSource;
+    CHtmlCtrl m_wndHtml;
+    std::array<CColorBox, 4> m_wndColor;
+    std::array<COLORREF, 4> m_clrCorners{};
+    COLORREF m_clrBg = 0;
+    CFont m_fontHtml;
+    const int m_nBoxSize = 32;
+    std::string m_szTmpPath;
+    CFont m_fontEdit;
+    CFont m_fontTab;
+    bool m_destroyed = false;
+};
