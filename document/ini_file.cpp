@@ -144,6 +144,8 @@ std::string Truncated(std::string_view s)
 std::optional<std::string> FindValue(std::string_view section, std::string_view key,
                                      const std::string& path)
 {
+    section = Trim(section);
+    key = Trim(key);
     std::string bytes;
     if (ReadWholeFile(path, bytes))
         return std::nullopt;
@@ -193,6 +195,8 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
 {
     if (!IsWritableName(section, ']') || !IsWritableName(key, '=') || HasLineBreakOrZero(value))
         return false;
+    section = Trim(section);
+    key = Trim(key);
     std::vector<std::string> lines;
     if (!LoadLines(path, lines))
         return false;
@@ -228,6 +232,7 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
 
 bool IniDeleteSection(std::string_view section, const std::string& path)
 {
+    section = Trim(section);
     std::vector<std::string> lines;
     if (!LoadLines(path, lines))
         return false;

@@ -6,11 +6,12 @@
 // Our own initialization-file functions: "[section]" lines and key=value
 // lines, read and written the way the Windows functions treat a file that
 // either side wrote. Section and key names match without regard to ASCII
-// case; blanks around names and values are ignored; a value in matching
-// double quotes reads without them. Lines end in LF or CR LF on reading and
-// are written with CR LF; a write keeps every line it does not change byte
-// for byte, puts a new key at the end of its section and a new section at
-// the end of the file, and replaces the file atomically.
+// case; blanks around names (in the file and in the arguments) and around
+// values are ignored; a value in matching double quotes reads without them.
+// Lines end in LF or CR LF on reading and are written with CR LF; a write
+// keeps every line it does not change byte for byte, puts a new key at the
+// end of its section and a new section at the end of the file, and
+// replaces the file atomically.
 
 inline constexpr std::size_t kIniStringBufferSize = 4096;
 

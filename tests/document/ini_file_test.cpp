@@ -34,6 +34,7 @@ TEST(IniFile, ReadsLikeThePlatform)
         {"Html", "Half", "\"one"},
         {"Html", "Window", "default"},
         {"Settings", "Later", "second section of the same name"},
+        {" settings\t", " Window ", "ABC"},
         {"; comment line", "x", "default"},
         {"Missing", "Window", "default"},
     };
@@ -83,6 +84,8 @@ TEST(IniFile, WritesKeepEveryOtherLine)
          "; c\r\n[A]\r\nx=1\r\nodd line\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
         {"new section ends the file", "[A]\r\nx=1\r\n", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
         {"bytes kept", "[A]\n\x82\xa0=\xff\tz \n", "A", "k", "v", "[A]\r\n\x82\xa0=\xff\tz \r\nk=v\r\n"},
+        {"blanks around names", "[A]\nk=1\n", " a ", " k\t", "2", "[A]\r\nk=2\r\n"},
+        {"blanks around a new name", "", " B ", " k ", "v", "[B]\r\nk=v\r\n"},
         {"second section of a name", "[A]\n[B]\n[A]\nk=1\n", "A", "k", "2", "[A]\r\n[B]\r\n[A]\r\nk=2\r\n"},
     };
     TempFolder dir;
