@@ -1,16 +1,88 @@
 #include "framework/document.h"
 
-bool CDocument::SaveModified()
+#include "framework/file_chooser_spec.h"
+#include "framework/prompts.h"
+#include "resources/strings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// Read-only as the file's attributes say: no write permission at all (which
+// holds even for the superuser) or none for this user.
+bool IsReadOnlyFile(const QString& path)
 {
-    return !IsModified();
+    const QFileInfo fi(path);
+    const auto writeBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    return !fi.isWritable() || !(fi.permissions() & writeBits);
 }
 
-bool CDocument::DoSave(const QString&, bool)
+// The title cut before the first character that cannot stand in a proposed
+// file name, with the template's extension.
+QString ProposedName(const QString& title)
 {
-    return false;
+    QString name = title;
+    const qsizetype bad = name.indexOf(QRegularExpression(QStringLiteral("[ #%;/\\\\]")));
+    if (bad >= 0)
+        name.truncate(bad);
+    return name + QString::fromStdString(strings::DocString(strings::filterExt));
+}
+
+} // namespace
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    QString name = GetPathName().isEmpty() ? GetTitle() : QFileInfo(GetPathName()).fileName();
+    if (name.isEmpty())
+        name = QString::fromUtf8(strings::kUntitled);
+    if (!GetPrompts())
+        return false;
+    const QString text = QString::fromUtf8(strings::kAskToSave).arg(name);
+    switch (GetPrompts()->MessageBox(GetOwnerWindow(), text, QString::fromUtf8(strings::kAppTitle),
+        MsgIcon::Exclamation, MsgButtons::YesNoCancel)) {
+    case MsgAnswer::Yes: return DoFileSave();
+    case MsgAnswer::No: return true;
+    default: return false;
+    }
+}
+
+bool CDocument::DoSave(const QString& path, bool replace)
+{
+    QString newName = path;
+    const bool chosen = newName.isEmpty();
+    if (chosen) {
+        newName = GetPathName();
+        if (replace && newName.isEmpty())
+            newName = ProposedName(GetTitle());
+        if (!GetPrompts())
+            return false;
+        const std::optional<QString> answer =
+            GetPrompts()->ChooseSaveFile(GetOwnerWindow(), SaveFileChooserSpec(newName));
+        if (!answer)
+            return false;
+        newName = *answer;
+    }
+    const bool existed = QFileInfo::exists(newName);
+    if (!OnSaveDocument(newName)) {
+        // A file the failed save made goes again; a file that was there
+        // before is the user's and stays (saving replaces it only on success).
+        if (chosen && !existed)
+            QFile::remove(newName);
+        return false;
+    }
+    if (replace)
+        SetPathName(newName);
+    return true;
 }
 
 bool CDocument::DoFileSave()
 {
-    return false;
+    const QString& path = GetPathName();
+    if (path.isEmpty() || !QFileInfo::exists(path) || IsReadOnlyFile(path))
+        return DoSave(QString());
+    return DoSave(path);
 }

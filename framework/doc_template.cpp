@@ -1,0 +1,133 @@
+#include "framework/doc_template.h"
+
+#include "framework/document.h"
+#include "framework/frame_wnd.h"
+#include "framework/view.h"
+#include "framework/win_app.h"
+#include "resources/strings.h"
+
+#include <QWidget>
+
+CSingleDocTemplate::CSingleDocTemplate(unsigned resourceId, DocumentFactory doc, FrameFactory frame,
+    ViewFactory view)
+    : m_resourceId(resourceId), m_makeDocument(std::move(doc)), m_makeFrame(std::move(frame)),
+      m_makeView(std::move(view))
+{
+}
+
+CSingleDocTemplate::~CSingleDocTemplate()
+{
+    if (m_frame)
+        disconnect(m_frame, nullptr, this, nullptr);
+    delete m_frame.data();
+    m_doc.reset();
+}
+
+void CSingleDocTemplate::SetDefaultTitle(CDocument* doc) const
+{
+    QString title = QString::fromStdString(strings::DocString(strings::docName));
+    if (title.isEmpty())
+        title = QString::fromUtf8(strings::kUntitled);
+    doc->SetTitle(title);
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    CDocument* doc = m_doc.get();
+    bool created = false;
+    if (doc) {
+        if (!doc->SaveModified()) {
+            if (cancelled)
+                *cancelled = true;
+            return nullptr;
+        }
+    } else {
+        m_doc.reset(m_makeDocument ? m_makeDocument() : nullptr);
+        doc = m_doc.get();
+        if (!doc || !CreateNewFrame(doc)) {
+            m_doc.reset();
+            if (m_app)
+                m_app->MessageBox(QString::fromUtf8(strings::kFailedToCreateDoc), MsgIcon::Exclamation);
+            return nullptr;
+        }
+        created = true;
+    }
+    CFrameWnd* frame = m_frame;
+
+    if (path.isEmpty()) {
+        SetDefaultTitle(doc);
+        if (!doc->OnNewDocument()) {
+            if (created)
+                frame->DestroyWindow();
+            return nullptr;
+        }
+    } else {
+        // A failed load reports itself and leaves the document either as it
+        // was (the file was never read) or reset as a new one.
+        if (!doc->OnOpenDocument(path)) {
+            if (created)
+                frame->DestroyWindow();
+            return nullptr;
+        }
+        if (doc->GetPathName() != path)
+            doc->SetPathName(path);
+    }
+
+    if (created && m_app) {
+        frame->ActivateFrame(m_app->m_nCmdShow);
+        m_app->m_nCmdShow = -1;
+    }
+    return doc;
+}
+
+CFrameWnd* CSingleDocTemplate::CreateNewFrame(CDocument* doc)
+{
+    CFrameWnd* frame = m_makeFrame ? m_makeFrame() : nullptr;
+    if (!frame)
+        return nullptr;
+    if (!frame->LoadFrame(m_resourceId, m_app)) {
+        delete frame;
+        return nullptr;
+    }
+    QWidget* widget = m_makeView ? m_makeView(frame) : nullptr;
+    CView* view = dynamic_cast<CView*>(widget);
+    if (!view) {
+        delete widget;
+        delete frame;
+        return nullptr;
+    }
+    CPrompts* prompts = m_app ? m_app->GetPrompts() : nullptr;
+    view->SetPrompts(prompts);
+    doc->SetPrompts(prompts);
+    doc->SetOwnerWindow(frame);
+    doc->AddView(view);
+    frame->SetActiveView(view, widget);
+    widget->setFocus();
+
+    connect(doc, &CDocument::titleChanged, frame, &CFrameWnd::OnUpdateFrameTitle);
+    if (m_app)
+        connect(doc, &CDocument::addToRecentFileList, m_app, &CWinApp::AddToRecentFileList);
+    connect(frame, &CFrameWnd::windowDestroyed, this, &CSingleDocTemplate::OnFrameDestroyed);
+    if (m_app)
+        connect(frame, &CFrameWnd::windowDestroyed, m_app, &CWinApp::OnMainWindowDestroyed);
+    frame->OnUpdateFrameTitle();
+    m_frame = frame;
+    return frame;
+}
+
+void CSingleDocTemplate::CloseAllDocuments()
+{
+    if (m_frame)
+        m_frame->DestroyWindow();
+    m_doc.reset();
+}
+
+void CSingleDocTemplate::OnFrameDestroyed(CFrameWnd* frame)
+{
+    if (frame != m_frame)
+        return;
+    m_frame = nullptr;
+    m_doc.reset();
+}

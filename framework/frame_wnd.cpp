@@ -1,0 +1,353 @@
+#include "framework/frame_wnd.h"
+
+#include "framework/doc_template.h"
+#include "framework/document.h"
+#include "framework/view.h"
+#include "framework/win_app.h"
+#include "resources/accelerators_128.h"
+#include "resources/command_ids.h"
+#include "resources/menu_128.h"
+#include "resources/strings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSessionManager>
+#include <QTimer>
+#include <QUrl>
+
+static void InitResources()
+{
+    Q_INIT_RESOURCE(tintwr);
+}
+
+namespace {
+
+QStringList LocalFilesOf(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+} // namespace
+
+CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent)
+{
+    qApp->installEventFilter(this);
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!m_destroyed && manager.allowsInteraction() && !OnQueryEndSession())
+            manager.cancel();
+    });
+#endif
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CFrameWnd::LoadFrame(unsigned resourceId, CWinApp* app)
+{
+    m_app = app;
+    if (resourceId == Menu128().id)
+        BuildMenuBar(Menu128(), menuBar());
+    if (resourceId == Accelerators128().id)
+        m_accelerators = Accelerators128();
+    for (QAction* top : menuBar()->actions()) {
+        if (QMenu* menu = top->menu()) {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
+            connect(menu, &QMenu::triggered, this, [this](QAction* a) {
+                if (UINT id = CommandIdOf(a))
+                    RunCommand(id);
+            });
+        }
+    }
+    InitResources();
+    setWindowIcon(QIcon(QStringLiteral(":/tintwr/icon_128.png")));
+
+    CREATESTRUCT cs;
+    if (!PreCreateWindow(cs))
+        return false;
+    if (cs.x != CW_USEDEFAULT && cs.cx != CW_USEDEFAULT)
+        setGeometry(cs.x, cs.y, cs.cx, cs.cy);
+    return OnCreate() == 0;
+}
+
+bool CFrameWnd::PreCreateWindow(CREATESTRUCT&)
+{
+    return true;
+}
+
+void CFrameWnd::SetActiveView(CView* view, QWidget* widget)
+{
+    m_view = view;
+    m_viewWidget = widget;
+    if (widget && centralWidget() != widget)
+        setCentralWidget(widget);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_view ? m_view->GetDocument() : nullptr;
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    QString title;
+    if (CDocument* doc = GetActiveDocument(); doc && !doc->GetTitle().isEmpty())
+        title = doc->GetTitle() + QStringLiteral(" - ");
+    title += QString::fromUtf8(strings::kAppTitle);
+    // "[*]" is Qt's modified-flag placeholder; doubled it stands for itself.
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    switch (nCmdShow) {
+    case SW_SHOWMAXIMIZED: showMaximized(); break;
+    case SW_SHOWMINIMIZED: showMinimized(); break;
+    case -1:
+        if (isMinimized())
+            showNormal();
+        else
+            show();
+        break;
+    default: show(); break;
+    }
+    raise();
+    activateWindow();
+}
+
+WINDOWPLACEMENT CFrameWnd::GetWindowPlacement() const
+{
+    WINDOWPLACEMENT wp;
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized) {
+        wp.showCmd = SW_SHOWMINIMIZED;
+        if (state & Qt::WindowMaximized)
+            wp.flags = 2;  // restores to maximised
+    } else if (state & Qt::WindowMaximized) {
+        wp.showCmd = SW_SHOWMAXIMIZED;
+    } else {
+        wp.showCmd = SW_SHOWNORMAL;
+    }
+    wp.ptMinPosition = {-1, -1};
+    wp.ptMaxPosition = {-1, -1};
+    QRect r = normalGeometry();
+    if (r.isEmpty())
+        r = geometry();
+    wp.rcNormalPosition = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return wp;
+}
+
+void CFrameWnd::DestroyWindow()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    hide();
+    OnDestroy();
+    if (QWidget* w = m_viewWidget) {
+        m_view = nullptr;
+        delete w;
+    }
+    Q_EMIT windowDestroyed(this);
+    deleteLater();
+}
+
+bool CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+{
+    if (m_view && m_view->OnCmdMsg(nID, nCode, pExtra))
+        return true;
+    if (CDocument* doc = GetActiveDocument(); doc && doc->OnCmdMsg(nID, nCode, pExtra))
+        return true;
+    if (m_commands.Dispatch(nID, nCode, pExtra))
+        return true;
+    return m_app && m_app->OnCmdMsg(nID, nCode, pExtra);
+}
+
+bool CFrameWnd::IsCommandEnabled(UINT id)
+{
+    CCmdUI ui(id);
+    if (OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui) && ui.m_answered)
+        return ui.m_enabled;
+    CCmdHandlerInfo info;
+    return OnCmdMsg(id, CN_COMMAND, &info);
+}
+
+bool CFrameWnd::RunCommand(UINT id)
+{
+    if (m_destroyed || !IsCommandEnabled(id))
+        return false;
+    OnCmdMsg(id, CN_COMMAND, nullptr);
+    return true;
+}
+
+QAction* CFrameWnd::FindMenuItem(UINT id) const
+{
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            for (QAction* a : menu->actions())
+                if (CommandIdOf(a) == id)
+                    return a;
+    return nullptr;
+}
+
+QMenu* CFrameWnd::FindMenuOf(UINT id) const
+{
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            for (QAction* a : menu->actions())
+                if (CommandIdOf(a) == id)
+                    return menu;
+    return nullptr;
+}
+
+void CFrameWnd::UpdateMenu(QMenu* menu)
+{
+    UpdateRecentFileItems(menu);
+    for (QAction* a : menu->actions())
+        if (UINT id = CommandIdOf(a))
+            a->setEnabled(IsCommandEnabled(id));
+}
+
+void CFrameWnd::UpdateRecentFileItems(QMenu* menu)
+{
+    QAction* first = nullptr;
+    for (QAction* a : menu->actions()) {
+        const UINT id = CommandIdOf(a);
+        if (id == UINT(ID_FILE_MRU_FIRST))
+            first = a;
+        else if (id > UINT(ID_FILE_MRU_FIRST) && id <= UINT(ID_FILE_MRU_LAST)) {
+            menu->removeAction(a);
+            delete a;
+        }
+    }
+    if (!first || !m_app)
+        return;
+    const CRecentFileList& list = m_app->GetRecentFileList();
+    const int count = list.GetCount();
+    if (count == 0) {
+        first->setText(QString::fromUtf8(strings::kRecentFilesEmpty));
+        return;
+    }
+    const QString curDir = QDir::currentPath();
+    first->setText(list.MenuCaption(0, curDir));
+    const QList<QAction*> actions = menu->actions();
+    QAction* before = nullptr;
+    const qsizetype at = actions.indexOf(first);
+    if (at + 1 < actions.size())
+        before = actions[at + 1];
+    for (int i = 1; i < count && ID_FILE_MRU_FIRST + i <= ID_FILE_MRU_LAST; ++i) {
+        auto* a = new QAction(list.MenuCaption(i, curDir), menu);
+        a->setProperty(kCommandIdProperty, UINT(ID_FILE_MRU_FIRST + i));
+        menu->insertAction(before, a);
+    }
+}
+
+void CFrameWnd::OnDropFiles(const QStringList& paths)
+{
+    if (m_destroyed || !m_app)
+        return;
+    activateWindow();
+    raise();
+    for (const QString& p : paths) {
+        if (m_destroyed)
+            break;
+        m_app->OpenDocumentFile(p);
+    }
+}
+
+bool CFrameWnd::OnQueryEndSession()
+{
+    CDocument* doc = GetActiveDocument();
+    return !doc || doc->SaveModified();
+}
+
+void CFrameWnd::OnClose()
+{
+    if (m_destroyed)
+        return;
+    if (CDocument* doc = GetActiveDocument(); doc && !doc->SaveModified())
+        return;
+    CSingleDocTemplate* tmpl = m_app ? m_app->GetDocTemplate() : nullptr;
+    if (tmpl && tmpl->GetFrame() == this)
+        tmpl->CloseAllDocuments();
+    else
+        DestroyWindow();
+}
+
+void CFrameWnd::closeEvent(QCloseEvent* event)
+{
+    if (!m_destroyed)
+        OnClose();
+    if (m_destroyed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CFrameWnd::IsOwnWidget(QObject* o) const
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    return w && w->window() == this;
+}
+
+bool CFrameWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_destroyed)
+        return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        if (!IsOwnWidget(watched))
+            break;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        const std::optional<unsigned> id = FindAccelerator(m_accelerators, ke->key(), ke->modifiers());
+        if (!id)
+            break;
+        // The key is the table's: no control or shortcut sees it.
+        ke->accept();
+        if (event->type() == QEvent::KeyPress)
+            RunCommand(*id);
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        if (!m_acceptFiles || !IsOwnWidget(watched))
+            break;
+        auto* de = static_cast<QDragMoveEvent*>(event);
+        if (LocalFilesOf(de->mimeData()).isEmpty())
+            break;
+        de->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        if (!m_acceptFiles || !IsOwnWidget(watched))
+            break;
+        auto* de = static_cast<QDropEvent*>(event);
+        const QStringList paths = LocalFilesOf(de->mimeData());
+        if (paths.isEmpty())
+            break;
+        de->acceptProposedAction();
+        // The drop finishes first; the opens may ask questions.
+        QTimer::singleShot(0, this, [this, paths] { OnDropFiles(paths); });
+        return true;
+    }
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,145 @@
+#include "framework/qt_prompts.h"
+
+#include "framework/font.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace {
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+COLORREF FromQColor(const QColor& c)
+{
+    return RGB(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
+}
+
+QMessageBox::Icon ToQtIcon(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Warning:
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void PrepareFileDialog(QFileDialog& dlg, const FileChooserSpec& spec)
+{
+    dlg.setWindowTitle(spec.title);
+    dlg.setOption(QFileDialog::HideNameFilterDetails, true);
+    const QStringList filters = QtNameFilters(spec.filters);
+    dlg.setNameFilters(filters);
+    if (spec.selectedFilter >= 0 && spec.selectedFilter < filters.size())
+        dlg.selectNameFilter(filters[spec.selectedFilter]);
+    dlg.setDefaultSuffix(spec.defaultSuffix);
+    if (!spec.proposedPath.isEmpty()) {
+        const QFileInfo fi(spec.proposedPath);
+        if (fi.isAbsolute())
+            dlg.setDirectory(fi.absolutePath());
+        dlg.selectFile(fi.fileName());
+    }
+}
+
+} // namespace
+
+QStringList QtNameFilters(const QStringList& filters)
+{
+    QStringList out;
+    for (const QString& f : filters) {
+        const qsizetype bar = f.indexOf(QLatin1Char('|'));
+        const QString name = bar < 0 ? f : f.left(bar);
+        QStringList patterns = (bar < 0 ? QStringLiteral("*") : f.mid(bar + 1))
+                                   .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        // The last parenthesised part is the pattern; the dialog hides it.
+        out.append(name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return out;
+}
+
+MsgAnswer CQtPrompts::MessageBox(QWidget* owner, const QString& text, const QString& caption,
+    MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    if (buttons == MsgButtons::YesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    default: return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    }
+}
+
+std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial)
+{
+    auto& custom = CustomColors();
+    for (int i = 0; i < int(custom.size()); ++i)
+        QColorDialog::setCustomColor(i, ToQColor(custom[i]));
+    QColorDialog dlg(ToQColor(initial), owner);
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    for (int i = 0; i < int(custom.size()); ++i)
+        custom[i] = FromQColor(QColorDialog::customColor(i));
+    if (!ok)
+        return std::nullopt;
+    return FromQColor(dlg.selectedColor());
+}
+
+std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& initial)
+{
+    QFontDialog dlg(QFontFromLogFont(initial), owner);
+    dlg.setOption(QFontDialog::ScalableFonts, true);
+    dlg.setOption(QFontDialog::NonScalableFonts, true);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return LogFontFromQFont(dlg.selectedFont());
+}
+
+std::optional<QString> CQtPrompts::ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec)
+{
+    QFileDialog dlg(owner);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(spec.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    PrepareFileDialog(dlg, spec);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFileInfo(dlg.selectedFiles().first()).absoluteFilePath();
+}
+
+std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChooserSpec& spec)
+{
+    QFileDialog dlg(owner);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
+    PrepareFileDialog(dlg, spec);
+    for (;;) {
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QFileInfo chosen(dlg.selectedFiles().first());
+        // The chosen name's folder must exist; the chooser stays open until it does.
+        if (QFileInfo(chosen.absolutePath()).isDir())
+            return chosen.absoluteFilePath();
+        QMessageBox::warning(&dlg, spec.title,
+            QStringLiteral("%1\nフォルダが見つかりません。フォルダ名を確かめてください。")
+                .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+    }
+}

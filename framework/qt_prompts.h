@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/prompts.h"
+
+// The prompts of the program: Qt's message box, colour, font and file dialogs.
+class CQtPrompts : public CPrompts
+{
+public:
+    MsgAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
+        MsgButtons buttons) override;
+    std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override;
+    std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) override;
+    std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec) override;
+    std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserSpec& spec) override;
+};
+
+// Qt's name filters for the chooser's "name|pattern" filters. Each name is
+// shown as it stands; the pattern that follows it is what Qt matches, with
+// "*.*" meaning every file as it does in the choosers' own convention.
+QStringList QtNameFilters(const QStringList& filters);

@@ -1,0 +1,175 @@
+#include "framework/win_app.h"
+
+#include "document/settings_keys.h"
+#include "framework/doc_template.h"
+#include "framework/document.h"
+#include "framework/file_chooser_spec.h"
+#include "framework/frame_wnd.h"
+#include "resources/command_ids.h"
+#include "resources/strings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString FullDocumentPath(const QString& path)
+{
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString resolved = QFileInfo(full).canonicalFilePath();
+    return resolved.isEmpty() ? full : resolved;
+}
+
+CWinApp::CWinApp(std::string exePath)
+    : m_exePath(std::move(exePath)), m_settings(std::string()), m_recentFiles(settings::kRecentFileCount)
+{
+    if (QCoreApplication::instance())
+        m_arguments = QCoreApplication::arguments();
+    m_commands.OnCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](UINT id) { OnOpenRecentFile(id); });
+    m_commands.OnUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](CCmdUI& ui) {
+        ui.Enable(int(ui.m_nID - ID_FILE_MRU_FIRST) < m_recentFiles.GetCount());
+    });
+    m_commands.OnCommand(ID_APP_EXIT, [this](UINT) { OnAppExit(); });
+}
+
+CWinApp::~CWinApp() = default;
+
+void CWinApp::UseSettingsFileBesideExecutable()
+{
+    m_settings = CSettingsStore(SettingsFilePath(m_exePath).value_or(std::string()));
+}
+
+void CWinApp::LoadStdProfileSettings(int maxMru)
+{
+    m_recentFiles = CRecentFileList(maxMru);
+    m_recentFiles.ReadList(m_settings);
+    m_previewPages = settings::ReadPreviewPages(m_settings);
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    m_recentFiles.WriteList(m_settings);
+    settings::WritePreviewPages(m_settings, m_previewPages);
+}
+
+int CWinApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    return 0;
+}
+
+int CWinApp::Run()
+{
+    if (!InitInstance()) {
+        if (CSingleDocTemplate* t = GetDocTemplate())
+            t->CloseAllDocuments();
+        ExitInstance();
+        return 1;
+    }
+    m_running = true;
+    int status = 0;
+    if (GetMainWnd())
+        status = QApplication::exec();
+    m_running = false;
+    // The desktop session may end the loop with the window still there.
+    if (CSingleDocTemplate* t = GetDocTemplate())
+        t->CloseAllDocuments();
+    const int exitStatus = ExitInstance();
+    return status != 0 ? status : exitStatus;
+}
+
+QString CWinApp::CommandLineFile() const
+{
+    for (qsizetype i = 1; i < m_arguments.size(); ++i)
+        if (!m_arguments[i].startsWith(QLatin1Char('-')))
+            return m_arguments[i];
+    return QString();
+}
+
+void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> tmpl)
+{
+    m_template = std::move(tmpl);
+    if (m_template)
+        m_template->SetApp(this);
+}
+
+CFrameWnd* CWinApp::GetMainWnd() const
+{
+    CFrameWnd* f = m_template ? m_template->GetFrame() : nullptr;
+    return f && !f->IsDestroyed() ? f : nullptr;
+}
+
+void CWinApp::AddToRecentFileList(const QString& path)
+{
+    m_recentFiles.Add(path);
+}
+
+void CWinApp::OnFileNew()
+{
+    if (m_template)
+        m_template->OpenDocumentFile(QString());
+}
+
+void CWinApp::OnFileOpen()
+{
+    if (!m_prompts)
+        return;
+    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(GetMainWnd(), OpenFileChooserSpec());
+    if (!chosen)
+        return;
+    OpenDocumentFile(*chosen);
+}
+
+CDocument* CWinApp::OpenDocumentFile(const QString& path, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!m_template)
+        return nullptr;
+    const QString full = FullDocumentPath(path);
+    CDocument* doc = m_template->GetDocument();
+    CFrameWnd* frame = GetMainWnd();
+    if (doc && frame && !doc->GetPathName().isEmpty() && FullDocumentPath(doc->GetPathName()) == full) {
+        frame->ActivateFrame();
+        return doc;
+    }
+    return m_template->OpenDocumentFile(full, cancelled);
+}
+
+bool CWinApp::OnOpenRecentFile(UINT id)
+{
+    const int index = int(id) - ID_FILE_MRU_FIRST;
+    if (index < 0 || index >= m_recentFiles.GetSize() || m_recentFiles[index].isEmpty())
+        return false;
+    const QString path = m_recentFiles[index];
+    bool cancelled = false;
+    if (OpenDocumentFile(path, &cancelled))
+        return true;
+    // A cancelled save prompt keeps the entry; a file that failed to open goes.
+    if (!cancelled && index < m_recentFiles.GetSize() && m_recentFiles[index] == path)
+        m_recentFiles.Remove(index);
+    return false;
+}
+
+void CWinApp::OnAppExit()
+{
+    if (CFrameWnd* f = GetMainWnd())
+        f->OnClose();
+}
+
+void CWinApp::OnMainWindowDestroyed()
+{
+    if (m_running)
+        QCoreApplication::quit();
+}
+
+MsgAnswer CWinApp::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
+{
+    if (!m_prompts)
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    return m_prompts->MessageBox(GetMainWnd(), text, QString::fromUtf8(strings::kAppTitle), icon, buttons);
+}
+
+bool CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+{
+    return m_commands.Dispatch(nID, nCode, pExtra);
+}
