@@ -1,0 +1,28 @@
+#include "app/my_app.h"
+#include "framework/paths.h"
+#include "framework/qt_prompts.h"
+#include "framework/url_schemes.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // The browser engine will not start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    RegisterUrlSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication qtApp(argc, argv);
+
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&translator);
+
+    CQtPrompts prompts;
+    CMyApp app(ExecutablePath());
+    app.SetPrompts(&prompts);
+    return app.Run();
+}

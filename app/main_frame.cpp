@@ -1,0 +1,78 @@
+#include "app/main_frame.h"
+
+#include "document/settings_keys.h"
+#include "framework/paths.h"
+#include "framework/win_app.h"
+#include "resources/command_ids.h"
+#include "resources/strings.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <cerrno>
+
+CMainFrame::CMainFrame(QWidget* parent) : CFrameWnd(parent)
+{
+    m_commands.OnCommand(ID_HELP_README, [this](UINT) { OnReadMe(); });
+}
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return false;
+    RestoreWindowPlacement(cs);
+    return true;
+}
+
+void CMainFrame::RestoreWindowPlacement(CREATESTRUCT& cs)
+{
+    CWinApp* app = GetApp();
+    if (!app)
+        return;
+    const std::optional<WINDOWPLACEMENT> wp = settings::ReadWindowPlacement(app->GetSettings());
+    if (!wp)
+        return;
+    const RECT32& r = wp->rcNormalPosition;
+    cs.x = r.left;
+    cs.y = r.top;
+    cs.cx = r.right - r.left;
+    cs.cy = r.bottom - r.top;
+    if (wp->showCmd == SW_SHOWMAXIMIZED)
+        app->m_nCmdShow = SW_SHOWMAXIMIZED;
+}
+
+void CMainFrame::SaveWindowPlacement()
+{
+    if (CWinApp* app = GetApp())
+        settings::WriteWindowPlacement(app->GetSettings(), GetWindowPlacement());
+}
+
+void CMainFrame::OnDestroy()
+{
+    SaveWindowPlacement();
+    CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnReadMe()
+{
+    CWinApp* app = GetApp();
+    if (!app)
+        return;
+    const std::string path = PathAppend(RemoveFileSpec(app->GetExePath()), "tintwr.html");
+    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+    unsigned long error = 0;
+    if (!QFileInfo::exists(file)) {
+        error = ENOENT;
+    } else {
+        errno = 0;
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+            return;
+        // No program took the page; the system's error when it gave one.
+        error = errno != 0 ? unsigned(errno) : ENOEXEC;
+    }
+    const QString text = QString::fromUtf8(strings::kReadMeFailed)
+                             .replace(QLatin1String("%s"), file)
+                             .replace(QLatin1String("%lu"), QString::number(error));
+    app->MessageBox(text, MsgIcon::Warning);
+}
