@@ -52,13 +52,15 @@ bool ReadBytes(ByteStream& in, std::uint64_t n, std::string& out)
         if (!in.ReadExact(buf.data(), buf.size()))
             return false;
     } else {
-        constexpr std::size_t kChunk = 1 << 20;
+        // Doubling steps keep the reading linear in the length.
+        std::size_t chunk = 64 * 1024;
         while (buf.size() < n) {
-            std::size_t want = std::size_t(std::min<std::uint64_t>(kChunk, n - buf.size()));
+            std::size_t want = std::size_t(std::min<std::uint64_t>(chunk, n - buf.size()));
             std::size_t at = buf.size();
             buf.resize(at + want);
             if (!in.ReadExact(buf.data() + at, want))
                 return false;
+            chunk *= 2;
         }
     }
     out = std::move(buf);
