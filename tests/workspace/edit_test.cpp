@@ -1,0 +1,243 @@
+#include "framework/cmd_target.h"
+#include "framework/dialog_template.h"
+#include "framework/edit.h"
+#include "framework/font.h"
+#include "framework/code_page.h"
+#include "workspace/tab_page.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+std::string Cp932(const char* utf8)
+{
+    return Cp932FromUtf8(utf8);
+}
+
+// A page's parent that records the commands the page hands on.
+class CCommandLog : public QWidget, public CCmdTarget
+{
+public:
+    std::vector<WPARAM> commands;
+    bool OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(wParam);
+        return true;
+    }
+};
+
+struct EditTest : ::testing::Test
+{
+    CCommandLog parent;
+    CTabPage* page = new CTabPage;
+    CEdit edit;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(page->Create(130u, &parent));
+        ASSERT_TRUE(edit.SubclassDlgItem(1004, page));
+        page->show();
+        parent.resize(300, 200);
+        parent.show();
+        QApplication::setActiveWindow(&parent);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+        edit.GetSafeHwnd()->setFocus();
+    }
+    void TearDown() override { edit.UnsubclassWindow(); }
+    void Commit(const QString& text)
+    {
+        QInputMethodEvent ev;
+        ev.setCommitString(text);
+        QApplication::sendEvent(edit.GetSafeHwnd(), &ev);
+    }
+};
+
+// "漢字abc" / "" / two half-width katakana and a Hangul syllable CP932 lacks / "x"
+const char* const kJapanese = "漢字abc\r\n\r\nｱｲ한\r\nx";
+
+TEST_F(EditTest, AnswersInCp932Bytes)
+{
+    edit.SetWindowText(Cp932(kJapanese));
+    EXPECT_EQ(edit.GetWindowText(), std::string("\x8a\xbf\x8e\x9a" "abc\r\n\r\n\xb1\xb2?\r\nx"));
+    EXPECT_EQ(edit.GetWindowTextLength(), 17);
+    EXPECT_EQ(edit.GetLineCount(), 4);
+
+    const struct { int line; int index; std::string text; } lines[] = {
+        {0, 0, "\x8a\xbf\x8e\x9a" "abc"}, {1, 9, ""}, {2, 11, "\xb1\xb2?"}, {3, 16, "x"}, {4, -1, ""}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line);
+        EXPECT_EQ(edit.LineIndex(l.line), l.index);
+        EXPECT_EQ(edit.GetLine(l.line), l.text);
+    }
+
+    // Any byte of a line, its trail bytes and its CR LF included, names that line.
+    const struct { int index; int length; } lengths[] = {
+        {0, 7}, {1, 7}, {3, 7}, {7, 7}, {8, 7}, {9, 0}, {10, 0}, {11, 3}, {13, 3}, {16, 1}, {17, 1}, {18, 0}};
+    for (const auto& l : lengths) {
+        SCOPED_TRACE(l.index);
+        EXPECT_EQ(edit.LineLength(l.index), l.length);
+    }
+}
+
+TEST_F(EditTest, SelectionInBytes)
+{
+    edit.SetWindowText(Cp932(kJapanese));
+    const struct { int start, end; std::pair<int, int> sel; } cases[] = {
+        {2, 5, {2, 5}},
+        {1, 3, {0, 2}},    // inside a two-byte character: its start
+        {8, 12, {7, 12}},  // inside a line break: the end of the line
+        {0, -1, {0, 17}},
+        {12, 2, {2, 12}},
+        {5, 99, {5, 17}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        edit.SetSel(c.start, c.end);
+        EXPECT_EQ(edit.GetSel(), c.sel);
+    }
+    edit.SetSel(2, 5);
+    EXPECT_EQ(edit.LineLength(-1), 4);
+    edit.SetSel(-1, 0);
+    const auto [s, e] = edit.GetSel();
+    EXPECT_EQ(s, e);
+}
+
+TEST_F(EditTest, TextEndsAtItsFirstZeroByte)
+{
+    edit.SetWindowText(std::string_view("ab\0cd", 5));
+    EXPECT_EQ(edit.GetWindowText(), "ab");
+    edit.SetWindowText("");
+    EXPECT_EQ(edit.GetLineCount(), 1);
+    EXPECT_EQ(edit.GetWindowTextLength(), 0);
+    EXPECT_EQ(edit.LineLength(0), 0);
+}
+
+struct ChangeCase
+{
+    const char* name;
+    std::function<void(EditTest&)> action;
+    bool sendsChange;
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditChangeTest : public EditTest, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(EditChangeTest, OnlyEditsSendEnChange)
+{
+    edit.SetWindowText("abc");
+    QTest::keyClick(edit.GetSafeHwnd(), Qt::Key_X);  // something to undo
+    edit.SetSel(0, 2);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    parent.commands.clear();
+
+    GetParam().action(*this);
+    if (GetParam().sendsChange) {
+        ASSERT_FALSE(parent.commands.empty());
+        for (WPARAM w : parent.commands)
+            EXPECT_EQ(w, MAKEWPARAM(1004, EN_CHANGE));
+    } else {
+        EXPECT_TRUE(parent.commands.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, EditChangeTest,
+    ::testing::Values(ChangeCase{"Typing", [](EditTest& t) { QTest::keyClick(t.edit.GetSafeHwnd(), Qt::Key_Q); }, true},
+        ChangeCase{"JapaneseInput", [](EditTest& t) { t.Commit(QStringLiteral("漢")); }, true},
+        ChangeCase{"Paste", [](EditTest& t) { t.edit.Paste(); }, true},
+        ChangeCase{"Cut", [](EditTest& t) { t.edit.Cut(); }, true},
+        ChangeCase{"Clear", [](EditTest& t) { t.edit.Clear(); }, true},
+        ChangeCase{"Undo", [](EditTest& t) { EXPECT_TRUE(t.edit.Undo()); }, true},
+        ChangeCase{"SetWindowText", [](EditTest& t) { t.edit.SetWindowText("new"); }, false},
+        ChangeCase{"Copy", [](EditTest& t) { t.edit.Copy(); }, false},
+        ChangeCase{"SetSel", [](EditTest& t) { t.edit.SetSel(0, -1); }, false},
+        ChangeCase{"SetFontAndTabs", [](EditTest& t) {
+            CFont f;
+            ASSERT_TRUE(f.CreatePointFont(200, QStringLiteral("FixedSys"), 96));
+            t.edit.SetFont(f);
+            t.edit.SetTabStops(8);
+        }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditTest, EditCommandsActOnTheText)
+{
+    edit.SetWindowText("abcd");
+    EXPECT_FALSE(edit.CanUndo());
+    edit.SetSel(1, 3);
+    edit.Cut();
+    EXPECT_EQ(edit.GetWindowText(), "ad");
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bc"));
+    EXPECT_TRUE(edit.CanUndo());
+    edit.SetSel(1, 1);
+    edit.Paste();
+    EXPECT_EQ(edit.GetWindowText(), "abcd");
+    edit.SetSel(0, 1);
+    edit.Clear();
+    EXPECT_EQ(edit.GetWindowText(), "bcd");
+    EXPECT_TRUE(edit.Undo());
+    EXPECT_EQ(edit.GetWindowText(), "abcd");
+}
+
+TEST_F(EditTest, ReadOnlyEditRefusesChanges)
+{
+    edit.GetSafeHwnd()->setReadOnly(true);
+    edit.SetWindowText("abcd");
+    edit.SetSel(0, 2);
+    edit.Cut();
+    edit.Clear();
+    edit.Paste();
+    EXPECT_EQ(edit.GetWindowText(), "abcd");
+}
+
+TEST_F(EditTest, TabStopsFollowTheFont)
+{
+    CFont f;
+    ASSERT_TRUE(f.CreatePointFont(140, QStringLiteral("FixedSys"), 96));
+    edit.SetFont(f);
+    EXPECT_TRUE(edit.SetTabStops(16));
+    EXPECT_DOUBLE_EQ(edit.GetSafeHwnd()->tabStopDistance(), 16 * BaseUnitsOf(f.GetQFont()).cx / 4.0);
+    CFont big;
+    ASSERT_TRUE(big.CreatePointFont(280, QStringLiteral("FixedSys"), 96));
+    edit.SetFont(big);
+    EXPECT_DOUBLE_EQ(edit.GetSafeHwnd()->tabStopDistance(), 16 * BaseUnitsOf(big.GetQFont()).cx / 4.0);
+}
+
+TEST(EditDetached, DoesNothingAndAnswersZero)
+{
+    CEdit edit;
+    EXPECT_FALSE(edit.SubclassDlgItem(1004, nullptr));
+    edit.SetWindowText("abc");
+    EXPECT_EQ(edit.GetLineCount(), 0);
+    EXPECT_EQ(edit.LineIndex(0), 0);
+    EXPECT_EQ(edit.LineLength(0), 0);
+    EXPECT_EQ(edit.GetWindowTextLength(), 0);
+    EXPECT_EQ(edit.GetWindowText(), "");
+    EXPECT_EQ(edit.GetSel(), std::make_pair(0, 0));
+    EXPECT_FALSE(edit.CanUndo());
+    EXPECT_FALSE(edit.Undo());
+    EXPECT_FALSE(edit.SetTabStops(16));
+}
+
+TEST(EditAttach, OnlyToAnEditAndOnlyOnce)
+{
+    QWidget parent;
+    CTabPage* page = new CTabPage;
+    ASSERT_TRUE(page->Create(130u, &parent));
+    CEdit edit;
+    EXPECT_FALSE(edit.SubclassDlgItem(1000, page));  // a static
+    EXPECT_TRUE(edit.SubclassDlgItem(1004, page));
+    EXPECT_FALSE(edit.SubclassDlgItem(1004, page));
+    delete page;  // the control goes first: the object is left detached
+    EXPECT_EQ(edit.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(edit.GetLineCount(), 0);
+}
+
+}

@@ -1,0 +1,243 @@
+#include "recording_tab_view.h"
+
+#include "framework/control_id.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <memory>
+
+namespace {
+
+using Call = CRecordingTabView::Call;
+
+struct TabViewTest : ::testing::Test
+{
+    std::unique_ptr<CRecordingTabView> view = std::make_unique<CRecordingTabView>();
+
+    void AddThreePages()
+    {
+        ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+        ASSERT_EQ(view->AddPage(QStringLiteral("b"), 131, 131), 1);
+        ASSERT_EQ(view->AddPage(QStringLiteral("c"), 132, 132), 2);
+    }
+    void ShowActive()
+    {
+        view->resize(400, 300);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+    void ClickTab(int index)
+    {
+        QTabBar* bar = view->GetTabCtrl();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+    QWidget* Control(int page, int id) { return GetDlgItem(view->GetPage(page), id); }
+};
+
+TEST_F(TabViewTest, ThreePagesOnlyFirstShownAndSelected)
+{
+    AddThreePages();
+    ShowActive();
+    EXPECT_EQ(view->GetActiveIndex(), 0);
+    EXPECT_TRUE(view->GetPage(0)->isVisible());
+    EXPECT_FALSE(view->GetPage(1)->isVisible());
+    EXPECT_FALSE(view->GetPage(2)->isVisible());
+    EXPECT_EQ(view->GetPage(3), nullptr);
+    EXPECT_EQ(view->GetPage(-1), nullptr);
+    // OnInitPage ran once per page, with the page already there.
+    EXPECT_EQ(view->calls, (std::vector<Call>{{"init", 0, 130, true, false, 0}, {"init", 1, 131, true, false, 0},
+                               {"init", 2, 132, true, false, 0}}));
+    EXPECT_EQ(view->GetSavedFocus(0), Control(0, 1004));
+    EXPECT_EQ(view->GetSavedFocus(2), Control(2, 1005));
+}
+
+TEST_F(TabViewTest, UserTabChangeRunsHooksAroundTheSwitch)
+{
+    AddThreePages();
+    ShowActive();
+    QWidget* edit = Control(0, 1004);
+    edit->setFocus();
+    view->calls.clear();
+
+    ClickTab(1);
+    // Deactivate sees the old tab still selected and its page still shown;
+    // activate sees the new page placed and shown.
+    EXPECT_EQ(view->calls, (std::vector<Call>{{"deactivate", 0, 130, true, true, 0}, {"activate", 1, 131, true, true, 1}}));
+    EXPECT_FALSE(view->GetPage(0)->isVisible());
+    EXPECT_EQ(view->GetSavedFocus(0), edit);
+    EXPECT_EQ(view->GetPage(1)->geometry(), view->AdjustRect(view->rect()));
+
+    view->calls.clear();
+    ClickTab(0);
+    EXPECT_EQ(view->calls, (std::vector<Call>{{"deactivate", 1, 131, true, true, 1}, {"activate", 0, 130, true, true, 0}}));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+}
+
+TEST_F(TabViewTest, SetActivePageRunsNoHook)
+{
+    AddThreePages();
+    ShowActive();
+    QWidget* edit = Control(0, 1004);
+    edit->setFocus();
+    view->calls.clear();
+
+    EXPECT_TRUE(view->SetActivePage(1));
+    EXPECT_TRUE(view->GetPage(1)->isVisible());
+    EXPECT_FALSE(view->GetPage(0)->isVisible());
+    EXPECT_EQ(view->GetSavedFocus(0), edit);
+
+    // Already selected: the page is not placed again.
+    view->GetPage(1)->setGeometry(1, 1, 10, 10);
+    EXPECT_TRUE(view->SetActivePage(1));
+    EXPECT_EQ(view->GetPage(1)->geometry(), QRect(1, 1, 10, 10));
+
+    EXPECT_TRUE(view->SetActivePage(0));
+    EXPECT_EQ(view->GetActiveIndex(), 0);
+    EXPECT_TRUE(view->GetPage(0)->isVisible());
+    EXPECT_FALSE(view->GetPage(1)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    EXPECT_FALSE(view->SetActivePage(3));
+    EXPECT_FALSE(view->SetActivePage(-1));
+    EXPECT_EQ(view->GetActiveIndex(), 0);
+    EXPECT_TRUE(view->calls.empty());
+}
+
+TEST_F(TabViewTest, TabWithoutTemplateHasNoPageAndNoFocus)
+{
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+    ASSERT_EQ(view->AddPage(QStringLiteral("none"), 7, 0), 1);
+    ShowActive();
+    EXPECT_EQ(view->GetPage(1), nullptr);
+    EXPECT_EQ(view->GetSavedFocus(1), nullptr);
+    EXPECT_EQ(view->calls.back(), (Call{"init", 1, 7, false, false, 0}));
+    view->calls.clear();
+
+    ClickTab(1);
+    EXPECT_EQ(view->calls, (std::vector<Call>{{"deactivate", 0, 130, true, true, 0}, {"activate", 1, 7, false, false, 1}}));
+    EXPECT_FALSE(view->GetPage(0)->isVisible());
+}
+
+TEST_F(TabViewTest, InitPageFalseKeepsTheFocusOfTheMoment)
+{
+    auto* outside = new QLineEdit(view.get());
+    ShowActive();
+    outside->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), outside);
+    view->initResult = FALSE;
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+    EXPECT_EQ(view->GetSavedFocus(0), outside);
+}
+
+TEST_F(TabViewTest, DestroyRunsHooksLastToFirstBeforeEachPageGoes)
+{
+    AddThreePages();
+    QPointer<CTabPage> pages[] = {view->GetPage(0), view->GetPage(1), view->GetPage(2)};
+    view->calls.clear();
+    view->DestroyPages();
+    EXPECT_EQ(view->calls, (std::vector<Call>{{"destroy", 2, 132, true, false, 0}, {"destroy", 1, 131, true, false, 0},
+                               {"destroy", 0, 130, true, false, 0}}));
+    for (const auto& p : pages)
+        EXPECT_TRUE(p.isNull());
+    EXPECT_EQ(view->GetPage(0), nullptr);
+    view->calls.clear();
+    view->DestroyPages();
+    EXPECT_TRUE(view->calls.empty());
+}
+
+struct AddPageFailure
+{
+    const char* name;
+    UINT templateId;
+    bool failInsert;
+    bool failAlloc;
+    friend void PrintTo(const AddPageFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class AddPageFailureTest : public TabViewTest, public ::testing::WithParamInterface<AddPageFailure>
+{
+};
+
+TEST_P(AddPageFailureTest, LeavesEverythingAsBefore)
+{
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+    ShowActive();
+    const int childrenBefore = int(view->findChildren<CTabPage*>().size());
+    view->calls.clear();
+    view->failInsert = GetParam().failInsert;
+    view->failAlloc = GetParam().failAlloc;
+
+    EXPECT_EQ(view->AddPage(QStringLiteral("x"), 140, GetParam().templateId), -1);
+    EXPECT_EQ(view->GetTabCtrl()->count(), 1);
+    EXPECT_EQ(view->GetActiveIndex(), 0);
+    EXPECT_EQ(view->GetPage(1), nullptr);
+    EXPECT_EQ(int(view->findChildren<CTabPage*>().size()), childrenBefore);
+    EXPECT_TRUE(view->calls.empty());
+
+    // The next page takes the index the failed one would have had.
+    view->failInsert = view->failAlloc = false;
+    EXPECT_EQ(view->AddPage(QStringLiteral("b"), 131, 131), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AddPageFailureTest,
+    ::testing::Values(AddPageFailure{"UnknownTemplate", 999, false, false},
+        AddPageFailure{"InsertionFails", 131, true, false}, AddPageFailure{"AllocationFails", 131, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The page keeps a 4-pixel margin inside what the tabs leave over; the tab
+// band is the item's extent across the band (the style sheet fixes it).
+struct LayoutCase
+{
+    const char* name;
+    DWORD style;
+    QRect expected;
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LayoutTest : public TabViewTest, public ::testing::WithParamInterface<LayoutCase>
+{
+};
+
+TEST_P(LayoutTest, PlacesThePageBesideTheTabBand)
+{
+    view->GetTabCtrl()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { margin: 0; padding: 0; border: none; min-width: 30px; max-width: 30px;"
+        " min-height: 20px; max-height: 20px; }"));
+    view->SetTabStyle(GetParam().style);
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+    ShowActive();
+    const QRect item = view->GetTabCtrl()->tabRect(0);
+    ASSERT_EQ((GetParam().style & TCS_VERTICAL) ? item.width() : item.height(),
+        (GetParam().style & TCS_VERTICAL) ? 30 : 20);
+
+    view->LayoutPage(0, 400, 300);
+    EXPECT_EQ(view->GetPage(0)->geometry(), GetParam().expected);
+    EXPECT_EQ(view->AdjustRect(QRect(0, 0, 400, 300)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LayoutTest,
+    ::testing::Values(LayoutCase{"Top", 0, QRect(4, 24, 392, 272)},
+        LayoutCase{"Bottom", TCS_BOTTOM, QRect(4, 4, 392, 272)},
+        LayoutCase{"Left", TCS_VERTICAL, QRect(34, 4, 362, 292)},
+        LayoutCase{"Right", TCS_VERTICAL | TCS_RIGHT, QRect(4, 4, 362, 292)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TabViewTest, PageAddedToAnEmptyViewIsPlacedByTheNextResize)
+{
+    view->resize(0, 0);
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+    ASSERT_EQ(view->AddPage(QStringLiteral("b"), 131, 131), 1);
+    const QRect untouched = view->GetPage(1)->geometry();
+    view->resize(400, 300);
+    view->show();
+    EXPECT_EQ(view->GetPage(0)->geometry(), view->AdjustRect(QRect(0, 0, 400, 300)));
+    EXPECT_EQ(view->GetPage(1)->geometry(), untouched);
+}
+
+}
