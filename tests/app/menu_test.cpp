@@ -1,0 +1,62 @@
+#include "framework/menu.h"
+#include "resources/accelerators_128.h"
+#include "resources/command_ids.h"
+#include "resources/strings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct KeyCase
+{
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int command;  // 0: no entry
+};
+
+class Accelerators : public ::testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(Accelerators, MapKeysWithTheirExactModifiers)
+{
+    const std::optional<unsigned> id = FindAccelerator(Accelerators128(), GetParam().key, GetParam().modifiers);
+    if (GetParam().command == 0)
+        EXPECT_FALSE(id.has_value());
+    else
+        EXPECT_EQ(id, std::optional<unsigned>(unsigned(GetParam().command)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table128, Accelerators,
+    ::testing::Values(
+        KeyCase{Qt::Key_N, Qt::ControlModifier, ID_FILE_NEW},
+        KeyCase{Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN},
+        KeyCase{Qt::Key_S, Qt::ControlModifier, ID_FILE_SAVE},
+        KeyCase{Qt::Key_Z, Qt::ControlModifier, ID_EDIT_UNDO},
+        KeyCase{Qt::Key_Backspace, Qt::AltModifier, ID_EDIT_UNDO},
+        KeyCase{Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
+        KeyCase{Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT},
+        KeyCase{Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY},
+        KeyCase{Qt::Key_Insert, Qt::ControlModifier, ID_EDIT_COPY},
+        KeyCase{Qt::Key_V, Qt::ControlModifier, ID_EDIT_PASTE},
+        KeyCase{Qt::Key_Insert, Qt::ShiftModifier | Qt::KeypadModifier, ID_EDIT_PASTE},
+        KeyCase{Qt::Key_F6, Qt::NoModifier, ID_NEXT_PANE},
+        KeyCase{Qt::Key_F6, Qt::ShiftModifier, ID_PREV_PANE},
+        KeyCase{Qt::Key_C, Qt::NoModifier, 0},
+        KeyCase{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        KeyCase{Qt::Key_N, Qt::ControlModifier | Qt::AltModifier, 0},
+        KeyCase{Qt::Key_Delete, Qt::NoModifier, 0},
+        KeyCase{Qt::Key_A, Qt::ControlModifier, 0}));
+
+TEST(DocString, SplitsStringOneTwentyEightIntoItsFields)
+{
+    EXPECT_EQ(strings::DocString(strings::windowTitle), "Velmor Tintwright");
+    EXPECT_EQ(strings::DocString(strings::docName), "");
+    EXPECT_EQ(strings::DocString(strings::fileNewName), "TWR");
+    EXPECT_EQ(strings::DocString(strings::filterName), "TWR ファイル (*.twr)");
+    EXPECT_EQ(strings::DocString(strings::filterExt), ".twr");
+    EXPECT_EQ(strings::DocString(strings::regFileTypeId), "");
+    EXPECT_EQ(strings::DocString(strings::regFileTypeName), "");
+}
+
+} // namespace
