@@ -5,6 +5,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The browser engine's own library frees some of its objects under a type of
+// another size and keeps some until the process ends; neither is ours.
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
+}
+#endif
+
 // Every GUI test program runs real widgets on the offscreen platform. The
 // browser engine refuses to start as root with its sandbox on.
 int main(int argc, char** argv)
