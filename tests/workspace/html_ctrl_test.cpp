@@ -1,0 +1,334 @@
+#include "workspace/html_ctrl.h"
+
+#include "framework/code_page.h"
+#include "framework/control_id.h"
+#include "framework/local_file_scheme.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTimeoutMs = 20000;  // the first start of the engine takes seconds
+
+class CRecordingHtmlCtrl : public CHtmlCtrl
+{
+public:
+    void OnBeforeNavigate2(const std::string& url, std::uint32_t nFlags, const std::string& target,
+        const std::string& postedData, const std::string& headers, BOOL* pbCancel) override
+    {
+        urls.push_back(url);
+        CHtmlCtrl::OnBeforeNavigate2(url, nFlags, target, postedData, headers, pbCancel);
+    }
+    void OnAppCmd(const char* pszWhere) override { appCmds.emplace_back(pszWhere); }
+
+    std::vector<std::string> urls;
+    std::vector<std::string> appCmds;
+};
+
+class CBrowserlessHtmlCtrl : public CHtmlCtrl
+{
+protected:
+    QWebEngineView* CreateBrowser(QWidget*) override { return nullptr; }
+};
+
+// Runs a script in the page and waits for its result as text.
+QString RunScript(QWebEnginePage* page, const QString& script)
+{
+    auto result = std::make_shared<QString>();
+    QEventLoop loop;
+    QPointer<QEventLoop> alive(&loop);
+    page->runJavaScript(script, [result, alive](const QVariant& v) {
+        *result = v.toString();
+        if (alive)
+            alive->quit();
+    });
+    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return *result;
+}
+
+QString BodyText(CHtmlCtrl& ctrl)
+{
+    return RunScript(ctrl.GetBrowser()->page(), "document.body ? document.body.innerText : ''");
+}
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, kTimeoutMs);
+}
+
+bool WaitForText(CHtmlCtrl& ctrl, const QString& text)
+{
+    return WaitFor([&] { return BodyText(ctrl) == text; });
+}
+
+bool Enabled(const CHtmlCtrl& ctrl, int cmd)
+{
+    return (ctrl.QueryStatusWB(cmd) & OLECMDF_ENABLED) != 0;
+}
+
+// A page widget holding the placeholder 1007, and a folder for page files.
+class HtmlCtrlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_page = std::make_unique<QWidget>();
+        m_page->resize(500, 400);
+        m_placeholder = new QLabel(m_page.get());
+        m_placeholder->setGeometry(10, 20, 400, 300);
+        SetControlId(m_placeholder, 1007);
+        m_page->show();
+    }
+
+    // Writes the UTF-8 text as CP932 bytes; returns the file's path.
+    std::string WritePage(const char* name, const std::string& utf8)
+    {
+        const QString path = m_dir.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const std::string bytes = Cp932FromUtf8(utf8);
+        file.write(bytes.data(), qint64(bytes.size()));
+        return QFile::encodeName(path).toStdString();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QWidget> m_page;
+    QPointer<QLabel> m_placeholder;
+};
+
+TEST_F(HtmlCtrlTest, TakesThePlaceholdersPlaceAndFollowsItsSize)
+{
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+
+    QWidget* hwnd = ctrl.GetSafeHwnd();
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_TRUE(m_placeholder.isNull());
+    EXPECT_EQ(GetDlgItem(m_page.get(), 1007), hwnd);
+    EXPECT_EQ(hwnd->parentWidget(), m_page.get());
+    EXPECT_EQ(hwnd->geometry(), QRect(10, 20, 400, 300));
+    EXPECT_TRUE(hwnd->isVisible());
+    EXPECT_EQ(GetDlgItem(hwnd, int(AFX_IDW_PANE_FIRST)), ctrl.GetBrowser());
+
+    for (const QRect& r : {QRect(0, 0, 400, 300), QRect(0, 0, 123, 45)}) {
+        hwnd->setGeometry(r);
+        EXPECT_EQ(ctrl.GetBrowser()->geometry(), hwnd->rect()) << r.width() << "x" << r.height();
+    }
+}
+
+TEST_F(HtmlCtrlTest, FailedCreationLeavesNoWindowAndEveryOperationDoesNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool browserless;
+        UINT id;
+        bool placeholderStays;
+    };
+    const Case cases[] = {
+        {"missing placeholder", false, 1008, true},
+        {"browser cannot be made", true, 1007, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::unique_ptr<CHtmlCtrl> ctrl = c.browserless ? std::make_unique<CBrowserlessHtmlCtrl>()
+                                                        : std::make_unique<CHtmlCtrl>();
+        EXPECT_EQ(ctrl->CreateFromStatic(c.id, m_page.get()), FALSE);
+        EXPECT_EQ(ctrl->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(m_placeholder.isNull(), !c.placeholderStays);
+        EXPECT_EQ(m_page->findChildren<QWidget*>().size(), c.placeholderStays ? 1 : 0);
+
+        ctrl->Navigate(WritePage("a.tmp", "x").c_str());
+        for (int cmd : {OLECMDID_COPY, OLECMDID_SELECTALL, OLECMDID_REFRESH}) {
+            ctrl->ExecWB(cmd, OLECMDEXECOPT_DODEFAULT);
+            EXPECT_EQ(ctrl->QueryStatusWB(cmd), 0u);
+        }
+    }
+}
+
+TEST_F(HtmlCtrlTest, WindowGoesWithItsPageAndTheObjectOutlivesIt)
+{
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    m_page.reset();
+    EXPECT_EQ(ctrl.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(ctrl.GetBrowser(), nullptr);
+    ctrl.Navigate("/nowhere.tmp");
+    ctrl.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_EQ(ctrl.QueryStatusWB(OLECMDID_REFRESH), 0u);
+}
+
+TEST(HtmlCtrlAppRule, FirstFourBytesInAnyCaseAreCancelledAndHandedOn)
+{
+    struct Case
+    {
+        const char* url;
+        bool intercepted;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"app:", true, ""},
+        {"APP:x", true, "x"},
+        {"aPp:yy", true, "yy"},
+        {"app", false, nullptr},
+        {"appx", false, nullptr},
+        {"xapp:", false, nullptr},
+        {"", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (BOOL passed : {FALSE, TRUE}) {
+            SCOPED_TRACE(std::string(c.url) + (passed ? " passed TRUE" : " passed FALSE"));
+            CRecordingHtmlCtrl ctrl;
+            BOOL cancel = passed;
+            ctrl.OnBeforeNavigate2(c.url, 0, "", "", "", &cancel);
+            if (c.intercepted) {
+                EXPECT_EQ(cancel, TRUE);
+                EXPECT_EQ(ctrl.appCmds, std::vector<std::string>{c.rest});
+            } else {
+                EXPECT_EQ(cancel, passed);
+                EXPECT_TRUE(ctrl.appCmds.empty());
+            }
+        }
+    }
+}
+
+TEST_F(HtmlCtrlTest, AppNavigationsFromProgramLinkAndScriptAreCancelled)
+{
+    CRecordingHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    const std::string path = WritePage("links.tmp",
+        "<body style='margin:0'><a id=l href='aPp:yy' style='display:block;width:200px;height:100px'>"
+        "リンク</a><a id=s href='app:'>s</a></body>");
+    ctrl.Navigate(path.c_str());
+    ASSERT_TRUE(WaitForText(ctrl, "リンク\ns"));
+    const std::string fileUrl = QUrl::fromLocalFile(QFile::decodeName(path.c_str())).toString().toStdString();
+    EXPECT_EQ(ctrl.urls, std::vector<std::string>{fileUrl});
+    EXPECT_TRUE(ctrl.appCmds.empty());
+
+    ctrl.Navigate("APP:x");
+    ASSERT_TRUE(WaitFor([&] { return ctrl.appCmds.size() == 1; }));
+    EXPECT_EQ(ctrl.appCmds.back(), "x");
+
+    RunScript(ctrl.GetBrowser()->page(), "document.getElementById('s').click()");
+    ASSERT_TRUE(WaitFor([&] { return ctrl.appCmds.size() == 2; }));
+    EXPECT_EQ(ctrl.appCmds.back(), "");
+
+    // A user's click, repeated until the freshly shown page takes one; a
+    // click still on its way may add another.
+    QWidget* input = ctrl.GetBrowser()->focusProxy();
+    ASSERT_NE(input, nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    while (ctrl.appCmds.size() < 3 && clock.elapsed() < kTimeoutMs) {
+        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 50));
+        (void)QTest::qWaitFor([&] { return ctrl.appCmds.size() >= 3; }, 200);
+    }
+    ASSERT_GE(ctrl.appCmds.size(), 3u);
+    for (size_t i = 2; i < ctrl.appCmds.size(); ++i)
+        EXPECT_EQ(ctrl.appCmds[i], "yy");
+
+    EXPECT_EQ(BodyText(ctrl), "リンク\ns");
+    EXPECT_EQ(ctrl.GetBrowser()->page()->url().toLocalFile().isEmpty(), true);
+    EXPECT_EQ(LocalPathOfSchemeUrl(ctrl.GetBrowser()->page()->url()), QFile::decodeName(path.c_str()));
+}
+
+TEST_F(HtmlCtrlTest, ShiftJisPageWithoutCharsetDeclarationReadsBack)
+{
+    const char* const pages[][2] = {
+        {"漢", "漢"},
+        {"ｶﾅ", "ｶﾅ"},  // guessed without the charset, it reads as another code page
+        {"<html><body>漢字とﾃｽﾄ abc</body></html>", "漢字とﾃｽﾄ abc"},
+    };
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    int n = 0;
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page[0]);
+        const std::string path = WritePage(("p" + std::to_string(n++) + ".tmp").c_str(), page[0]);
+        ctrl.Navigate(path.c_str());
+        EXPECT_TRUE(WaitForText(ctrl, QString::fromUtf8(page[1]))) << BodyText(ctrl).toStdString();
+    }
+}
+
+TEST_F(HtmlCtrlTest, SelectAllCopyAndRefreshThroughTheBrowserCommands)
+{
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    for (int cmd : {OLECMDID_COPY, OLECMDID_SELECTALL, OLECMDID_REFRESH})
+        EXPECT_EQ(ctrl.QueryStatusWB(cmd), OLECMDF_SUPPORTED) << cmd;
+    EXPECT_EQ(ctrl.QueryStatusWB(99), 0u);
+
+    const std::string path = WritePage("cmds.tmp", "<p>漢字</p>");
+    ctrl.Navigate(path.c_str());
+    ASSERT_TRUE(WaitForText(ctrl, "漢字"));
+    ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_SELECTALL); }));
+    EXPECT_TRUE(Enabled(ctrl, OLECMDID_REFRESH));
+    EXPECT_FALSE(Enabled(ctrl, OLECMDID_COPY));
+
+    ctrl.ExecWB(OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT);
+    ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
+    QApplication::clipboard()->clear();
+    ctrl.ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_TRUE(WaitFor([] { return QApplication::clipboard()->text().trimmed() == "漢字"; }))
+        << QApplication::clipboard()->text().toStdString();
+
+    WritePage("cmds.tmp", "<p>書き直し</p>");
+    ctrl.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_TRUE(WaitForText(ctrl, "書き直し"));
+    EXPECT_TRUE(WaitFor([&] { return !Enabled(ctrl, OLECMDID_COPY); }));
+    ctrl.ExecWB(OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
+}
+
+TEST_F(HtmlCtrlTest, RefreshRetriesAPageWhoseFileWasMissing)
+{
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    const std::string path = QFile::encodeName(m_dir.filePath("late.tmp")).toStdString();
+    ctrl.Navigate(path.c_str());
+    ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_REFRESH); }));
+    EXPECT_FALSE(Enabled(ctrl, OLECMDID_SELECTALL));
+
+    WritePage("late.tmp", "遅れて");
+    ctrl.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_TRUE(WaitForText(ctrl, "遅れて"));
+    EXPECT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_SELECTALL); }));
+}
+
+TEST(LocalFileScheme, ServesPagesAsShiftJisAndResourcesByTheirType)
+{
+    const char* const cases[][2] = {
+        {"/d/tintwr.tmp", "text/html;charset=Shift_JIS"},
+        {"/d/page.html", "text/html;charset=Shift_JIS"},
+        {"/d/noextension", "text/html;charset=Shift_JIS"},
+        {"/d/notes.txt", "text/plain;charset=Shift_JIS"},
+        {"/d/picture.png", "image/png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ContentTypeForFile(c[0]).toStdString(), c[1]) << c[0];
+
+    const QString odd = QString::fromUtf8("/d/a #?%b/漢.tmp");
+    EXPECT_EQ(LocalPathOfSchemeUrl(LocalFileSchemeUrl(odd)), odd);
+    EXPECT_TRUE(LocalPathOfSchemeUrl(QUrl::fromLocalFile(odd)).isEmpty());
+}
+
+}  // namespace

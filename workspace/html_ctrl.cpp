@@ -1,0 +1,255 @@
+#include "workspace/html_ctrl.h"
+
+#include "framework/code_page.h"
+#include "framework/control_id.h"
+#include "framework/local_file_scheme.h"
+#include "framework/url_schemes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+// Asks the control before every navigation of the page.
+class CHtmlPage : public QWebEnginePage
+{
+public:
+    CHtmlPage(CHtmlCtrl* ctrl, QWebEngineProfile* profile, QObject* parent)
+        : QWebEnginePage(profile, parent), m_ctrl(ctrl)
+    {
+    }
+    void Detach() { m_ctrl = nullptr; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    CHtmlCtrl* m_ctrl;
+};
+
+namespace {
+
+std::string Cp932FromQString(const QString& s)
+{
+    return Cp932FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
+}
+
+QString QStringFromCp932(std::string_view s)
+{
+    const std::u16string u = Utf16FromCp932(s);
+    return QString::fromUtf16(u.data(), qsizetype(u.size()));
+}
+
+// A page served from a local file is reported under its file URL: the
+// scheme that serves it is a detail of this control.
+std::string ReportedUrl(const QUrl& url)
+{
+    const QString path = LocalPathOfSchemeUrl(url);
+    return Cp932FromQString(path.isEmpty() ? url.toString() : QUrl::fromLocalFile(path).toString());
+}
+
+QUrl NavigationUrl(const char* url)
+{
+    if (url[0] == '/')
+        return LocalFileSchemeUrl(QFile::decodeName(url));
+    const QUrl parsed(QStringFromCp932(url));
+    return parsed.isLocalFile() ? LocalFileSchemeUrl(parsed.toLocalFile()) : parsed;
+}
+
+// "Name: value" lines separated by CR LF.
+void SetHeaders(QWebEngineHttpRequest& request, const char* headers)
+{
+    for (const QByteArray& line : QByteArray(headers).split('\n')) {
+        const int colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        request.setHeader(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+    }
+}
+
+bool StartsWithAppPrefix(const std::string& url)
+{
+    static constexpr char kPrefix[] = "app:";
+    if (url.size() < 4)
+        return false;
+    for (size_t i = 0; i < 4; ++i) {
+        char c = url[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != kPrefix[i])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+{
+    if (!m_ctrl)
+        return true;
+    BOOL cancel = FALSE;
+    m_ctrl->OnBeforeNavigate2(ReportedUrl(url), 0, std::string(), std::string(), std::string(), &cancel);
+    return !cancel;
+}
+
+CHtmlCtrl::~CHtmlCtrl()
+{
+    if (m_page)
+        m_page->Detach();
+    delete m_host.data();
+}
+
+BOOL CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
+{
+    QWidget* placeholder = GetDlgItem(pParent, int(nID));
+    if (!placeholder || m_host)
+        return FALSE;
+    const QRect rect = placeholder->geometry();
+    delete placeholder;
+
+    auto* host = new QFrame(pParent);
+    host->setFrameShape(QFrame::NoFrame);
+    host->setGeometry(rect);
+    SetControlId(host, int(nID));
+    QWebEngineView* browser = CreateBrowser(host);
+    if (!browser) {
+        delete host;
+        return FALSE;
+    }
+
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    InstallUrlSchemeHandlers(profile);
+    auto* page = new CHtmlPage(this, profile, browser);
+    QObject::connect(page, &QWebEnginePage::loadingChanged, host,
+        [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
+    QObject::connect(page, &QWebEnginePage::selectionChanged, host, [this] { m_selectionCurrent = true; });
+    browser->setPage(page);
+    SetControlId(browser, int(AFX_IDW_PANE_FIRST));
+
+    // The browser covers the whole client area, whatever size the host takes.
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(browser);
+    host->setFocusProxy(browser);
+    host->show();
+
+    m_host = host;
+    m_browser = browser;
+    m_page = page;
+    m_selectionCurrent = false;
+    m_pageShown = false;
+    m_loadEnded = false;
+    return TRUE;
+}
+
+QWebEngineView* CHtmlCtrl::CreateBrowser(QWidget* host)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return new QWebEngineView(host);
+}
+
+QWidget* CHtmlCtrl::GetSafeHwnd() const
+{
+    return m_browser ? m_host.data() : nullptr;
+}
+
+QWebEngineView* CHtmlCtrl::GetBrowser() const
+{
+    return m_browser.data();
+}
+
+void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char* headers,
+    const void* postData, std::uint32_t postDataLen)
+{
+    if (!m_page || !url || !*url)
+        return;
+    QWebEngineHttpRequest request(NavigationUrl(url));
+    if (headers)
+        SetHeaders(request, headers);
+    if (postData && postDataLen) {
+        request.setMethod(QWebEngineHttpRequest::Post);
+        request.setPostData(QByteArray(static_cast<const char*>(postData), qsizetype(postDataLen)));
+    }
+    m_page->load(request);
+}
+
+void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
+{
+    if (!m_page)
+        return;
+    switch (cmdID) {
+    case OLECMDID_COPY:
+        m_page->triggerAction(QWebEnginePage::Copy);
+        break;
+    case OLECMDID_SELECTALL:
+        m_page->triggerAction(QWebEnginePage::SelectAll);
+        break;
+    case OLECMDID_REFRESH:
+        m_page->triggerAction(QWebEnginePage::Reload);
+        break;
+    default:
+        break;
+    }
+}
+
+unsigned CHtmlCtrl::QueryStatusWB(int cmdID) const
+{
+    if (!m_page)
+        return 0;
+    bool enabled = false;
+    switch (cmdID) {
+    case OLECMDID_COPY:
+        enabled = m_selectionCurrent && m_page->hasSelection();
+        break;
+    case OLECMDID_SELECTALL:
+        enabled = m_pageShown;
+        break;
+    case OLECMDID_REFRESH:
+        enabled = m_loadEnded;
+        break;
+    default:
+        return 0;
+    }
+    return OLECMDF_SUPPORTED | (enabled ? OLECMDF_ENABLED : 0);
+}
+
+void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
+{
+    // A start or a cancelled navigation leaves the shown page as it was.
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_selectionCurrent = false;
+        m_pageShown = true;
+        m_loadEnded = true;
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_selectionCurrent = false;
+        m_pageShown = false;
+        m_loadEnded = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void CHtmlCtrl::OnBeforeNavigate2(const std::string& url, std::uint32_t, const std::string&,
+    const std::string&, const std::string&, BOOL* pbCancel)
+{
+    if (!StartsWithAppPrefix(url))
+        return;
+    OnAppCmd(url.c_str() + 4);
+    if (pbCancel)
+        *pbCancel = TRUE;
+}
+
+void CHtmlCtrl::OnAppCmd(const char*)
+{
+}
