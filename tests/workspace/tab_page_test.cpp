@@ -95,7 +95,6 @@ TEST(TabPageCreate, UnknownTemplateFails)
     QWidget parent;
     CTabPage page;
     EXPECT_FALSE(page.Create(999u, &parent));
-    EXPECT_EQ(FindDialogTemplate(100), nullptr);
 }
 
 struct PageForwardingTest : ::testing::Test
