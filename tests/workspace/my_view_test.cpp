@@ -1,0 +1,322 @@
+#include "view_test_fixture.h"
+
+#include "document/settings_keys.h"
+#include "framework/code_page.h"
+#include "framework/local_file_scheme.h"
+#include "framework/point_font.h"
+#include "gradient/tags_text.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QWebEngineView>
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr char kGothic[] = "ＭＳ Ｐゴシック";
+constexpr char kFixedSys[] = "FixedSys";
+constexpr char kAccessDenied[] = "%1 へのｱｸｾｽは拒否されました。";
+constexpr char kDiskFull[] = "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+
+QString WithPath(const char* format, const std::string& path)
+{
+    return QString::fromUtf8(format).replace("%1", QFile::decodeName(path.c_str()));
+}
+
+void ExpectPointFont(const CFont& font, int height, const char* faceUtf8)
+{
+    const LOGFONT lf = font.GetLogFont();
+    EXPECT_FALSE(font.IsNull());
+    EXPECT_EQ(lf.lfHeight, height);
+    EXPECT_EQ(lf.faceName(), Cp932FromUtf8(faceUtf8));
+    EXPECT_EQ(lf.lfCharSet, 1);
+}
+
+void ExpectDefaults(CMyView& view)
+{
+    ExpectPointFont(view.GetEditorFont(), -18, kFixedSys);
+    ExpectPointFont(view.GetPreviewFont(), -16, kGothic);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(view.GetColorBox(i).GetColor(), 0u) << "corner " << i;
+    EXPECT_EQ(view.GetBgColor(), 0xFFFFFFu);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(ViewTest, FirstRunShowsThreeTabsWithTheDefaultFontsBlackCornersAndWhiteBackground)
+{
+    CMyView& view = OpenView();
+
+    QTabBar* bar = view.GetTabCtrl();
+    ASSERT_EQ(bar->count(), 3);
+    EXPECT_EQ(bar->tabText(0), QString::fromUtf8("編集"));
+    EXPECT_EQ(bar->tabText(1), QString::fromUtf8("プレビュー"));
+    EXPECT_EQ(bar->tabText(2), QString::fromUtf8("ソース"));
+    EXPECT_EQ(view.GetActiveIndex(), 0);
+    EXPECT_TRUE(view.GetPage(0)->isVisible());
+    EXPECT_FALSE(view.GetPage(1)->isVisible());
+    EXPECT_FALSE(view.GetPage(2)->isVisible());
+
+    ExpectPointFont(view.GetTabFont(), -12, kGothic);
+    EXPECT_EQ(bar->font(), view.GetTabFont().GetQFont());
+    ExpectDefaults(view);
+    EXPECT_EQ(view.GetTextEdit().GetSafeHwnd()->font(), view.GetEditorFont().GetQFont());
+    EXPECT_EQ(view.GetSourceEdit().GetSafeHwnd()->font(), view.GetEditorFont().GetQFont());
+
+    // Every control was attached to its page.
+    EXPECT_EQ(view.GetTextEdit().GetSafeHwnd()->parentWidget(), static_cast<QWidget*>(view.GetPage(0)));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NE(view.GetColorBox(i).GetSafeHwnd(), nullptr) << "corner " << i;
+    ASSERT_NE(view.GetHtmlCtrl().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(view.GetHtmlCtrl().GetSafeHwnd()->parentWidget(), static_cast<QWidget*>(view.GetPage(1)));
+    EXPECT_EQ(view.GetSourceEdit().GetSafeHwnd()->parentWidget(), static_cast<QWidget*>(view.GetPage(2)));
+    EXPECT_TRUE(m_prompts.Records().empty());
+}
+
+TEST_F(ViewTest, TeardownWritesTheSettingsThatTheNextViewStartsWith)
+{
+    const LOGFONT editorFont = MakePointFont(100, "Courier", 96);
+    const LOGFONT previewFont = MakePointFont(160, Cp932FromUtf8("ＭＳ Ｐゴシック"), 96);
+    settings::WriteFont(*m_settings, settings::kSectionSettings, editorFont);
+    settings::WriteFont(*m_settings, settings::kSectionHtml, previewFont);
+    const std::array<COLORREF, 4> corners{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255)};
+
+    CMyView& first = OpenView();
+    EXPECT_EQ(first.GetEditorFont().GetLogFont(), editorFont);
+    EXPECT_EQ(first.GetPreviewFont().GetLogFont(), previewFont);
+    for (int i = 0; i < 4; ++i)
+        first.GetColorBox(i).SetColor(corners[std::size_t(i)]);
+    first.SetBgColor(RGB(0, 0, 255));
+    CloseView();
+
+    const std::vector<std::string> expected{
+        "[Settings]",
+        "Font=" + EncodeProfileBinary(LogFontToBytes(editorFont)),
+        "Colors=PPAAAAAAAAPPAAAAAAAAPPAAPPPPPPAA",
+        "[Html]",
+        "Font=" + EncodeProfileBinary(LogFontToBytes(previewFont)),
+        "BgColor=16711680",
+    };
+    EXPECT_EQ(Lines(ReadBytes(m_settings->GetPath())), expected);
+
+    CMyView& next = OpenView();
+    EXPECT_EQ(next.GetEditorFont().GetLogFont(), editorFont);
+    EXPECT_EQ(next.GetPreviewFont().GetLogFont(), previewFont);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(next.GetColorBox(i).GetColor(), corners[std::size_t(i)]) << "corner " << i;
+    EXPECT_EQ(next.GetBgColor(), RGB(0, 0, 255));
+}
+
+TEST_F(ViewTest, UnusableSettingsFallBackToTheDefaults)
+{
+    LOGFONT noFace = MakePointFont(100, "Courier", 96);
+    noFace.setFaceName("");
+    const std::vector<std::uint8_t> validFont = [] {
+        const auto b = LogFontToBytes(MakePointFont(100, "Courier", 96));
+        return std::vector<std::uint8_t>(b.begin(), b.end());
+    }();
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"Settings", "Font", EncodeProfileBinary(std::span(validFont).first(59))},
+        {"Settings", "Font", EncodeProfileBinary(LogFontToBytes(noFace))},
+        {"Html", "Font", EncodeProfileBinary(std::span(validFont).first(30))},
+        {"Html", "Font", EncodeProfileBinary(LogFontToBytes(noFace))},
+        {"Settings", "Colors", std::string(30, 'P')},
+        {"Html", "BgColor", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + c.value);
+        std::remove(m_settings->GetPath().c_str());
+        m_settings->WriteProfileString(c.section, std::string_view(c.key), c.value);
+        ExpectDefaults(OpenView());
+        EXPECT_TRUE(m_prompts.Records().empty());
+        m_view.reset();
+        m_doc.reset();
+    }
+}
+
+TEST_F(ViewTest, EverySizeChangeLaysOutTheControlsOfAllThreePages)
+{
+    CMyView& view = OpenView();
+    const QSize areas[] = {{400, 300}, {250, 120}, {400, 300}};
+    for (const QSize& area : areas) {
+        SCOPED_TRACE(QString("%1 x %2").arg(area.width()).arg(area.height()).toStdString());
+        const QRect now = view.AdjustRect(view.rect());
+        view.resize(view.width() + area.width() - now.width(), view.height() + area.height() - now.height());
+        ASSERT_EQ(view.AdjustRect(view.rect()).size(), area);
+
+        const int w = area.width();
+        const int h = area.height();
+        EXPECT_EQ(view.GetTextEdit().GetSafeHwnd()->geometry(), QRect(34, 0, w - 68, h));
+        const QPoint boxes[] = {{0, 0}, {w - 32, 0}, {0, h - 32}, {w - 32, h - 32}};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(view.GetColorBox(i).GetSafeHwnd()->geometry(), QRect(boxes[i], QSize(32, 32)))
+                << "corner " << i;
+        EXPECT_EQ(view.GetHtmlCtrl().GetSafeHwnd()->geometry(), QRect(0, 0, w, h));
+        EXPECT_EQ(view.GetSourceEdit().GetSafeHwnd()->geometry(), QRect(0, 0, w, h));
+    }
+}
+
+TEST_F(ViewTest, TabChangesWriteShowAndReadThePreviewFile)
+{
+    CMyView& view = OpenView();
+    view.GetTextEdit().SetWindowText(Cp932FromUtf8("色a\r\nb"));
+    ASSERT_FALSE(FileExists(PreviewPath()));
+
+    // Leaving the edit tab writes the page; the browser is given its bare path.
+    ClickTab(1);
+    const std::string page = ReadBytes(PreviewPath());
+    EXPECT_NE(page.find(Cp932FromUtf8("<font color=\"#000000\">色</font>")), std::string::npos);
+    EXPECT_NE(page.find("<font color=\"#000000\">b</font><br>\r\n"), std::string::npos);
+    QWebEngineView* browser = view.GetHtmlCtrl().GetBrowser();
+    ASSERT_NE(browser, nullptr);
+    QTRY_COMPARE(browser->url(), LocalFileSchemeUrl(QFile::decodeName(PreviewPath().c_str())));
+
+    // From the preview tab the source shows the very bytes the browser got.
+    ClickTab(2);
+    EXPECT_EQ(view.GetSourceEdit().GetWindowText(), page);
+    EXPECT_EQ(ReadBytes(PreviewPath()), page);
+
+    struct Step
+    {
+        const char* what;
+        std::optional<std::string> file;   // nothing: no file
+        std::string source;
+    };
+    const Step steps[] = {
+        {"a file that holds a zero byte shows up to it", std::string("<b>x</b>\0tail", 13), "<b>x</b>"},
+        {"a missing file leaves the source as it was", std::nullopt, "<b>x</b>"},
+        {"an empty file empties it", std::string(), ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ClickTab(1);
+        std::remove(PreviewPath().c_str());
+        if (step.file)
+            WriteBytes(PreviewPath(), *step.file);
+        ClickTab(2);
+        EXPECT_EQ(view.GetSourceEdit().GetWindowText(), step.source);
+    }
+
+    // Leaving the preview or source tab writes nothing; leaving the edit tab does.
+    ClickTab(0);
+    EXPECT_EQ(ReadBytes(PreviewPath()), "");
+    ClickTab(2);
+    EXPECT_EQ(view.GetSourceEdit().GetWindowText(), page);
+
+    CloseView();
+    EXPECT_FALSE(FileExists(PreviewPath()));
+    EXPECT_TRUE(m_prompts.Records().empty());
+}
+
+TEST_F(ViewTest, NewDocumentFromThePreviewTabWritesNothingAndKeepsColoursAndFonts)
+{
+    CMyView& view = OpenView();
+    view.GetColorBox(1).SetColor(RGB(1, 2, 3));
+    view.SetBgColor(RGB(4, 5, 6));
+    view.GetTextEdit().SetWindowText("abc");
+    ClickTab(1);
+    std::remove(PreviewPath().c_str());
+    m_doc->SetModifiedFlag(false);
+    const LOGFONT previewFont = view.GetPreviewFont().GetLogFont();
+
+    ASSERT_TRUE(m_doc->OnNewDocument());
+
+    EXPECT_EQ(view.GetActiveIndex(), 0);
+    EXPECT_TRUE(view.GetPage(0)->isVisible());
+    EXPECT_FALSE(view.GetPage(1)->isVisible());
+    EXPECT_FALSE(FileExists(PreviewPath()));
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(view.GetTextEdit().GetWindowTextLength(), 0);
+    EXPECT_EQ(view.GetColorBox(1).GetColor(), RGB(1, 2, 3));
+    EXPECT_EQ(view.GetBgColor(), RGB(4, 5, 6));
+    EXPECT_EQ(view.GetPreviewFont().GetLogFont(), previewFont);
+}
+
+TEST_F(ViewTest, TypingMarksTheDocumentModifiedAndSettingTheTextDoesNot)
+{
+    CMyView& view = OpenView();
+    view.GetTextEdit().SetWindowText("from code");
+    EXPECT_FALSE(m_doc->IsModified());
+    Type("x");
+    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_EQ(view.GetTextEdit().GetWindowText(), "xfrom code");
+}
+
+TEST_F(ViewTest, GeneratorInputIsTheHardLinesInBytesAndTheBoxColours)
+{
+    CMyView& view = OpenView();
+    struct Case
+    {
+        const char* textUtf8;
+        int longest;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", 0, {""}},
+        {"ab\r\n\r\n色cd", 4, {"ab", "", Cp932FromUtf8("色cd")}},
+        {"\r\nxyz\r\n", 3, {"", "xyz", ""}},
+    };
+    const std::array<COLORREF, 4> corners{RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
+    for (int i = 0; i < 4; ++i)
+        view.GetColorBox(i).SetColor(corners[std::size_t(i)]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textUtf8);
+        view.GetTextEdit().SetWindowText(Cp932FromUtf8(c.textUtf8));
+        EXPECT_EQ(view.GetMaxLineLength(), c.longest);
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(view.GetLineText(int(i)), c.lines[i]) << "line " << i;
+        EXPECT_EQ(view.GenerateTags(), c.longest ? BuildTagsText(c.lines, corners) : std::string());
+    }
+}
+
+TEST_F(ViewTest, PreviewFileErrorsAreReportedAsFileErrors)
+{
+    CMyView& view = OpenView();
+    view.GetTextEdit().SetWindowText("abc");
+
+    // A page that cannot be written in full: the full disk is reported.
+    {
+        FileSizeLimit limit(64);
+        ClickTab(1);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, WithPath(kDiskFull, PreviewPath()));
+    EXPECT_EQ(Messages()[0].caption, QString::fromUtf8("Velmor Tintwright"));
+    EXPECT_EQ(Messages()[0].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(FileExists(PreviewPath()));
+    m_prompts.ClearRecords();
+
+    // A preview path that is a folder: the file cannot be opened, which is
+    // not reported; it cannot be deleted at the end either, which is.
+    ClickTab(0);
+    ASSERT_TRUE(QDir().mkdir(QFile::decodeName(PreviewPath().c_str())));
+    ClickTab(1);
+    EXPECT_TRUE(Messages().empty());
+    CloseView();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, WithPath(kAccessDenied, PreviewPath()));
+    EXPECT_EQ(Messages()[0].caption, QString::fromUtf8("Velmor Tintwright"));
+    EXPECT_EQ(Messages()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(FileExists(PreviewPath()));
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "document/my_doc.h"
+#include "document/settings_store.h"
+#include "framework/scripted_prompts.h"
+#include "framework/screen_dpi.h"
+#include "workspace/my_view.h"
+#include "workspace/tab_page.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+
+// A document with its view, the settings file, the preview file and every
+// project file in a temporary folder; messages answered by scripted prompts.
+class ViewTest : public ::testing::Test
+{
+public:
+    std::string Path(const QString& name) const { return QFile::encodeName(m_dir.filePath(name)).toStdString(); }
+    std::string PreviewPath() const { return Path("tintwr.tmp"); }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        SetScreenLogPixelsYOverride(96);
+        m_exePath = Path("tintwr");
+        m_settings = std::make_unique<CSettingsStore>(Path("tintwr.ini"));
+    }
+
+    void TearDown() override
+    {
+        CloseView();
+        SetScreenLogPixelsYOverride(0);
+    }
+
+    CMyView& OpenView(QSize size = QSize(500, 400))
+    {
+        m_doc = std::make_unique<CMyDoc>();
+        m_doc->SetPrompts(&m_prompts);
+        m_view = std::make_unique<CMyView>(*m_settings, m_exePath);
+        m_view->SetPrompts(&m_prompts);
+        m_doc->AddView(m_view.get());
+        m_doc->SetOwnerWindow(m_view.get());
+        m_doc->OnNewDocument();
+        m_view->resize(size);
+        m_view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        return *m_view;
+    }
+
+    void CloseView()
+    {
+        if (m_view)
+            m_view->OnDestroy();
+        m_view.reset();
+        m_doc.reset();
+    }
+
+    // As the user does it: a click on the tab.
+    void ClickTab(int index)
+    {
+        QTabBar* bar = m_view->GetTabCtrl();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(m_view->GetActiveIndex(), index);
+    }
+
+    void Type(const char* ascii)
+    {
+        QPlainTextEdit* edit = m_view->GetTextEdit().GetSafeHwnd();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromLatin1(ascii));
+    }
+
+    std::vector<CScriptedPrompts::Record> Messages() const
+    {
+        return m_prompts.RecordsOf(CScriptedPrompts::Kind::Message);
+    }
+
+    QTemporaryDir m_dir;
+    CScriptedPrompts m_prompts;
+    std::unique_ptr<CSettingsStore> m_settings;
+    std::string m_exePath;
+    std::unique_ptr<CMyDoc> m_doc;
+    std::unique_ptr<CMyView> m_view;
+};
+
+inline bool FileExists(const std::string& path)
+{
+    return QFile::exists(QFile::decodeName(path.c_str()));
+}
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// Files this process writes stop growing at limit bytes: a write past it
+// fails with EFBIG, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lim = m_old;
+        lim.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
