@@ -57,6 +57,10 @@ public:
     // chooser was cancelled.
     virtual bool DoSave(const QString& path, bool replace = true);
     virtual bool DoFileSave();
+    // Commands 57603 (Save) and 57604 (Save As).
+    void OnFileSave() { DoFileSave(); }
+    void OnFileSaveAs() { DoSave(QString()); }
+    bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
 
     void AddView(CView* view);
     void RemoveView(CView* view);

@@ -2,6 +2,7 @@
 
 #include "framework/file_chooser_spec.h"
 #include "framework/prompts.h"
+#include "resources/command_ids.h"
 #include "resources/strings.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ namespace {
 bool IsReadOnlyFile(const QString& path)
 {
     const QFileInfo fi(path);
-    const auto writeBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return !fi.isWritable() || !(fi.permissions() & writeBits);
 }
 
@@ -85,4 +86,17 @@ bool CDocument::DoFileSave()
     if (path.isEmpty() || !QFileInfo::exists(path) || IsReadOnlyFile(path))
         return DoSave(QString());
     return DoSave(path);
+}
+
+bool CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+{
+    if (nCode != CN_COMMAND || (nID != UINT(ID_FILE_SAVE) && nID != UINT(ID_FILE_SAVE_AS)))
+        return false;
+    if (pExtra)
+        return true;
+    if (nID == UINT(ID_FILE_SAVE))
+        OnFileSave();
+    else
+        OnFileSaveAs();
+    return true;
 }

@@ -1,0 +1,495 @@
+#include "app/main_frame.h"
+#include "app/my_app.h"
+#include "document/my_doc.h"
+#include "document/settings_keys.h"
+#include "framework/doc_template.h"
+#include "framework/scripted_prompts.h"
+#include "resources/command_ids.h"
+#include "workspace/my_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = CScriptedPrompts::Kind;
+
+// Receives what the desktop would be asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class Shell : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldCwd = QDir::currentPath();
+    }
+    void TearDown() override
+    {
+        Stop();
+        QDir::setCurrent(m_oldCwd);
+    }
+
+    QString Path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    std::string ExePath() const { return Path(QStringLiteral("tintwr")).toStdString(); }
+    CSettingsStore Settings() const { return CSettingsStore(Path(QStringLiteral("tintwr.ini")).toStdString()); }
+
+    void MakeFile(const QString& name, const QByteArray& bytes = {})
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    CMyApp& Start(const QStringList& args = {})
+    {
+        m_app = std::make_unique<CMyApp>(ExePath());
+        m_app->SetPrompts(&m_prompts);
+        m_app->SetArguments(QStringList{QStringLiteral("tintwr")} + args);
+        EXPECT_TRUE(m_app->InitInstance());
+        if (CFrameWnd* f = m_app->GetMainWnd()) {
+            QApplication::setActiveWindow(f);
+            View()->GetTextEdit().GetSafeHwnd()->setFocus();
+        }
+        return *m_app;
+    }
+    // Exit from the menu, then what the program does after its loop.
+    void Exit()
+    {
+        Trigger(ID_APP_EXIT);
+        EXPECT_EQ(m_app->GetMainWnd(), nullptr);
+        m_app->ExitInstance();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Stop()
+    {
+        if (m_app && m_app->GetDocTemplate())
+            m_app->GetDocTemplate()->CloseAllDocuments();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
+    CMyDoc* Doc() const { return static_cast<CMyDoc*>(m_app->GetDocTemplate()->GetDocument()); }
+    CMyView* View() const { return static_cast<CMyView*>(Frame()->GetActiveView()); }
+    QString Caption() const { return Frame()->windowTitle(); }
+
+    // Opens the item's menu as a user does and chooses the item.
+    void Trigger(UINT id)
+    {
+        QMenu* menu = Frame()->FindMenuOf(id);
+        ASSERT_NE(menu, nullptr) << id;
+        Q_EMIT menu->aboutToShow();
+        QAction* item = Frame()->FindMenuItem(id);
+        ASSERT_TRUE(item && item->isEnabled()) << id;
+        item->trigger();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != Frame())
+            target = View()->GetTextEdit().GetSafeHwnd();
+        QTest::keyClick(target, key, mods);
+    }
+    void MakeModified(const char* text = "abc")
+    {
+        View()->GetTextEdit().SetWindowText(text);
+        Doc()->SetModifiedFlag(true);
+    }
+    QStringList RecentItems()
+    {
+        QMenu* menu = Frame()->FindMenuOf(ID_FILE_MRU_FILE1);
+        Q_EMIT menu->aboutToShow();
+        QStringList out;
+        for (QAction* a : menu->actions())
+            if (UINT id = CommandIdOf(a); id >= UINT(ID_FILE_MRU_FIRST) && id <= UINT(ID_FILE_MRU_LAST))
+                out.append(a->text() + (a->isEnabled() ? "" : " [grayed]"));
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    CScriptedPrompts m_prompts;
+    std::unique_ptr<CMyApp> m_app;
+};
+
+TEST_F(Shell, FirstRunLetsTheWindowSystemPlaceAnUntitledWindow)
+{
+    Start();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_FALSE(Frame()->isMaximized());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(RecentItems(), QStringList{QStringLiteral("最近使ったファイル [grayed]")});
+    EXPECT_TRUE(m_prompts.Records().empty());
+}
+
+TEST_F(Shell, SettingsFileAfterAFirstRunWithOneRecentFile)
+{
+    MakeFile(QStringLiteral("one.twr"));
+    Start();
+    m_prompts.QueueOpenFile(Path(QStringLiteral("one.twr")));
+    Key(Qt::Key_O);
+    Exit();
+
+    QFile f(Path(QStringLiteral("tintwr.ini")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (!l.trimmed().isEmpty())
+            lines.append(QString::fromUtf8(l.trimmed()));
+    const QString letters = QStringLiteral("[A-P]");
+    const QStringList expected = {
+        "\\[Settings\\]", "Window=" + letters + "{88}", "Font=" + letters + "{120}",
+        "Colors=" + letters + "{32}", "\\[Html\\]", "Font=" + letters + "{120}", "BgColor=16777215",
+        "\\[Recent File List\\]", "File1=" + QRegularExpression::escape(Path(QStringLiteral("one.twr")))};
+    ASSERT_EQ(lines.size(), expected.size()) << lines.join('\n').toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(QRegularExpression("^" + expected[i] + "$").match(lines[i]).hasMatch())
+            << lines[i].toStdString();
+}
+
+TEST_F(Shell, SavePromptAnswers)
+{
+    struct Case
+    {
+        MsgAnswer answer;
+        bool saved;
+        bool replaced;
+    } cases[] = {{MsgAnswer::Yes, true, true}, {MsgAnswer::No, false, true}, {MsgAnswer::Cancel, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        QFile::remove(Path(QStringLiteral("saved.twr")));
+        Start();
+        MakeModified();
+        m_prompts.ClearRecords();
+        m_prompts.QueueMessageAnswer(c.answer);
+        if (c.answer == MsgAnswer::Yes)
+            m_prompts.QueueSaveFile(Path(QStringLiteral("saved.twr")));
+        Key(Qt::Key_N);
+
+        const auto messages = m_prompts.RecordsOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("無題 への変更を保存しますか?"));
+        EXPECT_EQ(messages[0].caption, QStringLiteral("Velmor Tintwright"));
+        EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(messages[0].buttons, MsgButtons::YesNoCancel);
+
+        EXPECT_EQ(QFileInfo(Path(QStringLiteral("saved.twr"))).size() > 0, c.saved);
+        if (c.saved) {
+            const auto choosers = m_prompts.RecordsOf(Kind::SaveFile);
+            ASSERT_EQ(choosers.size(), 1u);
+            EXPECT_EQ(choosers[0].spec.title, QStringLiteral("名前を付けて保存"));
+            EXPECT_EQ(choosers[0].spec.proposedPath, QStringLiteral("無題.twr"));
+            EXPECT_EQ(choosers[0].spec.filters,
+                (QStringList{QStringLiteral("TWR ファイル (*.twr)|*.twr"), QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*")}));
+            EXPECT_EQ(choosers[0].spec.defaultSuffix, QStringLiteral("twr"));
+            EXPECT_TRUE(choosers[0].spec.confirmOverwrite);
+            EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("saved.twr")));
+        }
+        if (c.replaced) {
+            EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "");
+            EXPECT_FALSE(Doc()->IsModified());
+        } else {
+            EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "abc");
+            EXPECT_TRUE(Doc()->IsModified());
+        }
+        EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+        EXPECT_FALSE(m_prompts.AnyUnexpected());
+        Stop();
+    }
+}
+
+TEST_F(Shell, ExitAsksAndCancelKeepsTheProgramRunning)
+{
+    Start();
+    MakeModified();
+    m_prompts.QueueMessageAnswer(MsgAnswer::Cancel);
+    Trigger(ID_APP_EXIT);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+
+    // The end of the desktop session asks the same question.
+    m_prompts.QueueMessageAnswer(MsgAnswer::Cancel);
+    EXPECT_FALSE(Frame()->OnQueryEndSession());
+    m_prompts.QueueMessageAnswer(MsgAnswer::No);
+    EXPECT_TRUE(Frame()->OnQueryEndSession());
+
+    m_prompts.QueueMessageAnswer(MsgAnswer::No);
+    Exit();
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+    EXPECT_TRUE(m_prompts.AllAnswersUsed());
+}
+
+TEST_F(Shell, OpenUsesTheChooserAndNamesTheWindow)
+{
+    MakeFile(QStringLiteral("a.twr"));
+    Start();
+    m_prompts.QueueOpenFile(std::nullopt);
+    Key(Qt::Key_O);
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+
+    m_prompts.QueueOpenFile(Path(QStringLiteral("a.twr")));
+    Trigger(ID_FILE_OPEN);
+    const auto choosers = m_prompts.RecordsOf(Kind::OpenFile);
+    ASSERT_EQ(choosers.size(), 2u);
+    EXPECT_EQ(choosers[1].spec.title, QStringLiteral("開く"));
+    EXPECT_EQ(choosers[1].spec.filters,
+        (QStringList{QStringLiteral("TWR ファイル (*.twr)|*.twr"), QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*")}));
+    EXPECT_EQ(choosers[1].spec.selectedFilter, 0);
+    EXPECT_EQ(choosers[1].spec.defaultSuffix, QStringLiteral("twr"));
+    EXPECT_TRUE(choosers[1].spec.existingOnly);
+    EXPECT_EQ(Caption(), QStringLiteral("a.twr - Velmor Tintwright"));
+    EXPECT_EQ(Doc()->GetPathName(), Path(QStringLiteral("a.twr")));
+    EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("a.twr")));
+}
+
+TEST_F(Shell, OpeningTheOpenFileOnlyBringsTheWindowToTheFront)
+{
+    MakeFile(QStringLiteral("a.twr"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("a.twr")), Path(QStringLiteral("link.twr"))));
+    Start({Path(QStringLiteral("a.twr"))});
+    MakeModified();
+    for (const char* name : {"a.twr", "link.twr", "./a.twr"}) {
+        QDir::setCurrent(m_dir.path());
+        EXPECT_EQ(m_app->OpenDocumentFile(QString::fromUtf8(name)), Doc()) << name;
+    }
+    EXPECT_TRUE(m_prompts.Records().empty());
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "abc");
+}
+
+TEST_F(Shell, SaveGoesToSaveAsWhenTheFileIsReadOnlyOrGone)
+{
+    MakeFile(QStringLiteral("a.twr"));
+    Start({Path(QStringLiteral("a.twr"))});
+    MakeModified();
+    Key(Qt::Key_S);
+    EXPECT_TRUE(m_prompts.RecordsOf(Kind::SaveFile).empty());
+    EXPECT_GT(QFileInfo(Path(QStringLiteral("a.twr"))).size(), 0);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    QFile::setPermissions(Path(QStringLiteral("a.twr")), QFile::ReadOwner | QFile::ReadGroup);
+    m_prompts.QueueSaveFile(std::nullopt);
+    Key(Qt::Key_S);
+    auto choosers = m_prompts.RecordsOf(Kind::SaveFile);
+    ASSERT_EQ(choosers.size(), 1u);
+    EXPECT_EQ(choosers[0].spec.proposedPath, Path(QStringLiteral("a.twr")));
+
+    QFile::setPermissions(Path(QStringLiteral("a.twr")), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(Path(QStringLiteral("a.twr")));
+    m_prompts.QueueSaveFile(Path(QStringLiteral("b.twr")));
+    Key(Qt::Key_S);
+    EXPECT_EQ(m_prompts.RecordsOf(Kind::SaveFile).size(), 2u);
+    EXPECT_EQ(Caption(), QStringLiteral("b.twr - Velmor Tintwright"));
+    EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("b.twr")));
+}
+
+TEST_F(Shell, FailedSaveAsKeepsTheDocumentAndWhatWasThere)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("keep.twr")));
+    Start();
+    MakeModified();
+    for (const char* target : {"nowhere/x.twr", "keep.twr"}) {
+        m_prompts.ClearRecords();
+        m_prompts.QueueSaveFile(Path(QString::fromUtf8(target)));
+        Trigger(ID_FILE_SAVE_AS);
+        const auto messages = m_prompts.RecordsOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1u) << target;
+        EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+        EXPECT_EQ(m_app->GetRecentFileList().GetCount(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("nowhere"))));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("keep.twr"))).isDir());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(Shell, RecentFileItemsFollowOpensAndSaves)
+{
+    QDir::setCurrent(m_dir.path());
+    for (int i = 1; i <= 6; ++i)
+        MakeFile(QStringLiteral("f%1.twr").arg(i));
+    Start();
+    for (int i = 1; i <= 5; ++i) {
+        m_prompts.QueueOpenFile(Path(QStringLiteral("f%1.twr").arg(i)));
+        Key(Qt::Key_O);
+    }
+    EXPECT_EQ(RecentItems(), (QStringList{"&1 f5.twr", "&2 f4.twr", "&3 f3.twr", "&4 f2.twr", "&5 f1.twr"}));
+
+    m_prompts.QueueOpenFile(Path(QStringLiteral("f6.twr")));
+    Key(Qt::Key_O);
+    EXPECT_EQ(RecentItems(), (QStringList{"&1 f6.twr", "&2 f5.twr", "&3 f4.twr", "&4 f3.twr", "&5 f2.twr"}));
+
+    Trigger(ID_FILE_MRU_FILE3);
+    EXPECT_EQ(Caption(), QStringLiteral("f4.twr - Velmor Tintwright"));
+    EXPECT_EQ(RecentItems(), (QStringList{"&1 f4.twr", "&2 f6.twr", "&3 f5.twr", "&4 f3.twr", "&5 f2.twr"}));
+
+    // Another current folder: full paths.
+    QDir::setCurrent(QDir::rootPath());
+    EXPECT_TRUE(RecentItems()[0].startsWith("&1 /")) << RecentItems()[0].toStdString();
+    EXPECT_TRUE(RecentItems()[0].endsWith("/f4.twr"));
+
+    // An item whose file is gone: the file error, and the item goes.
+    QFile::remove(Path(QStringLiteral("f5.twr")));
+    Trigger(ID_FILE_MRU_FILE3);
+    const auto messages = m_prompts.RecordsOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, Path(QStringLiteral("f5.twr")) + QStringLiteral(" が見つかりませんでした。"));
+    QDir::setCurrent(m_dir.path());
+    EXPECT_EQ(RecentItems(), (QStringList{"&1 f4.twr", "&2 f6.twr", "&3 f3.twr", "&4 f2.twr"}));
+    EXPECT_EQ(Caption(), QStringLiteral("f4.twr - Velmor Tintwright"));
+
+    // The list is carried into the next run.
+    Exit();
+    Start();
+    EXPECT_EQ(RecentItems(), (QStringList{"&1 f4.twr", "&2 f6.twr", "&3 f3.twr", "&4 f2.twr"}));
+}
+
+TEST_F(Shell, MissingFileOnTheCommandLineEndsTheProgram)
+{
+    auto app = std::make_unique<CMyApp>(ExePath());
+    app->SetPrompts(&m_prompts);
+    app->SetArguments({QStringLiteral("tintwr"), QStringLiteral("-switch"), Path(QStringLiteral("missing.twr"))});
+    EXPECT_NE(app->Run(), 0);
+    EXPECT_EQ(app->GetMainWnd(), nullptr);
+    const auto messages = m_prompts.RecordsOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, Path(QStringLiteral("missing.twr")) + QStringLiteral(" が見つかりませんでした。"));
+    EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible());
+    // The frame made for it wrote its settings as it went.
+    EXPECT_TRUE(settings::ReadWindowPlacement(Settings()).has_value());
+}
+
+TEST_F(Shell, PlacementIsCarriedIntoTheNextRun)
+{
+    Start();
+    Frame()->setGeometry(100, 80, 640, 480);
+    Frame()->showMaximized();
+    Exit();
+    std::optional<WINDOWPLACEMENT> wp = settings::ReadWindowPlacement(Settings());
+    ASSERT_TRUE(wp.has_value());
+    EXPECT_EQ(wp->showCmd, unsigned(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(wp->rcNormalPosition, (RECT32{100, 80, 740, 560}));
+
+    Start();
+    EXPECT_TRUE(Frame()->isMaximized());
+    EXPECT_EQ(Frame()->normalGeometry(), QRect(100, 80, 640, 480));
+    Frame()->showNormal();
+    Exit();
+
+    Start();
+    EXPECT_FALSE(Frame()->isMaximized());
+    EXPECT_EQ(Frame()->geometry(), QRect(100, 80, 640, 480));
+    Stop();
+
+    // Minimised opens normal; a rectangle off every screen is used as it is.
+    WINDOWPLACEMENT saved;
+    saved.showCmd = SW_SHOWMINIMIZED;
+    saved.rcNormalPosition = {-5000, 9000, -4400, 9500};
+    settings::WriteWindowPlacement(Settings(), saved);
+    Start();
+    EXPECT_FALSE(Frame()->isMinimized());
+    EXPECT_FALSE(Frame()->isMaximized());
+    EXPECT_EQ(Frame()->geometry(), QRect(-5000, 9000, 600, 500));
+}
+
+TEST_F(Shell, ReadMeOpensThePageBesideTheProgramOrSaysWhyNot)
+{
+    Start();
+    Trigger(ID_HELP_README);
+    auto messages = m_prompts.RecordsOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+        QStringLiteral("'") + Path(QStringLiteral("tintwr.html")) + QStringLiteral("' を開くことができません。(Error:2)"));
+    EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(messages[0].caption, QStringLiteral("Velmor Tintwright"));
+
+    MakeFile(QStringLiteral("tintwr.html"), "<html></html>");
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    Trigger(ID_HELP_README);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(Path(QStringLiteral("tintwr.html")))});
+    EXPECT_EQ(m_prompts.RecordsOf(Kind::Message).size(), 1u);
+}
+
+TEST_F(Shell, AboutShowsTheProgramAndClosesWithOk)
+{
+    Start();
+    QStringList texts;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_NE(dlg, nullptr);
+        title = dlg->windowTitle();
+        for (QLabel* l : dlg->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                texts.append(l->text());
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("OK"))
+                b->click();
+    });
+    Trigger(ID_APP_ABOUT);
+    EXPECT_EQ(title, QStringLiteral("バージョン情報"));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Velmor Tintwright"), QStringLiteral("v.2.0.0.1")}));
+}
+
+TEST_F(Shell, DroppedFilesOpenOneAfterAnotherAfterOnePrompt)
+{
+    for (const char* n : {"d1.twr", "d2.twr", "d3.twr"})
+        MakeFile(QString::fromUtf8(n));
+    Start();
+    MakeModified();
+    m_prompts.QueueMessageAnswer(MsgAnswer::No);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path("d1.twr")), QUrl::fromLocalFile(Path("d2.twr")),
+        QUrl::fromLocalFile(Path("d3.twr"))});
+    QWidget* target = View()->GetTextEdit().GetSafeHwnd();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Doc()->GetPathName(), Path("d3.twr"));
+    EXPECT_EQ(m_prompts.RecordsOf(Kind::Message).size(), 1u);
+    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "abc");  // empty files change nothing but the name
+    EXPECT_EQ(m_app->GetRecentFileList()[0], Path("d3.twr"));
+    EXPECT_EQ(m_app->GetRecentFileList()[2], Path("d1.twr"));
+}
+
+} // namespace
+
+#include "shell_test.moc"
