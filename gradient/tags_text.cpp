@@ -4,7 +4,9 @@
 #include "gradient/channel.h"
 
 #include <cassert>
+#include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace {
 
@@ -26,24 +28,41 @@ constexpr HexPairs MakeHexPairs()
 
 constexpr HexPairs kHex = MakeHexPairs();
 
-constexpr char kTagOpen[] = "<font color=\"#";   // 14 bytes, then 6 digits
+// A font tag is kTagHead (up to the '#'), six digits and kTagMid, the
+// character, then kTagClose: 29 bytes of markup around the character.
+constexpr char kTagHead[] = "<font color=\"#\0";   // 14 bytes used, padded to 16
+constexpr std::size_t kTagHeadSize = 14;
 constexpr char kTagMid[] = "\">";
-constexpr char kTagClose[] = "</font>";
-constexpr std::size_t kTagMarkup = 29;           // every tag's bytes but the character's
+constexpr char kTagClose[] = "</font>";            // 7 bytes used, padded to 8
+constexpr std::size_t kTagCloseSize = 7;
+constexpr std::size_t kTagMarkup = 29;
 constexpr char kLineBreak[] = "<br>\r\n";
 constexpr std::size_t kLineBreakSize = 6;
 
-// Bytes that a character byte takes once escaped.
-constexpr std::size_t EscapedSize(unsigned char c)
+// Per byte: whether it is a lead byte, a trail byte, and how many bytes its
+// escaping adds. Made from the code page's own lead and trail tests.
+constexpr std::uint8_t kLead = 1;
+constexpr std::uint8_t kTrail = 2;
+constexpr int kExtraShift = 2;
+
+struct ByteClasses
 {
-    switch (c) {
-    case '&': return 5;
-    case '"': return 6;
-    case '<': return 4;
-    case '>': return 4;
-    default: return 1;
+    std::uint8_t of[256];
+};
+
+constexpr ByteClasses MakeByteClasses()
+{
+    ByteClasses t{};
+    for (int i = 0; i < 256; ++i) {
+        const auto b = std::uint8_t(i);
+        int extra = b == '&' ? 4 : b == '"' ? 5 : (b == '<' || b == '>') ? 3 : 0;
+        t.of[i] = std::uint8_t((IsDBCSLeadByte(b) ? kLead : 0) | (IsDBCSTrailByte(b) ? kTrail : 0)
+                               | (extra << kExtraShift));
     }
+    return t;
 }
+
+constexpr ByteClasses kClass = MakeByteClasses();
 
 inline char* PutEscaped(char* p, unsigned char c)
 {
@@ -56,61 +75,55 @@ inline char* PutEscaped(char* p, unsigned char c)
     }
 }
 
-inline char* PutTagHead(char* p, int r, int g, int b)
+// Tags are collected in a small buffer that stays in the cache and go to the
+// output string in large pieces: the string is reserved once at its exact
+// size, so it never moves and is never filled twice. Pieces are written with
+// whole 8- and 16-byte stores whose padding the next piece overwrites, hence
+// the slack at the end of the buffer.
+constexpr std::size_t kBufferSize = 16 * 1024;
+constexpr std::size_t kSlack = 64;   // more than one tag (at most 29 + 6 + padding) or a line break
+
+// The colours of a line are worked out a block of columns at a time, each
+// as the eight bytes "rrggbb\">" that follow the '#' of its tag.
+constexpr std::size_t kBlock = 512;
+
+// A large output is touched page by page as it fills; asking for huge pages
+// saves most of the page faults, which cost more than the writing itself.
+void PreferLargePages(char* data, std::size_t size)
 {
-    std::memcpy(p, kTagOpen, 14);
-    std::memcpy(p + 14, kHex.digits[r], 2);
-    std::memcpy(p + 16, kHex.digits[g], 2);
-    std::memcpy(p + 18, kHex.digits[b], 2);
-    std::memcpy(p + 20, kTagMid, 2);
-    return p + 22;
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    if (size < 4 * kHuge)
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin)
+        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
 }
 
-inline char* PutTagTail(char* p)
+// The per-line interpolation of one channel: v(j) = (j × h + o) + tl.
+struct LineChannel
 {
-    std::memcpy(p, kTagClose, 7);
-    return p + 7;
+    double h, o, tl;
+};
+
+void ColourBlock(const LineChannel (&c)[3], std::size_t first, std::size_t count, char (*out)[8])
+{
+    double dj = double(first);
+    for (std::size_t k = 0; k < count; ++k, dj += 1.0) {
+        const int r = ClampChannel((dj * c[0].h + c[0].o) + c[0].tl);
+        const int g = ClampChannel((dj * c[1].h + c[1].o) + c[1].tl);
+        const int b = ClampChannel((dj * c[2].h + c[2].o) + c[2].tl);
+        std::memcpy(out[k] + 0, kHex.digits[r], 2);
+        std::memcpy(out[k] + 2, kHex.digits[g], 2);
+        std::memcpy(out[k] + 4, kHex.digits[b], 2);
+        std::memcpy(out[k] + 6, kTagMid, 2);
+    }
 }
-
-// Collects tags in a small buffer that stays in the cache and hands it to
-// the output string in large pieces: the string is reserved once at its
-// exact size, so it never moves and never zero-fills.
-class TagWriter
-{
-public:
-    explicit TagWriter(std::string& out) : m_out(out) {}
-    ~TagWriter() { Flush(); }
-    TagWriter(const TagWriter&) = delete;
-    TagWriter& operator=(const TagWriter&) = delete;
-
-    // Room for one tag of the longest kind (29 + 2 × 6) or a line break.
-    char* Reserve()
-    {
-        if (m_pos > kSize - kLongest)
-            Flush();
-        return m_buf + m_pos;
-    }
-    void Commit(char* end) { m_pos = std::size_t(end - m_buf); }
-
-    void Flush()
-    {
-        m_out.append(m_buf, m_pos);
-        m_pos = 0;
-    }
-
-private:
-    static constexpr std::size_t kSize = 16 * 1024;
-    static constexpr std::size_t kLongest = 64;
-
-    std::string& m_out;
-    std::size_t m_pos = 0;
-    char m_buf[kSize];
-};
-
-struct Channel
-{
-    double tl, tr, bl, br;
-};
 
 }
 
@@ -127,7 +140,7 @@ std::string MakeFontTag(std::string_view character, COLORREF color)
 {
     std::string tag;
     tag.reserve(kTagMarkup + character.size() * 6);
-    tag += "<font color=\"";
+    tag.append(kTagHead, kTagHeadSize - 1);
     tag += ColorToHtml(color);
     tag += kTagMid;
     tag += EscapeHtmlChars(character);
@@ -137,29 +150,28 @@ std::string MakeFontTag(std::string_view character, COLORREF color)
 
 std::size_t TagsTextSize(const std::vector<std::string>& lines)
 {
-    std::size_t total = 0;
-    bool anyByte = false;
+    // Every byte is a character of its own, except that a lead byte is
+    // either joined to the next byte or dropped: the tags are the bytes less
+    // the lead bytes, and the character bytes the bytes less the dropped ones.
+    std::size_t bytes = 0, leads = 0, dropped = 0, extra = 0;
     for (const std::string& line : lines) {
         const auto* p = reinterpret_cast<const unsigned char*>(line.data());
         const std::size_t len = line.size();
-        anyByte = anyByte || len != 0;
-        bool pending = false;
+        bytes += len;
+        unsigned pending = 0;
         for (std::size_t j = 0; j < len; ++j) {
-            unsigned char c = p[j];
-            if (pending && IsDBCSTrailByte(c)) {
-                total += kTagMarkup + 2;
-                pending = false;
-            } else if (!pending && IsDBCSLeadByte(c)) {
-                pending = true;
-            } else {
-                total += kTagMarkup + EscapedSize(c);
-                pending = false;
-            }
+            const unsigned cls = kClass.of[p[j]];
+            extra += cls >> kExtraShift;
+            dropped += pending & ~(cls >> 1) & 1u;
+            const unsigned lead = ~pending & cls & kLead;
+            leads += lead;
+            pending = lead;
         }
+        dropped += pending;
     }
-    if (!anyByte)
+    if (bytes == 0)
         return 0;
-    return total + lines.size() * kLineBreakSize;
+    return kTagMarkup * (bytes - leads) + (bytes - dropped) + extra + lines.size() * kLineBreakSize;
 }
 
 std::string BuildTagsText(const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners)
@@ -170,12 +182,14 @@ std::string BuildTagsText(const std::vector<std::string>& lines, const std::arra
     if (width == 0)
         return {};
 
-    const COLORREF tl = corners[0], tr = corners[1], bl = corners[2], br = corners[3];
-    const Channel ch[3] = {
-        {double(GetRValue(tl)), double(GetRValue(tr)), double(GetRValue(bl)), double(GetRValue(br))},
-        {double(GetGValue(tl)), double(GetGValue(tr)), double(GetGValue(bl)), double(GetGValue(br))},
-        {double(GetBValue(tl)), double(GetBValue(tr)), double(GetBValue(bl)), double(GetBValue(br))},
-    };
+    // Channel bytes as doubles, red, green, blue, of the corners TL, TR, BL, BR.
+    double tl[3], tr[3], bl[3], br[3];
+    for (int c = 0; c < 3; ++c) {
+        tl[c] = double((corners[0] >> (8 * c)) & 0xFF);
+        tr[c] = double((corners[1] >> (8 * c)) & 0xFF);
+        bl[c] = double((corners[2] >> (8 * c)) & 0xFF);
+        br[c] = double((corners[3] >> (8 * c)) & 0xFF);
+    }
 
     const std::size_t n = lines.size();
     double left[3] = {0, 0, 0};
@@ -183,8 +197,8 @@ std::string BuildTagsText(const std::vector<std::string>& lines, const std::arra
     if (n != 1) {
         const double rows = double(n - 1);
         for (int c = 0; c < 3; ++c) {
-            left[c] = (ch[c].bl - ch[c].tl) / rows;
-            right[c] = (ch[c].br - ch[c].tr) / rows;
+            left[c] = (bl[c] - tl[c]) / rows;
+            right[c] = (br[c] - tr[c]) / rows;
         }
     }
     const double cols = double(width - 1);
@@ -192,51 +206,68 @@ std::string BuildTagsText(const std::vector<std::string>& lines, const std::arra
     const std::size_t expected = TagsTextSize(lines);
     std::string out;
     out.reserve(expected);
-    {
-        TagWriter writer(out);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double di = double(i);
-            double h[3] = {0, 0, 0};
-            double o[3];
-            for (int c = 0; c < 3; ++c) {
-                if (width != 1)
-                    h[c] = ((di * right[c] + ch[c].tr) - (di * left[c] + ch[c].tl)) / cols;
-                o[c] = di * left[c];
-            }
+    PreferLargePages(out.data(), out.capacity());
 
-            const std::string& line = lines[i];
-            const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-            const std::size_t len = line.size();
-            int pendingLead = -1;
-            for (std::size_t j = 0; j < len; ++j) {
-                const unsigned char b = p[j];
-                if (pendingLead < 0 && IsDBCSLeadByte(b)) {
+    char buf[kBufferSize];
+    char* q = buf;
+    char* const full = buf + kBufferSize - kSlack;
+    char colours[kBlock][8];
+    for (std::size_t i = 0; i < n; ++i) {
+        const double di = double(i);
+        LineChannel lc[3];
+        for (int c = 0; c < 3; ++c) {
+            lc[c].h = width == 1 ? 0.0 : ((di * right[c] + tr[c]) - (di * left[c] + tl[c])) / cols;
+            lc[c].o = di * left[c];
+            lc[c].tl = tl[c];
+        }
+
+        const std::string& line = lines[i];
+        const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+        const std::size_t len = line.size();
+        int pendingLead = -1;
+        for (std::size_t first = 0; first < len; first += kBlock) {
+            const std::size_t count = len - first < kBlock ? len - first : kBlock;
+            ColourBlock(lc, first, count, colours);
+            for (std::size_t k = 0; k < count; ++k) {
+                const unsigned char b = p[first + k];
+                const unsigned cls = kClass.of[b];
+                if (pendingLead < 0 && (cls & kLead)) {
                     // The lead byte's own colour is never used.
                     pendingLead = b;
                     continue;
                 }
-                const double dj = double(j);
-                const int red = ClampChannel((dj * h[0] + o[0]) + ch[0].tl);
-                const int green = ClampChannel((dj * h[1] + o[1]) + ch[1].tl);
-                const int blue = ClampChannel((dj * h[2] + o[2]) + ch[2].tl);
-                char* q = PutTagHead(writer.Reserve(), red, green, blue);
-                if (pendingLead >= 0 && IsDBCSTrailByte(b)) {
+                if (q > full) [[unlikely]] {
+                    out.append(buf, std::size_t(q - buf));
+                    q = buf;
+                }
+                std::memcpy(q, kTagHead, 16);
+                std::memcpy(q + kTagHeadSize, colours[k], 8);
+                q += kTagHeadSize + 8;
+                if (pendingLead >= 0 && (cls & kTrail)) {
                     q[0] = char(pendingLead);
                     q[1] = char(b);
                     q += 2;
-                } else {
-                    // A pending lead byte followed by a non-trail byte is dropped.
+                } else if (cls >> kExtraShift) [[unlikely]] {
+                    // A pending lead byte before a byte that is not a trail
+                    // byte is dropped.
                     q = PutEscaped(q, b);
+                } else {
+                    *q++ = char(b);
                 }
-                writer.Commit(PutTagTail(q));
+                std::memcpy(q, kTagClose, 8);
+                q += kTagCloseSize;
                 pendingLead = -1;
             }
-            // A lead byte still pending here is dropped with the line's end.
-            char* q = writer.Reserve();
-            std::memcpy(q, kLineBreak, kLineBreakSize);
-            writer.Commit(q + kLineBreakSize);
         }
+        // A lead byte still pending here is dropped with the line's end.
+        if (q > full) {
+            out.append(buf, std::size_t(q - buf));
+            q = buf;
+        }
+        std::memcpy(q, kLineBreak, kLineBreakSize);
+        q += kLineBreakSize;
     }
+    out.append(buf, std::size_t(q - buf));
     assert(out.size() == expected);
     return out;
 }
