@@ -64,18 +64,22 @@ std::vector<std::string> SplitLines(std::string_view text)
     }
 }
 
+std::string TextToCp932(std::string bytes, TextEncoding encoding)
+{
+    if (encoding != TextEncoding::Utf8)
+        return bytes;
+    std::string_view text = bytes;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return Cp932FromUtf8(text);
+}
+
 InputText LoadTextInput(const std::string& path, TextEncoding encoding)
 {
     InputText in;
     std::string bytes;
     if (!ReadWholeFile(path, bytes, in.error))
         return in;
-    if (encoding == TextEncoding::Utf8) {
-        std::string_view text = bytes;
-        if (text.substr(0, 3) == "\xEF\xBB\xBF")
-            text.remove_prefix(3);
-        bytes = Cp932FromUtf8(text);
-    }
-    in.lines = SplitLines(bytes);
+    in.lines = SplitLines(TextToCp932(std::move(bytes), encoding));
     return in;
 }

@@ -19,6 +19,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
 // last line, and an empty text is one empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// A text's bytes in CP932. In UTF-8 a leading byte-order mark is skipped
+// and a character that CP932 lacks becomes "?".
+std::string TextToCp932(std::string bytes, TextEncoding encoding);
+
 // The text of INPUT as lines of CP932 bytes. In UTF-8 a leading byte-order
 // mark is skipped and a character that CP932 lacks becomes "?".
 InputText LoadTextInput(const std::string& path, TextEncoding encoding);

@@ -64,7 +64,10 @@ public:
         if (!m_out.error.empty() || m_out.options.help || m_out.options.version)
             return m_out;
         if (m_out.options.command == RenderCommand::None)
-            return Fail("missing command: tags or page (see --help)");
+            return Fail("missing command: tags, page, project or show (see --help)");
+        if (m_out.options.command == RenderCommand::Project && !m_out.options.output)
+            return Fail("the project command needs -o FILE.twr");
+        m_out.options.faceGiven = m_face.has_value();
         if (!m_face.has_value())
             m_face = kDefaultFace;
         m_out.options.faceName = Cp932FromUtf8(*m_face);
@@ -87,6 +90,10 @@ private:
             m_out.options.command = RenderCommand::Tags;
         else if (arg == "page")
             m_out.options.command = RenderCommand::Page;
+        else if (arg == "project")
+            m_out.options.command = RenderCommand::Project;
+        else if (arg == "show")
+            m_out.options.command = RenderCommand::Show;
         else
             Fail("unknown command " + Quoted(arg));
     }
@@ -129,10 +136,12 @@ private:
                 Colors(*v);
         } else if (name == "--background") {
             if (auto v = Value(name, attached)) {
-                if (auto c = ParseColor(*v))
+                if (auto c = ParseColor(*v)) {
                     o.background = *c;
-                else
+                    o.backgroundGiven = true;
+                } else {
                     Fail("malformed colour " + Quoted(*v) + " for --background (expected #rrggbb)");
+                }
             }
         } else if (name == "--font") {
             if (auto v = Value(name, attached))
@@ -141,8 +150,10 @@ private:
             if (auto v = Number(name, attached, INT32_MIN, INT32_MAX))
                 o.fontHeight = std::int32_t(*v);
         } else if (name == "--font-weight") {
-            if (auto v = Number(name, attached, INT32_MIN, INT32_MAX))
+            if (auto v = Number(name, attached, INT32_MIN, INT32_MAX)) {
                 o.fontWeight = std::int32_t(*v);
+                o.fontWeightGiven = true;
+            }
         } else if (name == "--dpi") {
             if (auto v = Number(name, attached, 1, 100000))
                 o.dpi = int(*v);
@@ -200,6 +211,7 @@ private:
             from = comma + 1;
         }
         m_out.options.corners = corners;
+        m_out.options.cornersGiven = true;
     }
 
     const std::vector<std::string>& m_args;

@@ -12,6 +12,8 @@ enum class RenderCommand
     None,
     Tags,
     Page,
+    Project,   // write a project file
+    Show,      // print a project file's record
 };
 
 enum class TextEncoding
@@ -34,6 +36,13 @@ struct RenderOptions
     bool italic = false;
     int dpi = 96;
     TextEncoding encoding = TextEncoding::Utf8;
+
+    // Which of the project's values the command line overrides, when INPUT
+    // is a project.
+    bool cornersGiven = false;
+    bool backgroundGiven = false;
+    bool faceGiven = false;
+    bool fontWeightGiven = false;
 
     std::string input = "-";                         // "-" is standard input
     std::optional<std::string> output;               // else standard output

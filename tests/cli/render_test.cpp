@@ -238,3 +238,134 @@ TEST(RenderInput, SplitsLinesAsTheEditControl)
 }
 
 }
+
+namespace {
+
+// tests/data/project/two_lines.twr: red, green, blue and white corners, an
+// Arial font of height -16 and character set 1, background 0x123456, the
+// text "ab" CR LF "あ" in CP932.
+const std::string kTwoLines = std::string(TINTWR_TEST_DATA_DIR) + "/project/two_lines.twr";
+const std::vector<std::string> kTwoLinesAsOptions = {
+    "--colors", "ff0000,00ff00,0000ff,ffffff", "--background", "#563412", "--font", "Arial",
+    "--font-height", "-16"};
+
+std::vector<std::string> Args(std::vector<std::string> head, const std::vector<std::string>& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+TEST_F(Render, ProjectInputGivesWhatItsTextAndValuesGive)
+{
+    WriteFile(m_dir / "two.txt", "ab\r\n\x82\xA0");
+    WriteFile(m_dir / "two8.txt", "ab\r\n\xE3\x81\x82");
+    WriteFile(m_dir / "nul.twr", ReadFile(kTwoLines).substr(0, 85) + std::string("\x04" "a\0bc", 5));
+    struct { const char* name; std::vector<std::string> project; std::vector<std::string> text; } cases[] = {
+        {"tags", {"tags", kTwoLines, "--encoding", "cp932"},
+         Args({"tags", "two.txt", "--encoding", "cp932"}, kTwoLinesAsOptions)},
+        {"page", {"page", kTwoLines, "--encoding", "cp932"},
+         Args({"page", "two.txt", "--encoding", "cp932"}, kTwoLinesAsOptions)},
+        {"page in UTF-8", {"page", kTwoLines}, Args({"page", "two8.txt"}, kTwoLinesAsOptions)},
+        {"colours overridden", {"tags", kTwoLines, "--colors", "010203,040506,070809,0a0b0c"},
+         {"tags", "two8.txt", "--colors", "010203,040506,070809,0a0b0c"}},
+        {"font overridden", {"page", kTwoLines, "--font", "Mono", "--font-weight", "700", "--italic",
+                             "--background", "000000"},
+         Args({"page", "two8.txt"}, {"--colors", "ff0000,00ff00,0000ff,ffffff", "--font", "Mono",
+                                    "--font-height", "-16", "--font-weight", "700", "--italic",
+                                    "--background", "000000"})},
+        {"text ends at a zero byte", {"tags", "nul.twr"}, {"tags", "--colors", "ff0000,00ff00,0000ff,ffffff"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult fromProject = Run(c.project);
+        RunResult fromText = Run(c.text, "a");
+        EXPECT_EQ(fromProject.status, 0);
+        EXPECT_EQ(fromProject.err, "");
+        EXPECT_FALSE(fromProject.out.empty());
+        EXPECT_EQ(fromProject.out, fromText.out);
+    }
+}
+
+TEST_F(Render, ShowPrintsTheRecord)
+{
+    const std::string record =
+        "colors: #ff0000 #00ff00 #0000ff #ffffff\n"
+        "background: #563412\n"
+        "lfHeight: -16\nlfWidth: 0\nlfEscapement: 0\nlfOrientation: 0\nlfWeight: 0\nlfItalic: 0\n"
+        "lfUnderline: 0\nlfStrikeOut: 0\nlfCharSet: 1\nlfOutPrecision: 0\nlfClipPrecision: 0\nlfQuality: 0\n"
+        "lfPitchAndFamily: 0\nlfFaceName: Arial\n";
+    const std::string full = ReadFile(kTwoLines);
+    WriteFile(m_dir / "cut.twr", full.substr(0, 90));
+    WriteFile(m_dir / "text.twr", "TWRF1");
+    struct { const char* file; std::string out; } cases[] = {
+        {kTwoLines.c_str(), "outcome: read\n" + record + "text-bytes: 6\ntext-lines: 2\n"},
+        {"cut.twr", "outcome: data ended\n" + record + "text-bytes: 0\ntext-lines: 1\n"},
+        {"text.twr", "outcome: wrong magic\ncolors: #000000 #000000 #000000 #000000\nbackground: #000000\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        RunResult r = Run({"show", c.file});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+    }
+}
+
+TEST_F(Render, ProjectCommandWritesAProjectFile)
+{
+    WriteFile(m_dir / "two.txt", "ab\n\x82\xA0");
+    WriteFile(m_dir / "two8.txt", "ab\r\n\xE3\x81\x82");
+    WriteFile(m_dir / "old.twr", "old");
+    struct { const char* name; std::vector<std::string> args; std::string showPart; } cases[] = {
+        // The same bytes as the fixture, from a text with a bare LF.
+        {"from a text", Args({"project", "two.txt", "-o", "old.twr", "--encoding", "cp932"}, kTwoLinesAsOptions), ""},
+        {"from a project", {"project", kTwoLines, "-o", "old.twr", "--italic"}, "lfItalic: 1\n"},
+        {"point font", {"project", "two8.txt", "-o", "old.twr", "--font", "\xE8\xA1\xA8", "--font-weight", "700"},
+         "lfHeight: -16\nlfWidth: 0\nlfEscapement: 0\nlfOrientation: 0\nlfWeight: 700\nlfItalic: 0\n"
+         "lfUnderline: 0\nlfStrikeOut: 0\nlfCharSet: 1\nlfOutPrecision: 0\nlfClipPrecision: 0\nlfQuality: 0\n"
+         "lfPitchAndFamily: 0\nlfFaceName: \xE8\xA1\xA8\ntext-bytes: 6\ntext-lines: 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+        if (c.showPart.empty()) {
+            EXPECT_EQ(ReadFile(m_dir / "old.twr"), ReadFile(kTwoLines));
+            continue;
+        }
+        RunResult shown = Run({"show", "old.twr"});
+        EXPECT_EQ(shown.out.rfind("outcome: read\n", 0), 0u);
+        EXPECT_NE(shown.out.find(c.showPart), std::string::npos) << shown.out;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 3);
+}
+
+TEST_F(Render, ProjectFilesThatDoNotRead)
+{
+    const std::string full = ReadFile(kTwoLines);
+    WriteFile(m_dir / "cut.twr", full.substr(0, 88));
+    WriteFile(m_dir / "cut.bin", full.substr(0, 40));
+    WriteFile(m_dir / "text.twr", "plain text");
+    WriteFile(m_dir / "keep.twr", "old");
+    const Failure cases[] = {
+        {{"tags", "cut.twr"}, 1, "cannot read project 'cut.twr': data ended"},
+        {{"page", "cut.bin"}, 1, "cannot read project 'cut.bin': data ended"},
+        {{"tags", "text.twr"}, 1, "cannot read project 'text.twr': wrong magic"},
+        {{"project", "cut.twr", "-o", "keep.twr"}, 1, "cannot read project 'cut.twr': data ended"},
+        {{"project", "two.txt"}, 2, "the project command needs -o FILE.twr"},
+        {{"show", "missing.twr"}, 1, "cannot read 'missing.twr': No such file or directory"},
+    };
+    for (const Failure& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(ReadFile(m_dir / "keep.twr"), "old");
+}
+
+}

@@ -1,0 +1,113 @@
+#include "cli/project_input.h"
+
+#include "cli/input.h"
+#include "framework/code_page.h"
+#include "gradient/tags_text.h"
+
+#include <cstring>
+
+namespace {
+
+bool EndsWithTwr(const std::string& path)
+{
+    if (path.size() < 4)
+        return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return ext == ".twr";
+}
+
+std::string DisplayName(const std::string& path)
+{
+    return path == "-" ? std::string("standard input") : "'" + path + "'";
+}
+
+} // namespace
+
+bool IsProjectInput(const std::string& path, std::string_view bytes)
+{
+    return EndsWithTwr(path)
+        || (bytes.size() >= sizeof kProjectMagic && std::memcmp(bytes.data(), kProjectMagic, sizeof kProjectMagic) == 0);
+}
+
+LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options)
+{
+    if (options.faceGiven)
+        font.setFaceName(options.faceName);
+    if (options.fontHeight)
+        font.lfHeight = *options.fontHeight;
+    if (options.fontWeightGiven)
+        font.lfWeight = options.fontWeight;
+    if (options.italic)
+        font.lfItalic = 1;
+    return font;
+}
+
+std::string_view EditText(const std::string& text)
+{
+    std::string_view t = text;
+    return t.substr(0, t.find('\0'));
+}
+
+SourceInput LoadSourceInput(const RenderOptions& options)
+{
+    SourceInput in;
+    std::string bytes;
+    if (!ReadWholeFile(options.input, bytes, in.error))
+        return in;
+
+    if (IsProjectInput(options.input, bytes)) {
+        in.isProject = true;
+        MemoryStream stream(bytes);
+        bytes = {};
+        ReadOutcome outcome = ReadProject(stream, in.record);
+        if (outcome != ReadOutcome::Read) {
+            in.error = "cannot read project " + DisplayName(options.input) + ": " + ReadOutcomeName(outcome);
+            return in;
+        }
+        if (options.cornersGiven)
+            in.record.corners = options.corners;
+        if (options.backgroundGiven)
+            in.record.background = options.background;
+        in.record.font = OverrideFont(in.record.font, options);
+        return in;
+    }
+
+    std::vector<std::string> lines = SplitLines(TextToCp932(std::move(bytes), options.encoding));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            in.record.text += "\r\n";
+        in.record.text += lines[i];
+    }
+    in.record.corners = options.corners;
+    in.record.background = options.background;
+    in.record.font = PreviewFontOf(options);
+    return in;
+}
+
+std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)
+{
+    const LOGFONT& f = record.font;
+    std::string out = std::string("outcome: ") + ReadOutcomeName(outcome) + "\n";
+    out += "colors:";
+    for (COLORREF c : record.corners)
+        out += " " + ColorToHtml(c);
+    out += "\nbackground: " + ColorToHtml(record.background) + "\n";
+    const std::pair<const char*, long long> fields[] = {
+        {"lfHeight", f.lfHeight},         {"lfWidth", f.lfWidth},
+        {"lfEscapement", f.lfEscapement}, {"lfOrientation", f.lfOrientation},
+        {"lfWeight", f.lfWeight},         {"lfItalic", f.lfItalic},
+        {"lfUnderline", f.lfUnderline},   {"lfStrikeOut", f.lfStrikeOut},
+        {"lfCharSet", f.lfCharSet},       {"lfOutPrecision", f.lfOutPrecision},
+        {"lfClipPrecision", f.lfClipPrecision}, {"lfQuality", f.lfQuality},
+        {"lfPitchAndFamily", f.lfPitchAndFamily},
+    };
+    for (const auto& [name, value] : fields)
+        out += std::string(name) + ": " + std::to_string(value) + "\n";
+    out += "lfFaceName: " + Utf8FromCp932(f.faceName()) + "\n";
+    out += "text-bytes: " + std::to_string(record.text.size()) + "\n";
+    out += "text-lines: " + std::to_string(SplitLines(record.text).size()) + "\n";
+    return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cli/options.h"
+#include "document/project_codec.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// INPUT as the commands see it: a text, or a project file.
+struct SourceInput
+{
+    ProjectRecord record;   // for a text: its bytes and the options' values
+    bool isProject = false;
+    std::string error;      // names the file and what went wrong
+};
+
+// A project is recognised by its magic; a file named "*.twr" is read as a
+// project whatever it holds, so that a damaged one is reported as such.
+bool IsProjectInput(const std::string& path, std::string_view bytes);
+
+// Reads INPUT. A project gives its record with the options given on the
+// command line put over it; a project that does not read is an error
+// ("wrong magic", "data ended"). A text gives a record of its lines joined
+// by CR LF, the corner colours, the background and the preview font of the
+// options.
+SourceInput LoadSourceInput(const RenderOptions& options);
+
+// The preview font of a project with the font options given put over it.
+LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options);
+
+// The text up to its first zero byte, as the text edit holds it.
+std::string_view EditText(const std::string& text);
+
+// The record as "name: value" lines: outcome, colors, background, the font
+// description's fields, text-bytes and text-lines.
+std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record);
