@@ -83,17 +83,28 @@ std::optional<int> ReadWholeFile(const std::string& path, std::string& out)
     return std::nullopt;
 }
 
+// Calls fn with each line, its LF or CR LF taken off; false from fn stops.
+template <typename Fn>
+void ForEachLine(std::string_view bytes, Fn&& fn)
+{
+    while (!bytes.empty()) {
+        std::size_t lf = bytes.find('\n');
+        std::string_view line = bytes.substr(0, lf);
+        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!fn(line))
+            return;
+    }
+}
+
 std::vector<std::string> SplitLines(const std::string& bytes)
 {
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t lf = bytes.find('\n', start);
-        std::size_t end = lf == std::string::npos ? bytes.size() : lf;
-        std::size_t stop = end > start && bytes[end - 1] == '\r' ? end - 1 : end;
-        lines.emplace_back(bytes, start, stop - start);
-        start = lf == std::string::npos ? bytes.size() : lf + 1;
-    }
+    ForEachLine(bytes, [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
 }
 
@@ -150,7 +161,8 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
     if (ReadWholeFile(path, bytes))
         return std::nullopt;
     bool inSection = false;
-    for (const auto& line : SplitLines(bytes)) {
+    std::optional<std::string> found;
+    ForEachLine(bytes, [&](std::string_view line) {
         ParsedLine p = Parse(line);
         if (p.kind == LineKind::Section) {
             inSection = NamesEqual(p.name, section);
@@ -158,10 +170,12 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
             std::string_view v = p.value;
             if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
                 v = v.substr(1, v.size() - 2);
-            return std::string(v);
+            found.emplace(v);
+            return false;
         }
-    }
-    return std::nullopt;
+        return true;
+    });
+    return found;
 }
 
 } // namespace
