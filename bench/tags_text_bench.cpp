@@ -143,7 +143,7 @@ int main(int argc, char** argv)
         for (TextKind kind : kKinds)
             reporter.AddNote(Name(kind, size), MeasurePeak(kind, size, withinBudget));
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
+    const bool complete = reporter.PrintSummary();
     benchmark::Shutdown();
-    return withinBudget ? 0 : 1;
+    return complete && withinBudget ? 0 : 1;
 }
