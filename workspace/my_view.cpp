@@ -222,7 +222,7 @@ void CMyView::WritePreview()
 void CMyView::ResetForNewDocument()
 {
     SetActivePage(kEditTab);
-    m_wndEdit.SetWindowText({});
+    m_wndEdit.SetWindowText("");
 }
 
 void CMyView::Serialize(CArchive& ar)
