@@ -150,6 +150,11 @@ struct LoadCase
     MsgIcon icon;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LoadTest : public ProjectTest, public ::testing::WithParamInterface<LoadCase>
 {
 };
@@ -306,6 +311,11 @@ struct SaveCase
     rlim_t sizeLimit;     // 0: none
     const char* message;
 };
+
+void PrintTo(const SaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SaveFailureTest : public ProjectTest, public ::testing::WithParamInterface<SaveCase>
 {
