@@ -71,8 +71,6 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool* cance
                 frame->DestroyWindow();
             return nullptr;
         }
-        if (doc->GetPathName() != path)
-            doc->SetPathName(path);
     }
 
     if (created && m_app) {

@@ -265,7 +265,7 @@ void CEdit::SetWindowText(std::string_view cp932)
 {
     if (!m_edit)
         return;
-    if (const void* zero = std::memchr(cp932.data(), 0, cp932.size()))
+    if (const void* zero = cp932.empty() ? nullptr : std::memchr(cp932.data(), 0, cp932.size()))
         cp932 = cp932.substr(0, std::size_t(static_cast<const char*>(zero) - cp932.data()));
     const std::u16string text = Utf16FromCp932(cp932);
     m_settingText = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <string>
 #include <string_view>
@@ -8,7 +9,6 @@
 #include <vector>
 
 class CFont;
-class QPlainTextEdit;
 class QWidget;
 
 // A multi-line edit control object over a page's QPlainTextEdit. The text is
