@@ -272,7 +272,7 @@ bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)
 
 bool CMyView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
 {
-    return CTabView::OnCmdMsg(nID, nCode, pExtra);
+    return m_commands.Dispatch(nID, nCode, pExtra) || CTabView::OnCmdMsg(nID, nCode, pExtra);
 }
 
 void CMyView::resizeEvent(QResizeEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/command_map.h"
 #include "framework/edit.h"
 #include "framework/font.h"
 #include "framework/prompts.h"
@@ -79,6 +80,35 @@ private:
     void LoadSourceFromPreviewFile();
     void ShowMessage(const QString& text, MsgIcon icon);
 
+    // The commands of the Edit and HTML menus and copy tags, acting on the
+    // active tab, with their enabling rules (my_view_commands.cpp).
+    CCommandMap BuildCommandMap();
+    CPrompts* Prompts() const;
+    void OnFileCopyTags();
+    void OnUpdateFileCopyTags(CCmdUI& ui);
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI& ui);
+    void OnEditCut();
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI& ui);
+    void OnEditPaste();
+    void OnUpdateEditPaste(CCmdUI& ui);
+    void OnEditClear();
+    // Cut and Clear: the edit tab with a selection.
+    void OnUpdateEditCutOrClear(CCmdUI& ui);
+    void OnEditSelectAll();
+    void OnUpdateEditSelectAll(CCmdUI& ui);
+    void OnEditFont();
+    void OnHtmlFont();
+    void OnHtmlBgColor();
+    // Preview font and background colour: the edit and preview tabs.
+    void OnUpdateHtmlFontOrBgColor(CCmdUI& ui);
+    void OnHtmlRefresh();
+    void OnUpdateHtmlRefresh(CCmdUI& ui);
+    // The page written again and reloaded, on the preview tab only.
+    void RefreshPreview();
+    bool BrowserEnables(int cmdID) const;
+
     CSettingsStore& m_settings;
     CEdit m_wndEdit;
     CEdit m_wndSource;
@@ -92,4 +122,6 @@ private:
     CFont m_fontEdit;
     CFont m_fontTab;
     bool m_destroyed = false;
+    // Last: its handlers only keep this view's address.
+    CCommandMap m_commands = BuildCommandMap();
 };

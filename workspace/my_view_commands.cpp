@@ -1,0 +1,217 @@
+#include "workspace/my_view.h"
+
+#include "framework/document.h"
+#include "resources/command_ids.h"
+#include "workspace/clipboard_text.h"
+
+namespace {
+
+constexpr int kTabStopUnits = 16;
+
+bool HasSelection(const CEdit& edit)
+{
+    const auto [start, end] = edit.GetSel();
+    return start != end;
+}
+
+void SelectAllAndScroll(CEdit& edit)
+{
+    edit.SetSel(0, -1);
+    edit.ScrollCaret();
+}
+
+} // namespace
+
+CCommandMap CMyView::BuildCommandMap()
+{
+    CCommandMap map;
+    auto on = [&map, this](int id, void (CMyView::*handler)(), void (CMyView::*rule)(CCmdUI&)) {
+        map.OnCommand(UINT(id), [this, handler](UINT) { (this->*handler)(); });
+        if (rule)
+            map.OnUpdate(UINT(id), [this, rule](CCmdUI& ui) { (this->*rule)(ui); });
+    };
+    on(ID_FILE_COPY_TAGS, &CMyView::OnFileCopyTags, &CMyView::OnUpdateFileCopyTags);
+    on(ID_EDIT_UNDO, &CMyView::OnEditUndo, &CMyView::OnUpdateEditUndo);
+    on(ID_EDIT_CUT, &CMyView::OnEditCut, &CMyView::OnUpdateEditCutOrClear);
+    on(ID_EDIT_COPY, &CMyView::OnEditCopy, &CMyView::OnUpdateEditCopy);
+    on(ID_EDIT_PASTE, &CMyView::OnEditPaste, &CMyView::OnUpdateEditPaste);
+    on(ID_EDIT_CLEAR, &CMyView::OnEditClear, &CMyView::OnUpdateEditCutOrClear);
+    on(ID_EDIT_SELECT_ALL, &CMyView::OnEditSelectAll, &CMyView::OnUpdateEditSelectAll);
+    on(ID_EDIT_FONT, &CMyView::OnEditFont, nullptr);
+    on(ID_HTML_FONT, &CMyView::OnHtmlFont, &CMyView::OnUpdateHtmlFontOrBgColor);
+    on(ID_HTML_BGCOLOR, &CMyView::OnHtmlBgColor, &CMyView::OnUpdateHtmlFontOrBgColor);
+    on(ID_HTML_REFRESH, &CMyView::OnHtmlRefresh, &CMyView::OnUpdateHtmlRefresh);
+    return map;
+}
+
+CPrompts* CMyView::Prompts() const
+{
+    if (CPrompts* prompts = GetPrompts())
+        return prompts;
+    return GetDocument() ? GetDocument()->GetPrompts() : nullptr;
+}
+
+bool CMyView::BrowserEnables(int cmdID) const
+{
+    // A status the browser cannot give has no enabled bit: disabled.
+    return (m_wndHtml.QueryStatusWB(cmdID) & OLECMDF_ENABLED) != 0;
+}
+
+void CMyView::OnFileCopyTags()
+{
+    SetClipboardText(GenerateTags());
+}
+
+void CMyView::OnUpdateFileCopyTags(CCmdUI& ui)
+{
+    ui.Enable(m_wndEdit.GetWindowTextLength() != 0);
+}
+
+void CMyView::OnEditUndo()
+{
+    if (GetActiveIndex() == kEditTab)
+        m_wndEdit.Undo();
+}
+
+void CMyView::OnUpdateEditUndo(CCmdUI& ui)
+{
+    ui.Enable(GetActiveIndex() == kEditTab && m_wndEdit.CanUndo());
+}
+
+void CMyView::OnEditCut()
+{
+    if (GetActiveIndex() == kEditTab)
+        m_wndEdit.Cut();
+}
+
+void CMyView::OnEditClear()
+{
+    if (GetActiveIndex() == kEditTab)
+        m_wndEdit.Clear();
+}
+
+void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui)
+{
+    ui.Enable(GetActiveIndex() == kEditTab && HasSelection(m_wndEdit));
+}
+
+void CMyView::OnEditCopy()
+{
+    switch (GetActiveIndex()) {
+    case kEditTab: m_wndEdit.Copy(); break;
+    case kPreviewTab: m_wndHtml.ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DODEFAULT); break;
+    case kSourceTab: m_wndSource.Copy(); break;
+    default: break;
+    }
+}
+
+void CMyView::OnUpdateEditCopy(CCmdUI& ui)
+{
+    switch (GetActiveIndex()) {
+    case kEditTab: ui.Enable(HasSelection(m_wndEdit)); break;
+    case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_COPY)); break;
+    case kSourceTab: ui.Enable(HasSelection(m_wndSource)); break;
+    default: ui.Enable(false); break;
+    }
+}
+
+void CMyView::OnEditPaste()
+{
+    if (GetActiveIndex() == kEditTab)
+        m_wndEdit.Paste();
+}
+
+void CMyView::OnUpdateEditPaste(CCmdUI& ui)
+{
+    ui.Enable(GetActiveIndex() == kEditTab && ClipboardHasText());
+}
+
+void CMyView::OnEditSelectAll()
+{
+    switch (GetActiveIndex()) {
+    case kEditTab: SelectAllAndScroll(m_wndEdit); break;
+    case kPreviewTab: m_wndHtml.ExecWB(OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT); break;
+    case kSourceTab: SelectAllAndScroll(m_wndSource); break;
+    default: break;
+    }
+}
+
+void CMyView::OnUpdateEditSelectAll(CCmdUI& ui)
+{
+    switch (GetActiveIndex()) {
+    case kEditTab: ui.Enable(m_wndEdit.GetWindowTextLength() != 0); break;
+    case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_SELECTALL)); break;
+    case kSourceTab: ui.Enable(m_wndSource.GetWindowTextLength() != 0); break;
+    default: ui.Enable(false); break;
+    }
+}
+
+void CMyView::OnEditFont()
+{
+    CPrompts* prompts = Prompts();
+    if (!prompts)
+        return;
+    const std::optional<LOGFONT> chosen = prompts->ChooseFont(window(), m_fontEdit.GetLogFont());
+    // A record no font can be made from keeps the font that works.
+    if (!chosen || !CFont::IsUsableLogFont(*chosen))
+        return;
+    m_fontEdit.DeleteObject();
+    m_fontEdit.CreateFontIndirect(*chosen);
+    for (CEdit* edit : {&m_wndEdit, &m_wndSource}) {
+        edit->SetFont(m_fontEdit);
+        edit->SetTabStops(kTabStopUnits);
+    }
+}
+
+void CMyView::OnHtmlFont()
+{
+    CPrompts* prompts = Prompts();
+    if (!prompts)
+        return;
+    const std::optional<LOGFONT> chosen = prompts->ChooseFont(window(), m_fontHtml.GetLogFont());
+    if (!chosen || !CFont::IsUsableLogFont(*chosen))
+        return;
+    m_fontHtml.DeleteObject();
+    m_fontHtml.CreateFontIndirect(*chosen);
+    if (CDocument* doc = GetDocument())
+        doc->SetModifiedFlag(true);
+    RefreshPreview();
+}
+
+void CMyView::OnHtmlBgColor()
+{
+    CPrompts* prompts = Prompts();
+    if (!prompts)
+        return;
+    const std::optional<COLORREF> chosen = prompts->ChooseColor(window(), m_clrBg);
+    if (!chosen || *chosen == m_clrBg)
+        return;
+    m_clrBg = *chosen;
+    if (CDocument* doc = GetDocument())
+        doc->SetModifiedFlag(true);
+    RefreshPreview();
+}
+
+void CMyView::OnUpdateHtmlFontOrBgColor(CCmdUI& ui)
+{
+    const int tab = GetActiveIndex();
+    ui.Enable(tab == kEditTab || tab == kPreviewTab);
+}
+
+void CMyView::OnHtmlRefresh()
+{
+    RefreshPreview();
+}
+
+void CMyView::OnUpdateHtmlRefresh(CCmdUI& ui)
+{
+    ui.Enable(GetActiveIndex() == kPreviewTab && BrowserEnables(OLECMDID_REFRESH));
+}
+
+void CMyView::RefreshPreview()
+{
+    if (GetActiveIndex() != kPreviewTab)
+        return;
+    WritePreview();
+    m_wndHtml.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+}
