@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 #include <QUrl>
@@ -82,7 +83,21 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CWinApp* app)
         return false;
     if (cs.x != CW_USEDEFAULT && cs.cx != CW_USEDEFAULT)
         setGeometry(cs.x, cs.y, cs.cx, cs.cy);
+    else
+        resize(DefaultWindowSize());
     return OnCreate() == 0;
+}
+
+QSize CFrameWnd::DefaultWindowSize() const
+{
+    // Without a saved placement the window system places the window; its
+    // size is three quarters of the screen, as a default-sized window gets
+    // on the desktop the program comes from, rather than the bare minimum.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return sizeHint();
+    const QSize area = screen->availableSize();
+    return QSize(area.width() * 3 / 4, area.height() * 3 / 4).expandedTo(minimumSizeHint());
 }
 
 bool CFrameWnd::PreCreateWindow(CREATESTRUCT&)

@@ -40,6 +40,8 @@ public:
     // applies the parameters, then OnCreate. False when either refuses.
     bool LoadFrame(unsigned resourceId, CWinApp* app);
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
+    // The size of a window that has no saved placement.
+    QSize DefaultWindowSize() const;
     virtual int OnCreate() { return 0; }
     // Before the view goes: the frame's own settings are written here.
     virtual void OnDestroy() {}
