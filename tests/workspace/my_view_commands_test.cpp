@@ -1,0 +1,498 @@
+#include "app/my_app.h"
+#include "document/my_doc.h"
+#include "framework/control_id.h"
+#include "framework/doc_template.h"
+#include "framework/font.h"
+#include "framework/frame_wnd.h"
+#include "framework/menu.h"
+#include "framework/scripted_prompts.h"
+#include "resources/command_ids.h"
+#include "workspace/my_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <array>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = CScriptedPrompts::Kind;
+
+constexpr int kTimeoutMs = 15000;
+
+// The program started with its settings and preview file in a temporary
+// folder; commands go through the menus and keys of its main frame.
+class WorkspaceCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_app = std::make_unique<CMyApp>(QFile::encodeName(m_dir.filePath("tintwr")).toStdString());
+        m_app->SetPrompts(&m_prompts);
+        m_app->SetArguments({QStringLiteral("tintwr")});
+        ASSERT_TRUE(m_app->InitInstance());
+        Frame()->resize(600, 450);
+        QApplication::setActiveWindow(Frame());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+        Edit()->setFocus();
+        QApplication::clipboard()->clear();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_FALSE(m_prompts.AnyUnexpected());
+        if (m_app && m_app->GetDocTemplate())
+            m_app->GetDocTemplate()->CloseAllDocuments();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
+    CMyView& View() const { return *static_cast<CMyView*>(Frame()->GetActiveView()); }
+    CDocument& Doc() const { return *View().GetDocument(); }
+    QPlainTextEdit* Edit() const { return View().GetTextEdit().GetSafeHwnd(); }
+    QPlainTextEdit* Source() const { return View().GetSourceEdit().GetSafeHwnd(); }
+    QWebEnginePage* Page() const { return View().GetHtmlCtrl().GetBrowser()->page(); }
+
+    // Opening the item's menu runs the enabling rules.
+    bool IsEnabled(UINT id)
+    {
+        QMenu* menu = Frame()->FindMenuOf(id);
+        QAction* item = Frame()->FindMenuItem(id);
+        EXPECT_TRUE(menu && item) << id;
+        if (!menu || !item)
+            return false;
+        Q_EMIT menu->aboutToShow();
+        return item->isEnabled();
+    }
+    void Choose(UINT id)
+    {
+        ASSERT_TRUE(IsEnabled(id)) << id;
+        Frame()->FindMenuItem(id)->trigger();
+        QApplication::setActiveWindow(Frame());
+    }
+    // As a real key arrives: at the focused widget.
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target && target->window() == Frame());
+        QTest::keyClick(target, key, mods);
+    }
+
+    // A click on the tab; the preview tab is left once its page has loaded.
+    void SelectTab(int index)
+    {
+        QSignalSpy loaded(Page(), &QWebEnginePage::loadFinished);
+        QTabBar* bar = View().GetTabCtrl();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(View().GetActiveIndex(), index);
+        if (index == CMyView::kPreviewTab) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, kTimeoutMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return BrowserEnables(OLECMDID_SELECTALL); }, kTimeoutMs));
+        }
+    }
+    bool BrowserEnables(int cmd) const
+    {
+        return (View().GetHtmlCtrl().QueryStatusWB(cmd) & OLECMDF_ENABLED) != 0;
+    }
+
+    // The user's text: typed, so that there is something to undo.
+    void TypeText(const char* ascii)
+    {
+        Edit()->setFocus();
+        QTest::keyClicks(Edit(), QString::fromLatin1(ascii));
+    }
+    void SetCorners(const std::array<COLORREF, 4>& corners)
+    {
+        for (int i = 0; i < 4; ++i)
+            View().GetColorBox(i).SetColor(corners[std::size_t(i)]);
+    }
+
+    // Per tab, one 0/1 per command of kCommands.
+    struct EnablingCase
+    {
+        int tab;
+        const char* enabled;
+    };
+    void ExpectEnabling(const std::vector<EnablingCase>& cases);
+
+    // "abc" typed, "b" selected, "x" on the clipboard.
+    void PrepareEdit()
+    {
+        View().GetTextEdit().SetWindowText("");
+        TypeText("abc");
+        View().GetTextEdit().SetSel(1, 2);
+        SetClipboard(QStringLiteral("x"));
+    }
+
+    std::string PreviewPath() const { return View().GetPreviewPath(); }
+    bool PreviewExists() const { return QFile::exists(QFile::decodeName(PreviewPath().c_str())); }
+    std::string PreviewBytes() const
+    {
+        std::ifstream in(PreviewPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void RemovePreview() const { QFile::remove(QFile::decodeName(PreviewPath().c_str())); }
+
+    static QString ClipboardText() { return QApplication::clipboard()->text(); }
+    static void SetClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
+
+    QTemporaryDir m_dir;
+    CScriptedPrompts m_prompts;
+    std::unique_ptr<CMyApp> m_app;
+};
+
+LOGFONT WithFace(LOGFONT lf, const char* face)
+{
+    lf.setFaceName(face);
+    return lf;
+}
+
+struct TagsCase
+{
+    const char* name;
+    const char* text;  // CP932
+    std::array<COLORREF, 4> corners;
+    const char* tagsUtf8;
+};
+
+TEST_F(WorkspaceCommands, CopyTagsPlacesTheTagsTextAloneFromEveryTab)
+{
+    const TagsCase cases[] = {
+        {"three lines", "abc\r\nde\r\nf",
+            {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)},
+            "<font color=\"#ffffff\">a</font><font color=\"#ff7f7f\">b</font>"
+            "<font color=\"#ff0000\">c</font><br>\r\n"
+            "<font color=\"#7f7fff\">d</font><font color=\"#7f3f7f\">e</font><br>\r\n"
+            "<font color=\"#0000ff\">f</font><br>\r\n"},
+        {"double-byte character", "a\x82\xa0", {RGB(0, 0, 0), RGB(255, 0, 0), 0, 0},
+            "<font color=\"#000000\">a</font><font color=\"#ff0000\">あ</font><br>\r\n"},
+        {"line breaks only", "\r\n\r\n", {RGB(1, 2, 3), RGB(4, 5, 6), 0, 0}, ""},
+    };
+    for (const TagsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectTab(CMyView::kEditTab);
+        View().GetTextEdit().SetWindowText(c.text);
+        SetCorners(c.corners);
+        for (int tab : {CMyView::kEditTab, CMyView::kPreviewTab, CMyView::kSourceTab}) {
+            SCOPED_TRACE(tab);
+            SelectTab(tab);
+            auto* before = new QMimeData;
+            before->setText(QStringLiteral("before"));
+            before->setHtml(QStringLiteral("<b>before</b>"));
+            QApplication::clipboard()->setMimeData(before);
+
+            Choose(ID_FILE_COPY_TAGS);
+            const QMimeData* now = QApplication::clipboard()->mimeData();
+            ASSERT_NE(now, nullptr);
+            EXPECT_EQ(now->formats(), QStringList{QStringLiteral("text/plain")});
+            EXPECT_EQ(now->text(), QString::fromUtf8(c.tagsUtf8));
+        }
+    }
+    // An empty text is still text to paste.
+    SelectTab(CMyView::kEditTab);
+    EXPECT_TRUE(IsEnabled(ID_EDIT_PASTE));
+}
+
+// Commands in the order of the enabling tables below.
+constexpr UINT kCommands[] = {ID_FILE_COPY_TAGS, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY,
+    ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR,
+    ID_HTML_REFRESH};
+
+void WorkspaceCommands::ExpectEnabling(const std::vector<EnablingCase>& cases)
+{
+    for (const EnablingCase& c : cases) {
+        SCOPED_TRACE(c.tab);
+        SelectTab(c.tab);
+        for (std::size_t i = 0; i < std::size(kCommands); ++i)
+            EXPECT_EQ(IsEnabled(kCommands[i]), c.enabled[i] == '1') << kCommands[i];
+    }
+}
+
+TEST_F(WorkspaceCommands, RulesFollowTheActiveTabWithTextSelectionAndClipboardText)
+{
+    TypeText("abc");
+    View().GetTextEdit().SetSel(1, 2);
+    SetClipboard(QStringLiteral("x"));
+    //         tags undo cut copy paste clear all edfont font bg refresh
+    ExpectEnabling({
+            {CMyView::kEditTab, "11111111110"},
+            {CMyView::kPreviewTab, "10000011111"},
+            {CMyView::kSourceTab, "10000011000"},
+            {CMyView::kEditTab, "11111111110"},
+    });
+}
+
+TEST_F(WorkspaceCommands, RulesWithAnEmptyTextAndNoTextOnTheClipboard)
+{
+    auto* image = new QMimeData;
+    image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+    QApplication::clipboard()->setMimeData(image);
+    ExpectEnabling({
+            {CMyView::kEditTab, "00000001110"},
+            {CMyView::kPreviewTab, "00000011111"},
+            {CMyView::kSourceTab, "00000011000"},
+    });
+}
+
+struct EditAction
+{
+    const char* name;
+    UINT menuId;  // 0: the key below
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+    const char* clipboard;
+};
+
+const EditAction kEditActions[] = {
+    {"Undo", ID_EDIT_UNDO, Qt::Key_unknown, {}, "", "x"},
+    {"Ctrl+Z", 0, Qt::Key_Z, Qt::ControlModifier, "", "x"},
+    {"Alt+Backspace", 0, Qt::Key_Backspace, Qt::AltModifier, "", "x"},
+    {"Cut", ID_EDIT_CUT, Qt::Key_unknown, {}, "ac", "b"},
+    {"Ctrl+X", 0, Qt::Key_X, Qt::ControlModifier, "ac", "b"},
+    {"Shift+Delete", 0, Qt::Key_Delete, Qt::ShiftModifier, "ac", "b"},
+    {"Copy", ID_EDIT_COPY, Qt::Key_unknown, {}, "abc", "b"},
+    {"Ctrl+C", 0, Qt::Key_C, Qt::ControlModifier, "abc", "b"},
+    {"Ctrl+Insert", 0, Qt::Key_Insert, Qt::ControlModifier, "abc", "b"},
+    {"Paste", ID_EDIT_PASTE, Qt::Key_unknown, {}, "axc", "x"},
+    {"Ctrl+V", 0, Qt::Key_V, Qt::ControlModifier, "axc", "x"},
+    {"Shift+Insert", 0, Qt::Key_Insert, Qt::ShiftModifier, "axc", "x"},
+    {"Delete", ID_EDIT_CLEAR, Qt::Key_unknown, {}, "ac", "x"},
+};
+
+TEST_F(WorkspaceCommands, EditCommandsActOnTheTextEditOnTheEditTab)
+{
+    for (const EditAction& a : kEditActions) {
+        SCOPED_TRACE(a.name);
+        PrepareEdit();
+        Doc().SetModifiedFlag(false);
+        if (a.menuId)
+            Choose(a.menuId);
+        else
+            Key(a.key, a.mods);
+        EXPECT_EQ(View().GetTextEdit().GetWindowText(), a.text);
+        EXPECT_EQ(ClipboardText().toStdString(), a.clipboard);
+        EXPECT_EQ(Doc().IsModified(), std::string(a.text) != "abc");
+    }
+
+    Choose(ID_EDIT_SELECT_ALL);
+    const int length = View().GetTextEdit().GetWindowTextLength();
+    EXPECT_EQ(View().GetTextEdit().GetSel(), std::make_pair(0, length));
+}
+
+TEST_F(WorkspaceCommands, EditKeysDoNothingOnThePreviewAndSourceTabs)
+{
+    for (int tab : {CMyView::kPreviewTab, CMyView::kSourceTab}) {
+        SCOPED_TRACE(tab);
+        SelectTab(CMyView::kEditTab);
+        PrepareEdit();
+        SelectTab(tab);
+        Doc().SetModifiedFlag(false);
+        for (const EditAction& a : kEditActions) {
+            if (a.menuId)
+                continue;
+            SCOPED_TRACE(a.name);
+            Key(a.key, a.mods);
+            EXPECT_EQ(View().GetTextEdit().GetWindowText(), "abc");
+            EXPECT_EQ(ClipboardText().toStdString(), "x");
+        }
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_EQ(View().GetActiveIndex(), tab);
+    }
+}
+
+TEST_F(WorkspaceCommands, SelectAllThenCopyOnThePreviewAndSourceTabs)
+{
+    View().GetTextEdit().SetWindowText("abc");
+    struct Case
+    {
+        int tab;
+        std::function<QString()> shown;
+    };
+    const Case cases[] = {
+        {CMyView::kSourceTab, [this] { return Source()->toPlainText().trimmed(); }},
+        {CMyView::kPreviewTab, [] { return QStringLiteral("abc"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        SelectTab(c.tab);
+        SetClipboard(QStringLiteral("x"));
+        EXPECT_FALSE(IsEnabled(ID_EDIT_COPY));
+        Choose(ID_EDIT_SELECT_ALL);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return IsEnabled(ID_EDIT_COPY); }, kTimeoutMs));
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ClipboardText().trimmed() == c.shown(); }, kTimeoutMs))
+            << ClipboardText().toStdString();
+    }
+    const std::string source = View().GetSourceEdit().GetWindowText();
+    EXPECT_NE(source.find("c</font><br>"), std::string::npos);
+}
+
+// A command on the preview tab, and what it must leave behind.
+struct PreviewCase
+{
+    const char* name;
+    UINT id;
+    std::function<void(CScriptedPrompts&, CMyView&)> answer;
+    bool refreshed;  // the page written again and reloaded
+    bool modified;
+    const char* inPage;
+};
+
+TEST_F(WorkspaceCommands, PreviewCommandsOnThePreviewTabRewriteAndReloadAtOnce)
+{
+    const PreviewCase cases[] = {
+        {"refresh", ID_HTML_REFRESH, nullptr, true, false, "c</font><br>"},
+        {"new font", ID_HTML_FONT,
+            [](CScriptedPrompts& p, CMyView& v) {
+                p.QueueFont(WithFace(v.GetPreviewFont().GetLogFont(), "DejaVu Serif"));
+            },
+            true, true, "font-family:'DejaVu Serif'"},
+        {"same font", ID_HTML_FONT,
+            [](CScriptedPrompts& p, CMyView& v) { p.QueueFont(v.GetPreviewFont().GetLogFont()); }, true,
+            true, "font-family:'DejaVu Serif'"},
+        {"font cancelled", ID_HTML_FONT, [](CScriptedPrompts& p, CMyView&) { p.QueueFont(std::nullopt); },
+            false, false, nullptr},
+        {"new colour", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView&) { p.QueueColor(RGB(0x12, 0x34, 0x56)); },
+            true, true, "#123456"},
+        {"same colour", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView& v) { p.QueueColor(v.GetBgColor()); },
+            false, false, nullptr},
+        {"colour cancelled", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView&) { p.QueueColor(std::nullopt); },
+            false, false, nullptr},
+    };
+    View().GetTextEdit().SetWindowText("abc");
+    SelectTab(CMyView::kPreviewTab);
+    for (const PreviewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc().SetModifiedFlag(false);
+        RemovePreview();
+        const LOGFONT font = View().GetPreviewFont().GetLogFont();
+        const COLORREF bg = View().GetBgColor();
+        if (c.answer)
+            c.answer(m_prompts, View());
+        m_prompts.ClearRecords();
+        QSignalSpy loads(Page(), &QWebEnginePage::loadFinished);
+
+        Choose(c.id);
+        EXPECT_EQ(Doc().IsModified(), c.modified);
+        EXPECT_EQ(PreviewExists(), c.refreshed);
+        if (c.inPage) {
+            EXPECT_NE(PreviewBytes().find(c.inPage), std::string::npos) << PreviewBytes();
+        }
+        if (c.refreshed) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return loads.count() > 0; }, kTimeoutMs));
+        }
+        if (c.id == ID_HTML_FONT) {
+            EXPECT_EQ(m_prompts.RecordsOf(Kind::Font).at(0).initialFont, font);
+        } else if (c.id == ID_HTML_BGCOLOR) {
+            EXPECT_EQ(m_prompts.RecordsOf(Kind::Color).at(0).initialColor, bg);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return BrowserEnables(OLECMDID_REFRESH); }, kTimeoutMs));
+    }
+    EXPECT_TRUE(m_prompts.AllAnswersUsed());
+}
+
+TEST_F(WorkspaceCommands, PreviewFontAndColourOnTheEditTabWaitForTheTabToBeLeft)
+{
+    const struct
+    {
+        const char* name;
+        UINT id;
+        std::function<void(CScriptedPrompts&, CMyView&)> answer;
+        const char* inPage;
+    } cases[] = {
+        {"font", ID_HTML_FONT,
+            [](CScriptedPrompts& p, CMyView& v) {
+                p.QueueFont(WithFace(v.GetPreviewFont().GetLogFont(), "DejaVu Sans Mono"));
+            },
+            "font-family:'DejaVu Sans Mono'"},
+        {"colour", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView&) { p.QueueColor(RGB(0xab, 0xcd, 0xef)); },
+            "#abcdef"},
+    };
+    View().GetTextEdit().SetWindowText("abc");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectTab(CMyView::kEditTab);
+        Doc().SetModifiedFlag(false);
+        RemovePreview();
+        c.answer(m_prompts, View());
+        Choose(c.id);
+        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_FALSE(PreviewExists());
+        SelectTab(CMyView::kSourceTab);
+        EXPECT_NE(PreviewBytes().find(c.inPage), std::string::npos);
+    }
+}
+
+TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)
+{
+    const LOGFONT start = View().GetEditorFont().GetLogFont();
+    LOGFONT large = WithFace(start, "DejaVu Sans Mono");
+    large.lfHeight = -40;
+    const struct
+    {
+        const char* name;
+        std::optional<LOGFONT> answer;
+        bool modified;
+        int tab;
+    } cases[] = {
+        {"chosen, unmodified", large, false, CMyView::kSourceTab},
+        {"cancelled", std::nullopt, true, CMyView::kEditTab},
+        {"chosen, modified", start, true, CMyView::kPreviewTab},
+    };
+    // What an edit with the font and a tab stop of 16 units shows.
+    auto expectedTabStop = [](const LOGFONT& lf) {
+        QWidget page;
+        auto* widget = new QPlainTextEdit(&page);
+        SetControlId(widget, 1);
+        CEdit edit;
+        edit.SubclassDlgItem(1, &page);
+        CFont font;
+        font.CreateFontIndirect(lf);
+        edit.SetFont(font);
+        edit.SetTabStops(16);
+        return widget->tabStopDistance();
+    };
+
+    LOGFONT current = start;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectTab(c.tab);
+        Doc().SetModifiedFlag(c.modified);
+        m_prompts.ClearRecords();
+        m_prompts.QueueFont(c.answer);
+        Choose(ID_EDIT_FONT);
+        ASSERT_EQ(m_prompts.RecordsOf(Kind::Font).size(), 1u);
+        EXPECT_EQ(m_prompts.RecordsOf(Kind::Font)[0].initialFont, current);
+        if (c.answer)
+            current = *c.answer;
+        EXPECT_EQ(Doc().IsModified(), c.modified);
+        EXPECT_EQ(View().GetEditorFont().GetLogFont(), current);
+        for (QPlainTextEdit* edit : {Edit(), Source()}) {
+            EXPECT_EQ(edit->font(), QFontFromLogFont(current));
+            EXPECT_DOUBLE_EQ(edit->tabStopDistance(), expectedTabStop(current));
+        }
+    }
+}
+
+} // namespace
