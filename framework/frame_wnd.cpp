@@ -315,10 +315,12 @@ void CFrameWnd::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-bool CFrameWnd::IsOwnWidget(QObject* o) const
+// Every object of the process passes here, the browser engine's too, whose
+// classes carry no run-time type information: the sanitizer's dynamic type
+// check cannot read them, so it is left out of this test.
+__attribute__((no_sanitize("vptr"))) bool CFrameWnd::IsOwnWidget(QObject* o) const
 {
-    auto* w = qobject_cast<QWidget*>(o);
-    return w && w->window() == this;
+    return o->isWidgetType() && static_cast<QWidget*>(o)->window() == this;
 }
 
 bool CFrameWnd::eventFilter(QObject* watched, QEvent* event)
