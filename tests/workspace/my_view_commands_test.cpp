@@ -1,10 +1,9 @@
 #include "app/my_app.h"
-#include "document/my_doc.h"
 #include "framework/control_id.h"
 #include "framework/doc_template.h"
+#include "framework/document.h"
 #include "framework/font.h"
 #include "framework/frame_wnd.h"
-#include "framework/menu.h"
 #include "framework/scripted_prompts.h"
 #include "resources/command_ids.h"
 #include "workspace/my_view.h"
@@ -233,12 +232,13 @@ TEST_F(WorkspaceCommands, RulesFollowTheActiveTabWithTextSelectionAndClipboardTe
     TypeText("abc");
     View().GetTextEdit().SetSel(1, 2);
     SetClipboard(QStringLiteral("x"));
-    //         tags undo cut copy paste clear all edfont font bg refresh
+    // Per command: tags, undo, cut, copy, paste, delete, select all, editor
+    // font, preview font, background colour, refresh.
     ExpectEnabling({
-            {CMyView::kEditTab, "11111111110"},
-            {CMyView::kPreviewTab, "10000011111"},
-            {CMyView::kSourceTab, "10000011000"},
-            {CMyView::kEditTab, "11111111110"},
+        {CMyView::kEditTab, "11111111110"},
+        {CMyView::kPreviewTab, "10000011111"},
+        {CMyView::kSourceTab, "10000011000"},
+        {CMyView::kEditTab, "11111111110"},
     });
 }
 
@@ -248,9 +248,9 @@ TEST_F(WorkspaceCommands, RulesWithAnEmptyTextAndNoTextOnTheClipboard)
     image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
     QApplication::clipboard()->setMimeData(image);
     ExpectEnabling({
-            {CMyView::kEditTab, "00000001110"},
-            {CMyView::kPreviewTab, "00000011111"},
-            {CMyView::kSourceTab, "00000011000"},
+        {CMyView::kEditTab, "00000001110"},
+        {CMyView::kPreviewTab, "00000011111"},
+        {CMyView::kSourceTab, "00000011000"},
     });
 }
 
