@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QMessageBox>
 
 namespace {
@@ -106,11 +108,21 @@ std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial
 std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& initial)
 {
     QFontDialog dlg(QFontFromLogFont(initial), owner);
+    dlg.setOption(QFontDialog::DontUseNativeDialog, true);
     dlg.setOption(QFontDialog::ScalableFonts, true);
     dlg.setOption(QFontDialog::NonScalableFonts, true);
+    // Screen fonts without effects: the dialog's group of underline and
+    // strike-out boxes is hidden, and the chosen font keeps the effects of
+    // the font it started from.
+    for (QGroupBox* group : dlg.findChildren<QGroupBox*>())
+        if (group->findChild<QCheckBox*>())
+            group->hide();
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return LogFontFromQFont(dlg.selectedFont());
+    LOGFONT chosen = LogFontFromQFont(dlg.selectedFont());
+    chosen.lfUnderline = initial.lfUnderline;
+    chosen.lfStrikeOut = initial.lfStrikeOut;
+    return chosen;
 }
 
 std::optional<QString> CQtPrompts::ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec)
