@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <cstring>
 
 namespace {
 
@@ -107,19 +109,30 @@ std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial
 
 std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& initial)
 {
-    QFontDialog dlg(QFontFromLogFont(initial), owner);
+    // A face this system lacks (such as the default editor face) is shown as
+    // the face that stands in for it.
+    QFont start = QFontFromLogFont(initial);
+    start.setFamily(QFontInfo(start).family());
+    QFontDialog dlg(start, owner);
     dlg.setOption(QFontDialog::DontUseNativeDialog, true);
     dlg.setOption(QFontDialog::ScalableFonts, true);
     dlg.setOption(QFontDialog::NonScalableFonts, true);
     // Screen fonts without effects: the dialog's group of underline and
     // strike-out boxes is hidden, and the chosen font keeps the effects of
     // the font it started from.
-    for (QGroupBox* group : dlg.findChildren<QGroupBox*>())
+    for (QGroupBox* group : dlg.findChildren<QGroupBox*>()) {
         if (group->findChild<QCheckBox*>())
             group->hide();
+        else
+            group->setMinimumHeight(group->fontMetrics().height() * 5);
+    }
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    LOGFONT chosen = LogFontFromQFont(dlg.selectedFont());
+    const QFont selected = dlg.selectedFont();
+    LOGFONT chosen = LogFontFromQFont(selected);
+    // The face stays as it was named unless the user picked another one.
+    if (selected.family() == start.family())
+        std::memcpy(chosen.lfFaceName, initial.lfFaceName, sizeof chosen.lfFaceName);
     chosen.lfUnderline = initial.lfUnderline;
     chosen.lfStrikeOut = initial.lfStrikeOut;
     return chosen;
