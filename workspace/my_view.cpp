@@ -61,10 +61,7 @@ void CMyView::OnCreate()
         m_fontEdit.CreatePointFont(settings::kDefaultEditorFontTenths,
             QString::fromUtf8(settings::kDefaultEditorFontFace));
 
-    for (CEdit* edit : {&m_wndEdit, &m_wndSource}) {
-        edit->SetFont(m_fontEdit);
-        edit->SetTabStops(kTabStopUnits);
-    }
+    ApplyEditorFont();
 
     m_clrCorners = settings::ReadCornerColors(m_settings).value_or(std::array<COLORREF, 4>{});
 
@@ -311,4 +308,12 @@ void CMyView::ShowMessage(const QString& text, MsgIcon icon)
         prompts = GetDocument()->GetPrompts();
     if (prompts)
         prompts->MessageBox(window(), text, QString::fromUtf8(strings::kAppTitle), icon, MsgButtons::Ok);
+}
+
+void CMyView::ApplyEditorFont()
+{
+    for (CEdit* edit : {&m_wndEdit, &m_wndSource}) {
+        edit->SetFont(m_fontEdit);
+        edit->SetTabStops(kTabStopUnits);
+    }
 }

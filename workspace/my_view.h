@@ -75,6 +75,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Gives both edits the editor font and the tab stop.
+    void ApplyEditorFont();
     void OnCreate();
     void LayoutControls();
     void LoadSourceFromPreviewFile();

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kTabStopUnits = 16;
-
 bool HasSelection(const CEdit& edit)
 {
     const auto [start, end] = edit.GetSel();
@@ -157,10 +155,7 @@ void CMyView::OnEditFont()
         return;
     m_fontEdit.DeleteObject();
     m_fontEdit.CreateFontIndirect(*chosen);
-    for (CEdit* edit : {&m_wndEdit, &m_wndSource}) {
-        edit->SetFont(m_fontEdit);
-        edit->SetTabStops(kTabStopUnits);
-    }
+    ApplyEditorFont();
 }
 
 void CMyView::OnHtmlFont()
