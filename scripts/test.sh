@@ -7,10 +7,17 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
-rm -rf build build-fuzz
+rm -rf build build-sanitize build-fuzz
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo </dev/null
 cmake --build build -j "$jobs" </dev/null
 ctest --test-dir build --output-on-failure -j "$jobs" </dev/null
+
+# The same tests once more with the address and undefined-behaviour
+# sanitizers on everything of ours.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTINTWR_SANITIZE=ON -DTINTWR_BUILD_BENCH=OFF </dev/null
+cmake --build build-sanitize -j "$jobs" </dev/null
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" </dev/null
 
 # The fuzzers: clang's libFuzzer over the core, each run for a short,
 # bounded time from the seed corpus.
