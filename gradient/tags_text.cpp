@@ -83,10 +83,6 @@ inline char* PutEscaped(char* p, unsigned char c)
 constexpr std::size_t kBufferSize = 16 * 1024;
 constexpr std::size_t kSlack = 64;   // more than one tag (at most 29 + 6 + padding) or a line break
 
-// The colours of a line are worked out a block of columns at a time, each
-// as the eight bytes "rrggbb\">" that follow the '#' of its tag.
-constexpr std::size_t kBlock = 512;
-
 // A large output is touched page by page as it fills; asking for huge pages
 // saves most of the page faults, which cost more than the writing itself.
 void PreferLargePages(char* data, std::size_t size)
@@ -111,18 +107,16 @@ struct LineChannel
     double h, o, tl;
 };
 
-void ColourBlock(const LineChannel (&c)[3], std::size_t first, std::size_t count, char (*out)[8])
+// The eight bytes "rrggbb\">" that follow the '#' of column j's tag.
+inline void PutColour(const LineChannel (&c)[3], double dj, char* out)
 {
-    double dj = double(first);
-    for (std::size_t k = 0; k < count; ++k, dj += 1.0) {
-        const int r = ClampChannel((dj * c[0].h + c[0].o) + c[0].tl);
-        const int g = ClampChannel((dj * c[1].h + c[1].o) + c[1].tl);
-        const int b = ClampChannel((dj * c[2].h + c[2].o) + c[2].tl);
-        std::memcpy(out[k] + 0, kHex.digits[r], 2);
-        std::memcpy(out[k] + 2, kHex.digits[g], 2);
-        std::memcpy(out[k] + 4, kHex.digits[b], 2);
-        std::memcpy(out[k] + 6, kTagMid, 2);
-    }
+    const int r = ClampChannel((dj * c[0].h + c[0].o) + c[0].tl);
+    const int g = ClampChannel((dj * c[1].h + c[1].o) + c[1].tl);
+    const int b = ClampChannel((dj * c[2].h + c[2].o) + c[2].tl);
+    std::memcpy(out + 0, kHex.digits[r], 2);
+    std::memcpy(out + 2, kHex.digits[g], 2);
+    std::memcpy(out + 4, kHex.digits[b], 2);
+    std::memcpy(out + 6, kTagMid, 2);
 }
 
 }
@@ -211,7 +205,6 @@ std::string BuildTagsText(const std::vector<std::string>& lines, const std::arra
     char buf[kBufferSize];
     char* q = buf;
     char* const full = buf + kBufferSize - kSlack;
-    char colours[kBlock][8];
     for (std::size_t i = 0; i < n; ++i) {
         const double di = double(i);
         LineChannel lc[3];
@@ -225,39 +218,36 @@ std::string BuildTagsText(const std::vector<std::string>& lines, const std::arra
         const auto* p = reinterpret_cast<const unsigned char*>(line.data());
         const std::size_t len = line.size();
         int pendingLead = -1;
-        for (std::size_t first = 0; first < len; first += kBlock) {
-            const std::size_t count = len - first < kBlock ? len - first : kBlock;
-            ColourBlock(lc, first, count, colours);
-            for (std::size_t k = 0; k < count; ++k) {
-                const unsigned char b = p[first + k];
-                const unsigned cls = kClass.of[b];
-                if (pendingLead < 0 && (cls & kLead)) {
-                    // The lead byte's own colour is never used.
-                    pendingLead = b;
-                    continue;
-                }
-                if (q > full) [[unlikely]] {
-                    out.append(buf, std::size_t(q - buf));
-                    q = buf;
-                }
-                std::memcpy(q, kTagHead, 16);
-                std::memcpy(q + kTagHeadSize, colours[k], 8);
-                q += kTagHeadSize + 8;
-                if (pendingLead >= 0 && (cls & kTrail)) {
-                    q[0] = char(pendingLead);
-                    q[1] = char(b);
-                    q += 2;
-                } else if (cls >> kExtraShift) [[unlikely]] {
-                    // A pending lead byte before a byte that is not a trail
-                    // byte is dropped.
-                    q = PutEscaped(q, b);
-                } else {
-                    *q++ = char(b);
-                }
-                std::memcpy(q, kTagClose, 8);
-                q += kTagCloseSize;
-                pendingLead = -1;
+        for (std::size_t j = 0; j < len; ++j) {
+            const unsigned char b = p[j];
+            const unsigned cls = kClass.of[b];
+            if (pendingLead < 0 && (cls & kLead)) {
+                // The lead byte's own colour is never used, so it is not
+                // worked out.
+                pendingLead = b;
+                continue;
             }
+            if (q > full) [[unlikely]] {
+                out.append(buf, std::size_t(q - buf));
+                q = buf;
+            }
+            std::memcpy(q, kTagHead, 16);
+            PutColour(lc, double(j), q + kTagHeadSize);
+            q += kTagHeadSize + 8;
+            if (pendingLead >= 0 && (cls & kTrail)) {
+                q[0] = char(pendingLead);
+                q[1] = char(b);
+                q += 2;
+            } else if (cls >> kExtraShift) [[unlikely]] {
+                // A pending lead byte before a byte that is not a trail
+                // byte is dropped.
+                q = PutEscaped(q, b);
+            } else {
+                *q++ = char(b);
+            }
+            std::memcpy(q, kTagClose, 8);
+            q += kTagCloseSize;
+            pendingLead = -1;
         }
         // A lead byte still pending here is dropped with the line's end.
         if (q > full) {
