@@ -27,7 +27,9 @@ QWidget* FirstChildWindow(QWidget* page)
 
 CTabView::CTabView(QWidget* parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Like a tab control, a click takes no focus; the focus given to the
+    // view passes on to the selected page.
+    setFocusPolicy(Qt::NoFocus);
     m_tabCtrl = new QTabBar(this);
     m_tabCtrl->setDrawBase(false);
     m_tabCtrl->setExpanding(false);

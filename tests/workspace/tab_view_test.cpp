@@ -240,4 +240,22 @@ TEST_F(TabViewTest, PageAddedToAnEmptyViewIsPlacedByTheNextResize)
     EXPECT_EQ(view->GetPage(1)->geometry(), untouched);
 }
 
+
+TEST_F(TabViewTest, FocusOnTheViewGoesToTheSavedFocusAndAClickOnATabTakesNone)
+{
+    AddThreePages();
+    auto* outside = new QLineEdit(view.get());
+    ShowActive();
+    QWidget* edit = Control(0, 1004);
+    view->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    // The tab being left saves the focus of the moment, wherever it is.
+    outside->setFocus();
+    ClickTab(1);
+    EXPECT_EQ(view->GetSavedFocus(0), outside);
+    ClickTab(0);
+    EXPECT_EQ(QApplication::focusWidget(), outside);
+}
+
 }
