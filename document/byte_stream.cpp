@@ -32,10 +32,10 @@ std::size_t MemoryStream::Read(void* data, std::size_t n)
     return count;
 }
 
-FileReadStream::FileReadStream(const std::string& path) : m_path(path)
+FileReadStream::FileReadStream(const std::string& path, bool regularOnly) : m_path(path)
 {
     do
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
     while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         throw StreamError(errno, path);
@@ -48,6 +48,13 @@ FileReadStream::FileReadStream(const std::string& path) : m_path(path)
     if (S_ISDIR(st.st_mode)) {
         ::close(m_fd);
         throw StreamError(EISDIR, path);
+    }
+    if (regularOnly) {
+        if (!S_ISREG(st.st_mode)) {
+            ::close(m_fd);
+            throw StreamError(EINVAL, path);
+        }
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     }
     if (S_ISREG(st.st_mode))
         m_size = std::uint64_t(st.st_size);

@@ -68,7 +68,10 @@ private:
 class FileReadStream : public ByteStream
 {
 public:
-    explicit FileReadStream(const std::string& path);
+    // With regularOnly, anything but a regular file (a named pipe, a device,
+    // a folder) is refused with EINVAL at once instead of being opened, so
+    // that opening it can never wait for a writer.
+    explicit FileReadStream(const std::string& path, bool regularOnly = false);
     ~FileReadStream() override;
     FileReadStream(const FileReadStream&) = delete;
     FileReadStream& operator=(const FileReadStream&) = delete;

@@ -67,7 +67,7 @@ std::optional<int> ReadWholeFile(const std::string& path, std::string& out)
 {
     out.clear();
     try {
-        FileReadStream in(path);
+        FileReadStream in(path, true);
         char buf[64 * 1024];
         for (;;) {
             std::size_t got = in.Read(buf, sizeof buf);

@@ -70,7 +70,7 @@ bool CDocument::OnOpenDocument(const QString& path)
     const QString fullPath = QFileInfo(path).absoluteFilePath();
     std::unique_ptr<FileReadStream> file;
     try {
-        file = std::make_unique<FileReadStream>(EncodedPath(fullPath));
+        file = std::make_unique<FileReadStream>(EncodedPath(fullPath), true);
     } catch (...) {
         // Nothing was touched yet: the document keeps its state.
         ReportSaveLoadException(fullPath, std::current_exception(), false);

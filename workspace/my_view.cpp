@@ -159,7 +159,7 @@ void CMyView::LoadSourceFromPreviewFile()
         return;
     std::string text;
     try {
-        FileReadStream file(m_szTmpPath);
+        FileReadStream file(m_szTmpPath, true);
         text.resize(std::size_t(file.Size().value_or(0)));
         text.resize(file.Read(text.data(), text.size()));
     } catch (const StreamError&) {

@@ -65,6 +65,27 @@ TEST(FileStreams, FailuresCarryErrnoAndPath)
     }
 }
 
+TEST(FileReadStream, RegularOnlyRefusesANamedPipeWithoutWaitingForAWriter)
+{
+    TempFolder dir;
+    const std::string fifo = dir.File("pipe.twr");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        FileReadStream in(fifo, true);
+        FAIL() << "a named pipe was opened";
+    } catch (const StreamError& e) {
+        EXPECT_EQ(e.ErrorNumber(), EINVAL);
+    }
+
+    const std::string file = dir.File("plain.twr");
+    {
+        std::ofstream(file, std::ios::binary) << "abc";
+    }
+    FileReadStream in(file, true);
+    char buf[8];
+    EXPECT_EQ(in.Read(buf, sizeof buf), 3u);
+}
+
 TEST(FileWriteStream, WithoutCommitTheOldFileStays)
 {
     TempFolder dir;
