@@ -1,5 +1,7 @@
 #include "resources/dialog_templates.h"
 
+#include "resources/about_template.h"
+
 namespace {
 
 constexpr DWORD kPageStyle = WS_CHILD | DS_SETFONT;
@@ -31,7 +33,6 @@ const DlgTemplate kSourcePage{IDD_SOURCE_PAGE, 135, 68, kPageStyle, "FixedSys", 
         {IDC_SOURCE_EDIT, DlgControlKind::Edit, 7, 7, 121, 54, kEditStyle | ES_READONLY},
     }};
 
-// Every template of the program, the About dialog's (100) among them once it exists.
 const DlgTemplate* const kTemplates[] = {
     &kEditPage,
     &kPreviewPage,
@@ -42,6 +43,8 @@ const DlgTemplate* const kTemplates[] = {
 
 const DlgTemplate* FindDialogTemplate(unsigned id)
 {
+    if (id == IDD_ABOUTBOX)
+        return &AboutDialogTemplate();
     for (const DlgTemplate* t : kTemplates)
         if (t->id == id)
             return t;
