@@ -1,6 +1,6 @@
 #include "framework/document.h"
 
-#include "framework/file_chooser_spec.h"
+#include "framework/file_chooser_options.h"
 #include "framework/prompts.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
@@ -62,7 +62,7 @@ bool CDocument::DoSave(const QString& path, bool replace)
         if (!GetPrompts())
             return false;
         const std::optional<QString> answer =
-            GetPrompts()->ChooseSaveFile(GetOwnerWindow(), SaveFileChooserSpec(newName));
+            GetPrompts()->ChooseSaveFile(GetOwnerWindow(), SaveFileChooserOptions(newName));
         if (!answer)
             return false;
         newName = *answer;

@@ -24,7 +24,7 @@ enum class MsgIcon {
 enum class MsgButtons { Ok, YesNoCancel };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
-struct FileChooserSpec
+struct FileChooserOptions
 {
     QString title;
     // Each filter as "name|pattern", for example "TWR ファイル (*.twr)|*.twr".
@@ -56,8 +56,8 @@ public:
     virtual std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) = 0;
 
     // File choosers: the chosen full path, or nothing when cancelled.
-    virtual std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec) = 0;
-    virtual std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserSpec& spec) = 0;
+    virtual std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserOptions& options) = 0;
+    virtual std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserOptions& options) = 0;
 
     // One set for the whole run, white at start, never saved.
     std::array<COLORREF, 16>& CustomColors() { return m_customColors; }

@@ -38,17 +38,17 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
-void PrepareFileDialog(QFileDialog& dlg, const FileChooserSpec& spec)
+void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options)
 {
-    dlg.setWindowTitle(spec.title);
+    dlg.setWindowTitle(options.title);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
-    const QStringList filters = QtNameFilters(spec.filters);
+    const QStringList filters = QtNameFilters(options.filters);
     dlg.setNameFilters(filters);
-    if (spec.selectedFilter >= 0 && spec.selectedFilter < filters.size())
-        dlg.selectNameFilter(filters[spec.selectedFilter]);
-    dlg.setDefaultSuffix(spec.defaultSuffix);
-    if (!spec.proposedPath.isEmpty()) {
-        const QFileInfo fi(spec.proposedPath);
+    if (options.selectedFilter >= 0 && options.selectedFilter < filters.size())
+        dlg.selectNameFilter(filters[options.selectedFilter]);
+    dlg.setDefaultSuffix(options.defaultSuffix);
+    if (!options.proposedPath.isEmpty()) {
+        const QFileInfo fi(options.proposedPath);
         if (fi.isAbsolute())
             dlg.setDirectory(fi.absolutePath());
         dlg.selectFile(fi.fileName());
@@ -138,24 +138,24 @@ std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& ini
     return chosen;
 }
 
-std::optional<QString> CQtPrompts::ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec)
+std::optional<QString> CQtPrompts::ChooseOpenFile(QWidget* owner, const FileChooserOptions& options)
 {
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    dlg.setFileMode(spec.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    PrepareFileDialog(dlg, spec);
+    dlg.setFileMode(options.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    PrepareFileDialog(dlg, options);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
     return QFileInfo(dlg.selectedFiles().first()).absoluteFilePath();
 }
 
-std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChooserSpec& spec)
+std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChooserOptions& options)
 {
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !spec.confirmOverwrite);
-    PrepareFileDialog(dlg, spec);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
+    PrepareFileDialog(dlg, options);
     for (;;) {
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;
@@ -163,7 +163,7 @@ std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChoo
         // The chosen name's folder must exist; the chooser stays open until it does.
         if (QFileInfo(chosen.absolutePath()).isDir())
             return chosen.absoluteFilePath();
-        QMessageBox::warning(&dlg, spec.title,
+        QMessageBox::warning(&dlg, options.title,
             QStringLiteral("%1\nフォルダが見つかりません。フォルダ名を確かめてください。")
                 .arg(QDir::toNativeSeparators(chosen.absolutePath())));
     }

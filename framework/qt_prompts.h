@@ -10,8 +10,8 @@ public:
         MsgButtons buttons) override;
     std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override;
     std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) override;
-    std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec) override;
-    std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserSpec& spec) override;
+    std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserOptions& options) override;
+    std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserOptions& options) override;
 };
 
 // Qt's name filters for the chooser's "name|pattern" filters. Each name is

@@ -94,21 +94,21 @@ std::optional<QString> Take(std::deque<std::optional<QString>>& q, bool& unexpec
 }
 }
 
-std::optional<QString> CScriptedPrompts::ChooseOpenFile(QWidget*, const FileChooserSpec& spec)
+std::optional<QString> CScriptedPrompts::ChooseOpenFile(QWidget*, const FileChooserOptions& options)
 {
     Record r;
     r.kind = Kind::OpenFile;
-    r.spec = spec;
+    r.options = options;
     std::optional<QString> a = Take(m_openFiles, r.unexpected);
     m_records.push_back(r);
     return a;
 }
 
-std::optional<QString> CScriptedPrompts::ChooseSaveFile(QWidget*, const FileChooserSpec& spec)
+std::optional<QString> CScriptedPrompts::ChooseSaveFile(QWidget*, const FileChooserOptions& options)
 {
     Record r;
     r.kind = Kind::SaveFile;
-    r.spec = spec;
+    r.options = options;
     std::optional<QString> a = Take(m_saveFiles, r.unexpected);
     m_records.push_back(r);
     return a;

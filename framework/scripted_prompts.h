@@ -23,7 +23,7 @@ public:
         MsgButtons buttons = MsgButtons::Ok;
         COLORREF initialColor = 0;
         LOGFONT initialFont;
-        FileChooserSpec spec;
+        FileChooserOptions options;
         bool unexpected = false;
     };
 
@@ -48,8 +48,8 @@ public:
         MsgButtons buttons) override;
     std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override;
     std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) override;
-    std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserSpec& spec) override;
-    std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserSpec& spec) override;
+    std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserOptions& options) override;
+    std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserOptions& options) override;
 
 private:
     struct ColorAnswer

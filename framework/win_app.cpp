@@ -3,7 +3,7 @@
 #include "document/settings_keys.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
-#include "framework/file_chooser_spec.h"
+#include "framework/file_chooser_options.h"
 #include "framework/frame_wnd.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
@@ -113,7 +113,7 @@ void CWinApp::OnFileOpen()
 {
     if (!m_prompts)
         return;
-    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(GetMainWnd(), OpenFileChooserSpec());
+    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(GetMainWnd(), OpenFileChooserOptions());
     if (!chosen)
         return;
     OpenDocumentFile(*chosen);

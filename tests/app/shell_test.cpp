@@ -204,12 +204,12 @@ TEST_F(Shell, SavePromptAnswers)
         if (c.saved) {
             const auto choosers = m_prompts.RecordsOf(Kind::SaveFile);
             ASSERT_EQ(choosers.size(), 1u);
-            EXPECT_EQ(choosers[0].spec.title, QStringLiteral("名前を付けて保存"));
-            EXPECT_EQ(choosers[0].spec.proposedPath, QStringLiteral("無題.twr"));
-            EXPECT_EQ(choosers[0].spec.filters,
+            EXPECT_EQ(choosers[0].options.title, QStringLiteral("名前を付けて保存"));
+            EXPECT_EQ(choosers[0].options.proposedPath, QStringLiteral("無題.twr"));
+            EXPECT_EQ(choosers[0].options.filters,
                 (QStringList{QStringLiteral("TWR ファイル (*.twr)|*.twr"), QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*")}));
-            EXPECT_EQ(choosers[0].spec.defaultSuffix, QStringLiteral("twr"));
-            EXPECT_TRUE(choosers[0].spec.confirmOverwrite);
+            EXPECT_EQ(choosers[0].options.defaultSuffix, QStringLiteral("twr"));
+            EXPECT_TRUE(choosers[0].options.confirmOverwrite);
             EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("saved.twr")));
         }
         if (c.replaced) {
@@ -259,12 +259,12 @@ TEST_F(Shell, OpenUsesTheChooserAndNamesTheWindow)
     Trigger(ID_FILE_OPEN);
     const auto choosers = m_prompts.RecordsOf(Kind::OpenFile);
     ASSERT_EQ(choosers.size(), 2u);
-    EXPECT_EQ(choosers[1].spec.title, QStringLiteral("開く"));
-    EXPECT_EQ(choosers[1].spec.filters,
+    EXPECT_EQ(choosers[1].options.title, QStringLiteral("開く"));
+    EXPECT_EQ(choosers[1].options.filters,
         (QStringList{QStringLiteral("TWR ファイル (*.twr)|*.twr"), QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*")}));
-    EXPECT_EQ(choosers[1].spec.selectedFilter, 0);
-    EXPECT_EQ(choosers[1].spec.defaultSuffix, QStringLiteral("twr"));
-    EXPECT_TRUE(choosers[1].spec.existingOnly);
+    EXPECT_EQ(choosers[1].options.selectedFilter, 0);
+    EXPECT_EQ(choosers[1].options.defaultSuffix, QStringLiteral("twr"));
+    EXPECT_TRUE(choosers[1].options.existingOnly);
     EXPECT_EQ(Caption(), QStringLiteral("a.twr - Velmor Tintwright"));
     EXPECT_EQ(Doc()->GetPathName(), Path(QStringLiteral("a.twr")));
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("a.twr")));
@@ -300,7 +300,7 @@ TEST_F(Shell, SaveGoesToSaveAsWhenTheFileIsReadOnlyOrGone)
     Key(Qt::Key_S);
     auto choosers = m_prompts.RecordsOf(Kind::SaveFile);
     ASSERT_EQ(choosers.size(), 1u);
-    EXPECT_EQ(choosers[0].spec.proposedPath, Path(QStringLiteral("a.twr")));
+    EXPECT_EQ(choosers[0].options.proposedPath, Path(QStringLiteral("a.twr")));
 
     QFile::setPermissions(Path(QStringLiteral("a.twr")), QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(Path(QStringLiteral("a.twr")));

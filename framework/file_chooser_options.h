@@ -5,5 +5,5 @@
 // The open and save choosers of the document's files: the titles "開く" and
 // "名前を付けて保存", the template's filter and "すべてのﾌｧｲﾙ (*.*)", the
 // template's default extension.
-FileChooserSpec OpenFileChooserSpec();
-FileChooserSpec SaveFileChooserSpec(const QString& proposedPath);
+FileChooserOptions OpenFileChooserOptions();
+FileChooserOptions SaveFileChooserOptions(const QString& proposedPath);
