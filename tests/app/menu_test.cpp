@@ -3,6 +3,7 @@
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(Table128, Accelerators,
         KeyCase{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, 0},
         KeyCase{Qt::Key_N, Qt::ControlModifier | Qt::AltModifier, 0},
         KeyCase{Qt::Key_Delete, Qt::NoModifier, 0},
-        KeyCase{Qt::Key_A, Qt::ControlModifier, 0}));
+        KeyCase{Qt::Key_A, Qt::ControlModifier, 0}),
+    [](const auto& info) {
+        return QKeySequence(int(info.param.modifiers) | int(info.param.key))
+            .toString(QKeySequence::PortableText)
+            .replace(QLatin1Char('+'), QLatin1Char('_'))
+            .toStdString() + "_" + std::to_string(info.index);
+    });
 
 TEST(DocString, SplitsStringOneTwentyEightIntoItsFields)
 {
