@@ -1,10 +1,10 @@
 #include "framework/edit.h"
 
 #include "framework/cmd_target.h"
-#include "framework/code_page.h"
 #include "framework/control_id.h"
 #include "framework/dialog_template.h"
 #include "framework/font.h"
+#include "framework/qt_code_page.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -17,14 +17,9 @@ namespace {
 
 constexpr int kLineBreakBytes = 2;
 
-std::u16string_view View(const QString& s)
-{
-    return {reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size())};
-}
-
 int ByteLength(const QString& s)
 {
-    return int(Cp932FromUtf16(View(s)).size());
+    return int(Cp932FromQString(s).size());
 }
 
 // The number of UTF-16 units of line whose CP932 form takes at most bytes
@@ -35,7 +30,7 @@ int UnitsForBytes(const QString& line, int bytes)
     int units = 0;
     while (units < line.size()) {
         const int step = line.at(units).isHighSurrogate() && units + 1 < line.size() ? 2 : 1;
-        const int width = int(Cp932FromUtf16(View(line.mid(units, step))).size());
+        const int width = int(Cp932FromQString(line.mid(units, step)).size());
         if (used + width > bytes)
             break;
         used += width;
@@ -180,7 +175,7 @@ std::string CEdit::GetLine(int line) const
 {
     if (!m_edit || line < 0 || line >= GetLineCount())
         return {};
-    return Cp932FromUtf16(View(m_edit->document()->findBlockByNumber(line).text()));
+    return Cp932FromQString(m_edit->document()->findBlockByNumber(line).text());
 }
 
 std::pair<int, int> CEdit::GetSel() const
@@ -267,9 +262,9 @@ void CEdit::SetWindowText(std::string_view cp932)
         return;
     if (const void* zero = cp932.empty() ? nullptr : std::memchr(cp932.data(), 0, cp932.size()))
         cp932 = cp932.substr(0, std::size_t(static_cast<const char*>(zero) - cp932.data()));
-    const std::u16string text = Utf16FromCp932(cp932);
+    const QString text = QStringFromCp932(cp932);
     m_settingText = true;
-    m_edit->setPlainText(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    m_edit->setPlainText(text);
     m_settingText = false;
 }
 
@@ -281,7 +276,7 @@ std::string CEdit::GetWindowText() const
     for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next()) {
         if (b != m_edit->document()->begin())
             out += "\r\n";
-        out += Cp932FromUtf16(View(b.text()));
+        out += Cp932FromQString(b.text());
     }
     return out;
 }

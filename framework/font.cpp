@@ -3,6 +3,7 @@
 #include "framework/code_page.h"
 #include "framework/point_font.h"
 #include "framework/screen_dpi.h"
+#include "framework/qt_code_page.h"
 
 #include <QFontInfo>
 #include <QStringList>
@@ -64,8 +65,7 @@ bool CFont::CreatePointFont(int tenthsOfPoint, const QString& faceName)
 
 bool CFont::CreatePointFont(int tenthsOfPoint, const QString& faceName, int logPixelsY)
 {
-    const std::u16string_view face(reinterpret_cast<const char16_t*>(faceName.utf16()), faceName.size());
-    return CreateFontIndirect(MakePointFont(tenthsOfPoint, Cp932FromUtf16(face), logPixelsY));
+    return CreateFontIndirect(MakePointFont(tenthsOfPoint, Cp932FromQString(faceName), logPixelsY));
 }
 
 bool CFont::CreateFontIndirect(const LOGFONT& lf)
@@ -89,8 +89,7 @@ QFont QFontFromLogFont(const LOGFONT& lf)
 {
     RegisterSubstitutions();
     QFont font;
-    const std::u16string face = Utf16FromCp932(lf.faceName());
-    font.setFamilies({QString::fromUtf16(face.data(), qsizetype(face.size()))});
+    font.setFamilies({QStringFromCp932(lf.faceName())});
     const long long height = std::llabs(static_cast<long long>(lf.lfHeight));
     if (height > 0)
         font.setPixelSize(int(height));
@@ -127,7 +126,7 @@ LOGFONT LogFontFromQFont(const QFont& font)
     }
     lf.lfPitchAndFamily = std::uint8_t(family | (font.fixedPitch() ? kFixedPitch : 0));
     const QString face = font.families().isEmpty() ? font.family() : font.families().first();
-    std::string bytes = Cp932FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(face.utf16()), face.size()));
+    std::string bytes = Cp932FromQString(face);
     // Never leave half of a two-byte character at the 31-byte limit.
     std::size_t keep = 0;
     while (keep < bytes.size()) {

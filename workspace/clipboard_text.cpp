@@ -1,6 +1,6 @@
 #include "workspace/clipboard_text.h"
 
-#include "framework/code_page.h"
+#include "framework/qt_code_page.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,9 +26,9 @@ bool SetClipboardText(std::string_view cp932)
         return false;
     std::unique_ptr<QMimeData> data;
     try {
-        const std::u16string text = Utf16FromCp932(cp932);
+        const QString text = QStringFromCp932(cp932);
         data = std::make_unique<QMimeData>();
-        data->setText(QString::fromUtf16(text.data(), qsizetype(text.size())));
+        data->setText(text);
     } catch (const std::bad_alloc&) {
         clipboard->clear();
         return true;

@@ -1,9 +1,9 @@
 #include "workspace/html_ctrl.h"
 
-#include "framework/code_page.h"
 #include "framework/control_id.h"
 #include "framework/local_file_scheme.h"
 #include "framework/url_schemes.h"
+#include "framework/qt_code_page.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,17 +33,6 @@ private:
 };
 
 namespace {
-
-std::string Cp932FromQString(const QString& s)
-{
-    return Cp932FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())));
-}
-
-QString QStringFromCp932(std::string_view s)
-{
-    const std::u16string u = Utf16FromCp932(s);
-    return QString::fromUtf16(u.data(), qsizetype(u.size()));
-}
 
 // A page served from a local file is reported under its file URL: the
 // scheme that serves it is a detail of this control.

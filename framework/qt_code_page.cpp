@@ -1,0 +1,14 @@
+#include "framework/qt_code_page.h"
+
+#include "framework/code_page.h"
+
+std::string Cp932FromQString(const QString& s)
+{
+    return Cp932FromUtf16(Utf16View(s));
+}
+
+QString QStringFromCp932(std::string_view cp932)
+{
+    const std::u16string u = Utf16FromCp932(cp932);
+    return QString::fromUtf16(u.data(), qsizetype(u.size()));
+}
