@@ -211,24 +211,24 @@ bool CFrameWnd::RunCommand(UINT id)
     return true;
 }
 
-QAction* CFrameWnd::FindMenuItem(UINT id) const
+std::pair<QMenu*, QAction*> CFrameWnd::FindCommand(UINT id) const
 {
     for (QAction* top : menuBar()->actions())
         if (QMenu* menu = top->menu())
             for (QAction* a : menu->actions())
                 if (CommandIdOf(a) == id)
-                    return a;
-    return nullptr;
+                    return {menu, a};
+    return {nullptr, nullptr};
+}
+
+QAction* CFrameWnd::FindMenuItem(UINT id) const
+{
+    return FindCommand(id).second;
 }
 
 QMenu* CFrameWnd::FindMenuOf(UINT id) const
 {
-    for (QAction* top : menuBar()->actions())
-        if (QMenu* menu = top->menu())
-            for (QAction* a : menu->actions())
-                if (CommandIdOf(a) == id)
-                    return menu;
-    return nullptr;
+    return FindCommand(id).first;
 }
 
 void CFrameWnd::UpdateMenu(QMenu* menu)

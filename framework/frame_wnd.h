@@ -6,6 +6,7 @@
 #include "framework/win_types.h"
 
 #include <QMainWindow>
+#include <utility>
 #include <QPointer>
 #include <QStringList>
 
@@ -72,6 +73,8 @@ public:
 
     QAction* FindMenuItem(UINT id) const;
     QMenu* FindMenuOf(UINT id) const;
+    // The menu that holds the command's item, and the item.
+    std::pair<QMenu*, QAction*> FindCommand(UINT id) const;
     // What opening the menu does: the recent-file items, then every item's
     // enabling rule.
     void UpdateMenu(QMenu* menu);

@@ -77,6 +77,9 @@ protected:
 private:
     // Gives both edits the editor font and the tab stop.
     void ApplyEditorFont();
+    // The font chooser started from font; on a confirmed choice font is
+    // replaced by it. False when cancelled.
+    bool ChooseNewFont(CFont& font);
     void OnCreate();
     void LayoutControls();
     void LoadSourceFromPreviewFile();

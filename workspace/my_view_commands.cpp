@@ -144,30 +144,30 @@ void CMyView::OnUpdateEditSelectAll(CCmdUI& ui)
     }
 }
 
-void CMyView::OnEditFont()
+bool CMyView::ChooseNewFont(CFont& font)
 {
     CPrompts* prompts = Prompts();
     if (!prompts)
-        return;
-    const std::optional<LOGFONT> chosen = prompts->ChooseFont(window(), m_fontEdit.GetLogFont());
+        return false;
+    const std::optional<LOGFONT> chosen = prompts->ChooseFont(window(), font.GetLogFont());
     // A record no font can be made from keeps the font that works.
     if (!chosen || !CFont::IsUsableLogFont(*chosen))
-        return;
-    m_fontEdit.DeleteObject();
-    m_fontEdit.CreateFontIndirect(*chosen);
-    ApplyEditorFont();
+        return false;
+    font.DeleteObject();
+    font.CreateFontIndirect(*chosen);
+    return true;
+}
+
+void CMyView::OnEditFont()
+{
+    if (ChooseNewFont(m_fontEdit))
+        ApplyEditorFont();
 }
 
 void CMyView::OnHtmlFont()
 {
-    CPrompts* prompts = Prompts();
-    if (!prompts)
+    if (!ChooseNewFont(m_fontHtml))
         return;
-    const std::optional<LOGFONT> chosen = prompts->ChooseFont(window(), m_fontHtml.GetLogFont());
-    if (!chosen || !CFont::IsUsableLogFont(*chosen))
-        return;
-    m_fontHtml.DeleteObject();
-    m_fontHtml.CreateFontIndirect(*chosen);
     if (CDocument* doc = GetDocument())
         doc->SetModifiedFlag(true);
     RefreshPreview();
