@@ -6,6 +6,7 @@
 #include "framework/view.h"
 #include "framework/win_app.h"
 #include "resources/command_ids.h"
+#include "support/menu_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,15 +67,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    bool MenuItemEnabled(UINT id)
-    {
-        QMenu* menu = m_frame->FindMenuOf(id);
-        EXPECT_NE(menu, nullptr);
-        if (!menu)
-            return false;
-        Q_EMIT menu->aboutToShow();
-        return m_frame->FindMenuItem(id)->isEnabled();
-    }
+    bool MenuItemEnabled(UINT id) { return OpenMenuFor(*m_frame, id); }
 
     QTemporaryDir m_dir;
     CScriptedPrompts m_prompts;

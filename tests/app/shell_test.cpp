@@ -5,6 +5,7 @@
 #include "framework/doc_template.h"
 #include "framework/scripted_prompts.h"
 #include "resources/command_ids.h"
+#include "support/menu_driver.h"
 #include "workspace/my_view.h"
 
 #include <QAction>
@@ -101,12 +102,8 @@ protected:
     // Opens the item's menu as a user does and chooses the item.
     void Trigger(UINT id)
     {
-        QMenu* menu = Frame()->FindMenuOf(id);
-        ASSERT_NE(menu, nullptr) << id;
-        Q_EMIT menu->aboutToShow();
-        QAction* item = Frame()->FindMenuItem(id);
-        ASSERT_TRUE(item && item->isEnabled()) << id;
-        item->trigger();
+        ASSERT_TRUE(OpenMenuFor(*Frame(), id)) << id;
+        Frame()->FindMenuItem(id)->trigger();
     }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier)
     {

@@ -21,13 +21,6 @@ constexpr char kUntitled[] = "無題";
 constexpr char kWrongMagic[] = "ファイル形式が違います。";
 constexpr char kInvalidFormat[] = "予期しないﾌｧｲﾙ形式です。";
 constexpr char kNotFound[] = "%1 が見つかりませんでした。";
-constexpr char kAccessDenied[] = "%1 へのｱｸｾｽは拒否されました。";
-constexpr char kDiskFull[] = "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
-
-QString WithPath(const char* format, const std::string& path)
-{
-    return QString::fromUtf8(format).replace("%1", QFile::decodeName(path.c_str()));
-}
 
 QString Q(const std::string& path)
 {

@@ -7,6 +7,7 @@
 #include "framework/scripted_prompts.h"
 #include "resources/command_ids.h"
 #include "workspace/my_view.h"
+#include "support/menu_driver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,16 +74,7 @@ protected:
     QWebEnginePage* Page() const { return View().GetHtmlCtrl().GetBrowser()->page(); }
 
     // Opening the item's menu runs the enabling rules.
-    bool IsEnabled(UINT id)
-    {
-        QMenu* menu = Frame()->FindMenuOf(id);
-        QAction* item = Frame()->FindMenuItem(id);
-        EXPECT_TRUE(menu && item) << id;
-        if (!menu || !item)
-            return false;
-        Q_EMIT menu->aboutToShow();
-        return item->isEnabled();
-    }
+    bool IsEnabled(UINT id) { return OpenMenuFor(*Frame(), id); }
     void Choose(UINT id)
     {
         ASSERT_TRUE(IsEnabled(id)) << id;

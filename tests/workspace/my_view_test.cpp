@@ -18,13 +18,6 @@ namespace {
 
 constexpr char kGothic[] = "ＭＳ Ｐゴシック";
 constexpr char kFixedSys[] = "FixedSys";
-constexpr char kAccessDenied[] = "%1 へのｱｸｾｽは拒否されました。";
-constexpr char kDiskFull[] = "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
-
-QString WithPath(const char* format, const std::string& path)
-{
-    return QString::fromUtf8(format).replace("%1", QFile::decodeName(path.c_str()));
-}
 
 void ExpectPointFont(const CFont& font, int height, const char* faceUtf8)
 {

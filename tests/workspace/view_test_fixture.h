@@ -20,6 +20,15 @@
 #include <string>
 #include <sys/resource.h>
 
+// File-error messages as the user sees them, the path in place of %1.
+inline constexpr char kAccessDenied[] = "%1 へのｱｸｾｽは拒否されました。";
+inline constexpr char kDiskFull[] = "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+
+inline QString WithPath(const char* format, const std::string& path)
+{
+    return QString::fromUtf8(format).replace("%1", QFile::decodeName(path.c_str()));
+}
+
 // A document with its view, the settings file, the preview file and every
 // project file in a temporary folder; messages answered by scripted prompts.
 class ViewTest : public ::testing::Test
