@@ -27,7 +27,6 @@ public:
     ~CSingleDocTemplate() override;
 
     void SetApp(CWinApp* app) { m_app = app; }
-    unsigned GetResourceId() const { return m_resourceId; }
     CDocument* GetDocument() const { return m_doc.get(); }
     CFrameWnd* GetFrame() const { return m_frame; }
 

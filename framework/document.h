@@ -65,7 +65,6 @@ public:
     void AddView(CView* view);
     void RemoveView(CView* view);
     CView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
-    const std::vector<CView*>& GetViews() const { return m_views; }
 
 protected:
     // The message of a failed load or save (the exclamation icon): the file

@@ -52,12 +52,6 @@ std::string PathAppend(std::string_view folder, std::string_view name)
     return out;
 }
 
-std::string FileNameOf(std::string_view path)
-{
-    std::size_t slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::optional<std::string> SiblingOfExecutable(std::string_view exePath, std::string_view ext)
 {
     if (exePath.empty())

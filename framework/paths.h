@@ -23,9 +23,6 @@ std::string RemoveFileSpec(std::string_view path);
 // folder + "/" + name, without doubling a separator.
 std::string PathAppend(std::string_view folder, std::string_view name);
 
-// The last component of the path.
-std::string FileNameOf(std::string_view path);
-
 // The file that stands beside the executable under its name with another
 // extension (".ini", ".tmp"). Never the executable itself: where the rule
 // would give the executable's own path, there is no such file.

@@ -49,7 +49,6 @@ public:
     // The program's arguments after those the toolkit took; the first one
     // is the program itself.
     void SetArguments(const QStringList& args) { m_arguments = args; }
-    const QStringList& GetArguments() const { return m_arguments; }
     // The first argument after the program's own name that is not a switch.
     QString CommandLineFile() const;
 
