@@ -1,5 +1,5 @@
 #include "app/my_app.h"
-#include "framework/paths.h"
+#include "core_base/paths.h"
 #include "framework/qt_prompts.h"
 #include "framework/url_schemes.h"
 

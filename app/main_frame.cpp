@@ -1,8 +1,8 @@
 #include "app/main_frame.h"
 
-#include "document/settings_keys.h"
-#include "framework/paths.h"
-#include "framework/win_app.h"
+#include "core_project/settings_keys.h"
+#include "core_base/paths.h"
+#include "framework/frame_owner.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 
@@ -27,7 +27,7 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 
 void CMainFrame::RestoreWindowPlacement(CREATESTRUCT& cs)
 {
-    CWinApp* app = GetApp();
+    CFrameOwner* app = GetApp();
     if (!app)
         return;
     const std::optional<WINDOWPLACEMENT> wp = settings::ReadWindowPlacement(app->GetSettings());
@@ -39,12 +39,12 @@ void CMainFrame::RestoreWindowPlacement(CREATESTRUCT& cs)
     cs.cx = r.right - r.left;
     cs.cy = r.bottom - r.top;
     if (wp->showCmd == SW_SHOWMAXIMIZED)
-        app->m_nCmdShow = SW_SHOWMAXIMIZED;
+        app->SetShowCommand(SW_SHOWMAXIMIZED);
 }
 
 void CMainFrame::SaveWindowPlacement()
 {
-    if (CWinApp* app = GetApp())
+    if (CFrameOwner* app = GetApp())
         settings::WriteWindowPlacement(app->GetSettings(), GetWindowPlacement());
 }
 
@@ -56,7 +56,7 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnReadMe()
 {
-    CWinApp* app = GetApp();
+    CFrameOwner* app = GetApp();
     if (!app)
         return;
     const std::string path = PathAppend(RemoveFileSpec(app->GetExePath()), "tintwr.html");

@@ -2,13 +2,26 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
-#include "document/my_doc.h"
+#include "core_project/settings_keys.h"
 #include "framework/doc_template.h"
+#include "resources/accelerators_128.h"
 #include "resources/command_ids.h"
+#include "resources/menu_128.h"
+#include "resources/strings.h"
+#include "workspace/my_doc.h"
 #include "workspace/my_view.h"
+
+static void InitResources()
+{
+    Q_INIT_RESOURCE(tintwr);
+}
 
 CMyApp::CMyApp(std::string exePath) : CWinApp(std::move(exePath))
 {
+    InitResources();
+    SetAppName(QString::fromUtf8(strings::kAppTitle));
+    SetStdProfileKeys({settings::kSectionRecentFiles, settings::kRecentFileKeyFormat, settings::kSectionSettings,
+        settings::kKeyPreviewPages});
     m_commands.OnCommand(ID_APP_ABOUT, [this](UINT) { OnAbout(); });
     m_commands.OnCommand(ID_FILE_NEW, [this](UINT) { OnFileNew(); });
     m_commands.OnCommand(ID_FILE_OPEN, [this](UINT) { OnFileOpen(); });
@@ -17,10 +30,11 @@ CMyApp::CMyApp(std::string exePath) : CWinApp(std::move(exePath))
 bool CMyApp::InitInstance()
 {
     UseSettingsFileBesideExecutable();
-    LoadStdProfileSettings(5);
+    LoadStdProfileSettings(settings::kRecentFileCount);
 
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        128, [] { return new CMyDoc; }, [] { return new CMainFrame; },
+        CFrameResources{&Menu128(), &Accelerators128(), QStringLiteral(":/tintwr/icon_128.png")},
+        QString::fromUtf8(strings::kDocString128), [] { return new CMyDoc; }, [] { return new CMainFrame; },
         [this](QWidget* parent) { return new CMyView(GetSettings(), m_exePath, parent); }));
 
     const QString file = CommandLineFile();

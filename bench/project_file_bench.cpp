@@ -5,7 +5,7 @@
 // that reading stays linear in the file size.
 
 #include "bench/ratio_reporter.h"
-#include "document/project_codec.h"
+#include "core_project/project_codec.h"
 
 #include <benchmark/benchmark.h>
 

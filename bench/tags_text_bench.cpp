@@ -8,7 +8,7 @@
 #include "bench/alloc_counter.h"
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
-#include "gradient/tags_text.h"
+#include "core_gradient/tags_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/project_input.h"
-#include "framework/code_page.h"
-#include "gradient/preview_page.h"
-#include "gradient/tags_text.h"
+#include "core_base/code_page.h"
+#include "core_gradient/preview_page.h"
+#include "core_gradient/tags_text.h"
 
 namespace {
 

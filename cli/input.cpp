@@ -1,6 +1,6 @@
 #include "cli/input.h"
 
-#include "framework/code_page.h"
+#include "core_base/code_page.h"
 
 #include <cerrno>
 #include <cstring>

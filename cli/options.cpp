@@ -1,7 +1,7 @@
 #include "cli/options.h"
 
-#include "framework/code_page.h"
-#include "framework/point_font.h"
+#include "core_base/code_page.h"
+#include "core_base/point_font.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "cli/output.h"
 
-#include "document/byte_stream.h"
+#include "core_base/byte_stream.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "cli/project_input.h"
 
 #include "cli/input.h"
-#include "framework/code_page.h"
-#include "gradient/tags_text.h"
+#include "core_base/code_page.h"
+#include "core_gradient/tags_text.h"
 
 #include <cstring>
 

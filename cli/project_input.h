@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/options.h"
-#include "document/project_codec.h"
+#include "core_project/project_codec.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+#include "core_base/version.h"
+
 std::string UsageText()
 {
     return "Usage:\n"

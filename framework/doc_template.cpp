@@ -1,17 +1,17 @@
 #include "framework/doc_template.h"
 
 #include "framework/document.h"
+#include "framework/frame_owner.h"
 #include "framework/frame_wnd.h"
+#include "framework/framework_strings.h"
 #include "framework/view.h"
-#include "framework/win_app.h"
-#include "resources/strings.h"
 
 #include <QWidget>
 
-CSingleDocTemplate::CSingleDocTemplate(unsigned resourceId, DocumentFactory doc, FrameFactory frame,
-    ViewFactory view)
-    : m_resourceId(resourceId), m_makeDocument(std::move(doc)), m_makeFrame(std::move(frame)),
-      m_makeView(std::move(view))
+CSingleDocTemplate::CSingleDocTemplate(CFrameResources frameResources, const QString& docString,
+    DocumentFactory doc, FrameFactory frame, ViewFactory view)
+    : m_frameResources(std::move(frameResources)), m_docString(docString), m_makeDocument(std::move(doc)),
+      m_makeFrame(std::move(frame)), m_makeView(std::move(view))
 {
 }
 
@@ -25,9 +25,9 @@ CSingleDocTemplate::~CSingleDocTemplate()
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument* doc) const
 {
-    QString title = QString::fromStdString(strings::DocString(strings::docName));
+    QString title = m_docString.Get(CDocString::docName);
     if (title.isEmpty())
-        title = QString::fromUtf8(strings::kUntitled);
+        title = QString::fromUtf8(framework_strings::kUntitled);
     doc->SetTitle(title);
 }
 
@@ -48,8 +48,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool* cance
         doc = m_doc.get();
         if (!doc || !CreateNewFrame(doc)) {
             m_doc.reset();
-            if (m_app)
-                m_app->MessageBox(QString::fromUtf8(strings::kFailedToCreateDoc), MsgIcon::Exclamation);
+            if (m_owner)
+                m_owner->MessageBox(QString::fromUtf8(framework_strings::kFailedToCreateDoc), MsgIcon::Exclamation);
             return nullptr;
         }
         created = true;
@@ -73,9 +73,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool* cance
         }
     }
 
-    if (created && m_app) {
-        frame->ActivateFrame(m_app->m_nCmdShow);
-        m_app->m_nCmdShow = -1;
+    if (created && m_owner) {
+        frame->ActivateFrame(m_owner->GetShowCommand());
+        m_owner->SetShowCommand(-1);
     }
     return doc;
 }
@@ -85,7 +85,7 @@ CFrameWnd* CSingleDocTemplate::CreateNewFrame(CDocument* doc)
     CFrameWnd* frame = m_makeFrame ? m_makeFrame() : nullptr;
     if (!frame)
         return nullptr;
-    if (!frame->LoadFrame(m_resourceId, m_app)) {
+    if (!frame->LoadFrame(m_frameResources, m_owner)) {
         delete frame;
         return nullptr;
     }
@@ -96,20 +96,23 @@ CFrameWnd* CSingleDocTemplate::CreateNewFrame(CDocument* doc)
         delete frame;
         return nullptr;
     }
-    CPrompts* prompts = m_app ? m_app->GetPrompts() : nullptr;
+    CPrompts* prompts = m_owner ? m_owner->GetPrompts() : nullptr;
     view->SetPrompts(prompts);
     doc->SetPrompts(prompts);
+    doc->SetAppName(m_owner ? m_owner->GetAppName() : QString());
+    doc->SetDocString(m_docString);
     doc->SetOwnerWindow(frame);
     doc->AddView(view);
     frame->SetActiveView(view, widget);
     widget->setFocus();
 
     connect(doc, &CDocument::titleChanged, frame, &CFrameWnd::OnUpdateFrameTitle);
-    if (m_app)
-        connect(doc, &CDocument::addToRecentFileList, m_app, &CWinApp::AddToRecentFileList);
+    if (CFrameOwner* owner = m_owner)
+        connect(doc, &CDocument::addToRecentFileList, this,
+            [owner](const QString& path) { owner->AddToRecentFileList(path); });
     connect(frame, &CFrameWnd::windowDestroyed, this, &CSingleDocTemplate::OnFrameDestroyed);
-    if (m_app)
-        connect(frame, &CFrameWnd::windowDestroyed, m_app, &CWinApp::OnMainWindowDestroyed);
+    if (CFrameOwner* owner = m_owner)
+        connect(frame, &CFrameWnd::windowDestroyed, this, [owner] { owner->OnMainWindowDestroyed(); });
     frame->OnUpdateFrameTitle();
     m_frame = frame;
     return frame;

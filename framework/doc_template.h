@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/doc_string.h"
+#include "framework/frame_resources.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -7,8 +10,8 @@
 #include <memory>
 
 class CDocument;
+class CFrameOwner;
 class CFrameWnd;
-class CWinApp;
 class QWidget;
 
 // The single-document template: one document, one frame, one view. It makes
@@ -23,10 +26,13 @@ public:
     // The view is a QWidget that is also a CView, made with the frame as parent.
     using ViewFactory = std::function<QWidget*(QWidget* parent)>;
 
-    CSingleDocTemplate(unsigned resourceId, DocumentFactory doc, FrameFactory frame, ViewFactory view);
+    CSingleDocTemplate(CFrameResources frameResources, const QString& docString, DocumentFactory doc,
+        FrameFactory frame, ViewFactory view);
     ~CSingleDocTemplate() override;
 
-    void SetApp(CWinApp* app) { m_app = app; }
+    // The application that owns the template and its frame.
+    void SetOwner(CFrameOwner* owner) { m_owner = owner; }
+    const CDocString& GetDocString() const { return m_docString; }
     CDocument* GetDocument() const { return m_doc.get(); }
     CFrameWnd* GetFrame() const { return m_frame; }
 
@@ -44,11 +50,12 @@ private:
     CFrameWnd* CreateNewFrame(CDocument* doc);
     void OnFrameDestroyed(CFrameWnd* frame);
 
-    unsigned m_resourceId;
+    CFrameResources m_frameResources;
+    CDocString m_docString;
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;
     ViewFactory m_makeView;
-    CWinApp* m_app = nullptr;
+    CFrameOwner* m_owner = nullptr;
     std::unique_ptr<CDocument> m_doc;
     QPointer<CFrameWnd> m_frame;
 };

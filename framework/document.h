@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/cmd_target.h"
+#include "framework/doc_string.h"
 
 #include <QObject>
 #include <QString>
@@ -39,6 +40,12 @@ public:
     CPrompts* GetPrompts() const { return m_prompts; }
     void SetOwnerWindow(QWidget* owner) { m_owner = owner; }
     QWidget* GetOwnerWindow() const { return m_owner; }
+    // The caption of its message boxes and the template's document string
+    // (the file choosers' filter, a proposed name's extension). Set by the
+    // document template.
+    void SetAppName(const QString& name) { m_appName = name; }
+    void SetDocString(const CDocString& docString) { m_docString = docString; }
+    const CDocString& GetDocString() const { return m_docString; }
     // A message box with the application's title as its caption and an OK
     // button; nothing when the document has no prompts.
     void ReportMessage(const QString& text, MsgIcon icon);
@@ -83,5 +90,7 @@ private:
     bool m_modified = false;
     CPrompts* m_prompts = nullptr;
     QWidget* m_owner = nullptr;
+    QString m_appName;
+    CDocString m_docString;
     std::vector<CView*> m_views;
 };

@@ -1,10 +1,10 @@
 #include "framework/document.h"
 
-#include "document/byte_stream.h"
-#include "framework/archive.h"
-#include "framework/file_exception.h"
+#include "core_base/byte_stream.h"
+#include "core_base/archive.h"
+#include "core_base/file_exception.h"
 #include "framework/prompts.h"
-#include "resources/strings.h"
+#include "framework/framework_strings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +31,7 @@ QString FileMessage(int errorNumber, const QString& path)
 void CDocument::ReportMessage(const QString& text, MsgIcon icon)
 {
     if (m_prompts)
-        m_prompts->MessageBox(m_owner, text, QString::fromUtf8(strings::kAppTitle), icon, MsgButtons::Ok);
+        m_prompts->MessageBox(m_owner, text, m_appName, icon, MsgButtons::Ok);
 }
 
 void CDocument::ReportSaveLoadException(const QString& path, std::exception_ptr error, bool saving)
@@ -88,7 +88,7 @@ bool CDocument::OnOpenDocument(const QString& path)
         file.reset();
         ReportSaveLoadException(fullPath, std::current_exception(), false);
         // What the view holds now may be half a project: start afresh.
-        SetTitle(QString::fromUtf8(strings::kUntitled));
+        SetTitle(QString::fromUtf8(framework_strings::kUntitled));
         ClearPathName();
         OnNewDocument();
         SetModifiedFlag(false);

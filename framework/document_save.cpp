@@ -2,8 +2,8 @@
 
 #include "framework/file_chooser_options.h"
 #include "framework/prompts.h"
-#include "resources/command_ids.h"
-#include "resources/strings.h"
+#include "framework/framework_strings.h"
+#include "framework/standard_ids.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,13 +22,13 @@ bool IsReadOnlyFile(const QString& path)
 
 // The title cut before the first character that cannot stand in a proposed
 // file name, with the template's extension.
-QString ProposedName(const QString& title)
+QString ProposedName(const QString& title, const CDocString& docString)
 {
     QString name = title;
     const qsizetype bad = name.indexOf(QRegularExpression(QStringLiteral("[ #%;/\\\\]")));
     if (bad >= 0)
         name.truncate(bad);
-    return name + QString::fromStdString(strings::DocString(strings::filterExt));
+    return name + docString.Get(CDocString::filterExt);
 }
 
 } // namespace
@@ -39,11 +39,11 @@ bool CDocument::SaveModified()
         return true;
     QString name = GetPathName().isEmpty() ? GetTitle() : QFileInfo(GetPathName()).fileName();
     if (name.isEmpty())
-        name = QString::fromUtf8(strings::kUntitled);
+        name = QString::fromUtf8(framework_strings::kUntitled);
     if (!GetPrompts())
         return false;
-    const QString text = QString::fromUtf8(strings::kAskToSave).arg(name);
-    switch (GetPrompts()->MessageBox(GetOwnerWindow(), text, QString::fromUtf8(strings::kAppTitle),
+    const QString text = QString::fromUtf8(framework_strings::kAskToSave).arg(name);
+    switch (GetPrompts()->MessageBox(GetOwnerWindow(), text, m_appName,
         MsgIcon::Exclamation, MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes: return DoFileSave();
     case MsgAnswer::No: return true;
@@ -58,11 +58,11 @@ bool CDocument::DoSave(const QString& path, bool replace)
     if (chosen) {
         newName = GetPathName();
         if (replace && newName.isEmpty())
-            newName = ProposedName(GetTitle());
+            newName = ProposedName(GetTitle(), m_docString);
         if (!GetPrompts())
             return false;
         const std::optional<QString> answer =
-            GetPrompts()->ChooseSaveFile(GetOwnerWindow(), SaveFileChooserOptions(newName));
+            GetPrompts()->ChooseSaveFile(GetOwnerWindow(), SaveFileChooserOptions(m_docString, newName));
         if (!answer)
             return false;
         newName = *answer;

@@ -1,18 +1,18 @@
 #include "framework/file_chooser_options.h"
 
-#include "resources/strings.h"
+#include "framework/framework_strings.h"
 
 namespace {
 
-FileChooserOptions DocumentChooser(const char* title)
+FileChooserOptions DocumentChooser(const CDocString& docString, const char* title)
 {
     FileChooserOptions options;
     options.title = QString::fromUtf8(title);
-    const QString filterName = QString::fromStdString(strings::DocString(strings::filterName));
-    QString ext = QString::fromStdString(strings::DocString(strings::filterExt));
+    const QString filterName = docString.Get(CDocString::filterName);
+    QString ext = docString.Get(CDocString::filterExt);
     if (!filterName.isEmpty() && !ext.isEmpty())
         options.filters.append(filterName + QStringLiteral("|*") + ext);
-    options.filters.append(QString::fromUtf8(strings::kAllFilter) + QStringLiteral("|*.*"));
+    options.filters.append(QString::fromUtf8(framework_strings::kAllFilter) + QStringLiteral("|*.*"));
     options.selectedFilter = 0;
     if (ext.startsWith(QLatin1Char('.')))
         ext.remove(0, 1);
@@ -22,16 +22,16 @@ FileChooserOptions DocumentChooser(const char* title)
 
 } // namespace
 
-FileChooserOptions OpenFileChooserOptions()
+FileChooserOptions OpenFileChooserOptions(const CDocString& docString)
 {
-    FileChooserOptions options = DocumentChooser(strings::kOpenFileTitle);
+    FileChooserOptions options = DocumentChooser(docString, framework_strings::kOpenFileTitle);
     options.existingOnly = true;
     return options;
 }
 
-FileChooserOptions SaveFileChooserOptions(const QString& proposedPath)
+FileChooserOptions SaveFileChooserOptions(const CDocString& docString, const QString& proposedPath)
 {
-    FileChooserOptions options = DocumentChooser(strings::kSaveFileTitle);
+    FileChooserOptions options = DocumentChooser(docString, framework_strings::kSaveFileTitle);
     options.proposedPath = proposedPath;
     options.confirmOverwrite = true;
     return options;

@@ -1,13 +1,10 @@
 #include "framework/frame_wnd.h"
 
-#include "framework/doc_template.h"
 #include "framework/document.h"
+#include "framework/frame_owner.h"
+#include "framework/recent_file_list.h"
+#include "framework/standard_ids.h"
 #include "framework/view.h"
-#include "framework/win_app.h"
-#include "resources/accelerators_128.h"
-#include "resources/command_ids.h"
-#include "resources/menu_128.h"
-#include "resources/strings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,12 +20,9 @@
 #include <QTimer>
 #include <QUrl>
 
-static void InitResources()
-{
-    Q_INIT_RESOURCE(tintwr);
-}
-
 namespace {
+
+constexpr char kOriginalTextProperty[] = "tintwrOriginalText";
 
 QStringList LocalFilesOf(const QMimeData* data)
 {
@@ -59,13 +53,13 @@ CFrameWnd::~CFrameWnd()
     qApp->removeEventFilter(this);
 }
 
-bool CFrameWnd::LoadFrame(unsigned resourceId, CWinApp* app)
+bool CFrameWnd::LoadFrame(const CFrameResources& resources, CFrameOwner* owner)
 {
-    m_app = app;
-    if (resourceId == Menu128().id)
-        BuildMenuBar(Menu128(), menuBar());
-    if (resourceId == Accelerators128().id)
-        m_accelerators = Accelerators128();
+    m_app = owner;
+    if (resources.menu)
+        BuildMenuBar(*resources.menu, menuBar());
+    if (resources.accelerators)
+        m_accelerators = *resources.accelerators;
     for (QAction* top : menuBar()->actions()) {
         if (QMenu* menu = top->menu()) {
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
@@ -75,8 +69,8 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CWinApp* app)
             });
         }
     }
-    InitResources();
-    setWindowIcon(QIcon(QStringLiteral(":/tintwr/icon_128.png")));
+    if (!resources.iconPath.isEmpty())
+        setWindowIcon(QIcon(resources.iconPath));
 
     CREATESTRUCT cs;
     if (!PreCreateWindow(cs))
@@ -91,8 +85,8 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, CWinApp* app)
 QSize CFrameWnd::DefaultWindowSize() const
 {
     // Without a saved placement the window system places the window; its
-    // size is three quarters of the screen, as a default-sized window gets
-    // on the desktop the program comes from, rather than the bare minimum.
+    // size is three quarters of the screen, as a desktop gives a window of
+    // default size, rather than the bare minimum.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return sizeHint();
@@ -123,7 +117,8 @@ void CFrameWnd::OnUpdateFrameTitle()
     QString title;
     if (CDocument* doc = GetActiveDocument(); doc && !doc->GetTitle().isEmpty())
         title = doc->GetTitle() + QStringLiteral(" - ");
-    title += QString::fromUtf8(strings::kAppTitle);
+    if (m_app)
+        title += m_app->GetAppName();
     // "[*]" is Qt's modified-flag placeholder; doubled it stands for itself.
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(title);
@@ -255,8 +250,11 @@ void CFrameWnd::UpdateRecentFileItems(QMenu* menu)
         return;
     const CRecentFileList& list = m_app->GetRecentFileList();
     const int count = list.GetCount();
+    // The item's text from the menu stands while the list is empty.
+    if (!first->property(kOriginalTextProperty).isValid())
+        first->setProperty(kOriginalTextProperty, first->text());
     if (count == 0) {
-        first->setText(QString::fromUtf8(strings::kRecentFilesEmpty));
+        first->setText(first->property(kOriginalTextProperty).toString());
         return;
     }
     const QString curDir = QDir::currentPath();
@@ -298,9 +296,8 @@ void CFrameWnd::OnClose()
         return;
     if (CDocument* doc = GetActiveDocument(); doc && !doc->SaveModified())
         return;
-    CSingleDocTemplate* tmpl = m_app ? m_app->GetDocTemplate() : nullptr;
-    if (tmpl && tmpl->GetFrame() == this)
-        tmpl->CloseAllDocuments();
+    if (m_app && m_app->IsMainWnd(this))
+        m_app->CloseAllDocuments();
     else
         DestroyWindow();
 }

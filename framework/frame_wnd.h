@@ -2,8 +2,9 @@
 
 #include "framework/cmd_target.h"
 #include "framework/command_map.h"
+#include "framework/frame_resources.h"
 #include "framework/menu.h"
-#include "framework/win_types.h"
+#include "core_base/win_types.h"
 
 #include <QMainWindow>
 #include <utility>
@@ -11,8 +12,8 @@
 #include <QStringList>
 
 class CDocument;
+class CFrameOwner;
 class CView;
-class CWinApp;
 class QAction;
 class QMenu;
 
@@ -37,9 +38,9 @@ public:
     explicit CFrameWnd(QWidget* parent = nullptr);
     ~CFrameWnd() override;
 
-    // Builds the menu and the keys of resource id, asks PreCreateWindow and
+    // Builds the menu bar, the keys and the icon, asks PreCreateWindow and
     // applies the parameters, then OnCreate. False when either refuses.
-    bool LoadFrame(unsigned resourceId, CWinApp* app);
+    bool LoadFrame(const CFrameResources& resources, CFrameOwner* owner);
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
     // The size of a window that has no saved placement.
     QSize DefaultWindowSize() const;
@@ -47,7 +48,7 @@ public:
     // Before the view goes: the frame's own settings are written here.
     virtual void OnDestroy() {}
 
-    CWinApp* GetApp() const { return m_app; }
+    CFrameOwner* GetApp() const { return m_app; }
     void SetActiveView(CView* view, QWidget* widget);
     CView* GetActiveView() const { return m_view; }
     CDocument* GetActiveDocument() const;
@@ -103,7 +104,7 @@ private:
     bool IsOwnWidget(QObject* o) const;
     void UpdateRecentFileItems(QMenu* menu);
 
-    CWinApp* m_app = nullptr;
+    CFrameOwner* m_app = nullptr;
     CView* m_view = nullptr;
     QPointer<QWidget> m_viewWidget;
     AccelTableDef m_accelerators;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/win_types.h"
+#include "core_base/win_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "framework/recent_file_list.h"
 
-#include "document/settings_keys.h"
-#include "resources/strings.h"
+#include "core_base/settings_store.h"
+#include "framework/framework_strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,20 +40,34 @@ void CRecentFileList::Remove(int index)
     m_names.append(QString());
 }
 
-void CRecentFileList::ReadList(const CSettingsStore& store)
+namespace {
+
+std::string EntryKey(const std::string& entryFormat, int number)
 {
-    const settings::RecentFileList files = settings::ReadRecentFiles(store);
-    for (int i = 0; i < m_names.size(); ++i)
-        m_names[i] = i < int(files.size()) ? QFile::decodeName(QByteArray::fromStdString(files[i]))
-                                           : QString();
+    std::string key = entryFormat;
+    if (const auto at = key.find("%d"); at != std::string::npos)
+        key.replace(at, 2, std::to_string(number));
+    return key;
 }
 
-void CRecentFileList::WriteList(const CSettingsStore& store) const
+} // namespace
+
+void CRecentFileList::ReadList(const CSettingsStore& store, const std::string& section,
+    const std::string& entryFormat)
 {
-    settings::RecentFileList files;
-    for (int i = 0; i < int(files.size()) && i < m_names.size(); ++i)
-        files[i] = QFile::encodeName(m_names[i]).toStdString();
-    settings::WriteRecentFiles(store, files);
+    for (int i = 0; i < m_names.size(); ++i)
+        m_names[i] = QFile::decodeName(
+            QByteArray::fromStdString(store.GetProfileString(section, EntryKey(entryFormat, i + 1), "")));
+}
+
+void CRecentFileList::WriteList(const CSettingsStore& store, const std::string& section,
+    const std::string& entryFormat) const
+{
+    store.WriteProfileString(section, std::nullopt, "");
+    for (int i = 0; i < m_names.size(); ++i)
+        if (!m_names[i].isEmpty())
+            store.WriteProfileString(section, EntryKey(entryFormat, i + 1),
+                QFile::encodeName(m_names[i]).toStdString());
 }
 
 QString CRecentFileList::GetDisplayName(int index, const QString& curDir, int maxLen) const
@@ -69,7 +83,7 @@ QString CRecentFileList::MenuCaption(int index, const QString& curDir) const
 {
     QString name = GetDisplayName(index, curDir);
     name.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return QString::fromUtf8(strings::kRecentFileFormat).replace(QLatin1String("%d"),
+    return QString::fromUtf8(framework_strings::kRecentFileFormat).replace(QLatin1String("%d"),
                QString::number(index + 1))
         + name;
 }

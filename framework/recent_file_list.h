@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 class CSettingsStore;
 
@@ -23,9 +24,13 @@ public:
     void Add(const QString& path);
     void Remove(int index);
 
-    // "Recent File List"/"File1".. in the settings file.
-    void ReadList(const CSettingsStore& store);
-    void WriteList(const CSettingsStore& store) const;
+    // The entries under section, keyed by entryFormat with "%d" the
+    // entry's number from 1 (the most recent). A missing or empty key is an
+    // empty entry; writing deletes the section, then writes the non-empty
+    // entries.
+    void ReadList(const CSettingsStore& store, const std::string& section, const std::string& entryFormat);
+    void WriteList(const CSettingsStore& store, const std::string& section,
+        const std::string& entryFormat) const;
 
     // The entry as a menu shows it: the file name alone when the file lies
     // in curDir, otherwise the full path shortened to maxLen characters.

@@ -1,12 +1,10 @@
 #include "framework/win_app.h"
 
-#include "document/settings_keys.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/file_chooser_options.h"
 #include "framework/frame_wnd.h"
-#include "resources/command_ids.h"
-#include "resources/strings.h"
+#include "framework/standard_ids.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +18,7 @@ QString FullDocumentPath(const QString& path)
 }
 
 CWinApp::CWinApp(std::string exePath)
-    : m_exePath(std::move(exePath)), m_settings(std::string()), m_recentFiles(settings::kRecentFileCount)
+    : m_exePath(std::move(exePath)), m_settings(std::string()), m_recentFiles(5)
 {
     if (QCoreApplication::instance())
         m_arguments = QCoreApplication::arguments();
@@ -40,15 +38,22 @@ void CWinApp::UseSettingsFileBesideExecutable()
 
 void CWinApp::LoadStdProfileSettings(int maxMru)
 {
+    const StdProfileKeys& k = m_profileKeys;
     m_recentFiles = CRecentFileList(maxMru);
-    m_recentFiles.ReadList(m_settings);
-    m_previewPages = settings::ReadPreviewPages(m_settings);
+    if (!k.recentFileSection.empty())
+        m_recentFiles.ReadList(m_settings, k.recentFileSection, k.recentFileEntryFormat);
+    if (!k.settingsSection.empty() && !k.previewPagesKey.empty())
+        m_previewPages = m_settings.GetProfileInt(k.settingsSection, k.previewPagesKey, 0);
 }
 
 void CWinApp::SaveStdProfileSettings()
 {
-    m_recentFiles.WriteList(m_settings);
-    settings::WritePreviewPages(m_settings, m_previewPages);
+    const StdProfileKeys& k = m_profileKeys;
+    if (!k.recentFileSection.empty())
+        m_recentFiles.WriteList(m_settings, k.recentFileSection, k.recentFileEntryFormat);
+    // The preview pages are written only when set.
+    if (!k.settingsSection.empty() && !k.previewPagesKey.empty() && m_previewPages != 0)
+        m_settings.WriteProfileInt(k.settingsSection, k.previewPagesKey, m_previewPages);
 }
 
 int CWinApp::ExitInstance()
@@ -89,13 +94,19 @@ void CWinApp::AddDocTemplate(std::unique_ptr<CSingleDocTemplate> tmpl)
 {
     m_template = std::move(tmpl);
     if (m_template)
-        m_template->SetApp(this);
+        m_template->SetOwner(this);
 }
 
 CFrameWnd* CWinApp::GetMainWnd() const
 {
     CFrameWnd* f = m_template ? m_template->GetFrame() : nullptr;
     return f && !f->IsDestroyed() ? f : nullptr;
+}
+
+void CWinApp::CloseAllDocuments()
+{
+    if (m_template)
+        m_template->CloseAllDocuments();
 }
 
 void CWinApp::AddToRecentFileList(const QString& path)
@@ -113,7 +124,8 @@ void CWinApp::OnFileOpen()
 {
     if (!m_prompts)
         return;
-    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(GetMainWnd(), OpenFileChooserOptions());
+    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(GetMainWnd(),
+        OpenFileChooserOptions(m_template ? m_template->GetDocString() : CDocString()));
     if (!chosen)
         return;
     OpenDocumentFile(*chosen);
@@ -166,7 +178,7 @@ MsgAnswer CWinApp::MessageBox(const QString& text, MsgIcon icon, MsgButtons butt
 {
     if (!m_prompts)
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
-    return m_prompts->MessageBox(GetMainWnd(), text, QString::fromUtf8(strings::kAppTitle), icon, buttons);
+    return m_prompts->MessageBox(GetMainWnd(), text, m_appName, icon, buttons);
 }
 
 bool CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra)

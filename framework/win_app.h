@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/settings_store.h"
-#include "framework/cmd_target.h"
+#include "core_base/settings_store.h"
 #include "framework/command_map.h"
+#include "framework/frame_owner.h"
 #include "framework/prompts.h"
 #include "framework/recent_file_list.h"
 
@@ -16,10 +16,21 @@ class CDocument;
 class CFrameWnd;
 class CSingleDocTemplate;
 
-// The application: the settings file, the recent-file list, the one
-// document template, the prompts, and the document commands New, Open,
+// The sections and keys of the standard profile settings: the recent-file
+// list's section and its entries' key format ("%d" the number from 1), and
+// the preview pages' section and key. An empty name leaves its value out.
+struct StdProfileKeys
+{
+    std::string recentFileSection;
+    std::string recentFileEntryFormat;
+    std::string settingsSection;
+    std::string previewPagesKey;
+};
+
+// The application: its name, the settings file, the recent-file list, the
+// one document template, the prompts, and the document commands New, Open,
 // recent files and Exit.
-class CWinApp : public QObject, public CCmdTarget
+class CWinApp : public QObject, public CFrameOwner
 {
     Q_OBJECT
 public:
@@ -36,15 +47,21 @@ public:
     // InitInstance, the event loop, ExitInstance. Non-zero when start-up failed.
     int Run();
 
-    const std::string& GetExePath() const { return m_exePath; }
-    CSettingsStore& GetSettings() { return m_settings; }
+    // The caption of every message box and the end of the frame's title.
+    void SetAppName(const QString& name) { m_appName = name; }
+    QString GetAppName() const override { return m_appName; }
+
+    const std::string& GetExePath() const override { return m_exePath; }
+    CSettingsStore& GetSettings() override { return m_settings; }
     // Points the settings store at the executable's path with ".ini".
     void UseSettingsFileBesideExecutable();
-    // The recent-file list of maxMru entries, then "Settings"/"PreviewPages".
+    // The keys that LoadStdProfileSettings and SaveStdProfileSettings use.
+    void SetStdProfileKeys(StdProfileKeys keys) { m_profileKeys = std::move(keys); }
+    // The recent-file list of maxMru entries, then the preview pages.
     void LoadStdProfileSettings(int maxMru = 5);
     void SaveStdProfileSettings();
 
-    CPrompts* GetPrompts() const { return m_prompts; }
+    CPrompts* GetPrompts() const override { return m_prompts; }
     void SetPrompts(CPrompts* prompts) { m_prompts = prompts; }
     // The program's arguments after those the toolkit took; the first one
     // is the program itself.
@@ -55,35 +72,41 @@ public:
     void AddDocTemplate(std::unique_ptr<CSingleDocTemplate> tmpl);
     CSingleDocTemplate* GetDocTemplate() const { return m_template.get(); }
     CFrameWnd* GetMainWnd() const;
-    CRecentFileList& GetRecentFileList() { return m_recentFiles; }
-    void AddToRecentFileList(const QString& path);
+    bool IsMainWnd(const CFrameWnd* frame) const override { return frame && frame == GetMainWnd(); }
+    void CloseAllDocuments() override;
+    CRecentFileList& GetRecentFileList() override { return m_recentFiles; }
+    void AddToRecentFileList(const QString& path) override;
 
     // How the main window is first shown (SW_SHOWNORMAL, SW_SHOWMAXIMIZED...).
     int m_nCmdShow = 1;
+    int GetShowCommand() const override { return m_nCmdShow; }
+    void SetShowCommand(int nCmdShow) override { m_nCmdShow = nCmdShow; }
 
     void OnFileNew();
     void OnFileOpen();
     // The file made a full path with links resolved. When it is the current
     // document's file the window is only brought to the front. Null when
     // the open failed; cancelled tells whether the save prompt stopped it.
-    CDocument* OpenDocumentFile(const QString& path, bool* cancelled = nullptr);
+    CDocument* OpenDocumentFile(const QString& path, bool* cancelled = nullptr) override;
     bool OnOpenRecentFile(UINT id);
     void OnAppExit();
 
     // A message box with the application's title as caption.
-    MsgAnswer MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok);
+    MsgAnswer MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok) override;
 
     bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
 
     // Ends the event loop when the main window is gone.
-    void OnMainWindowDestroyed();
+    void OnMainWindowDestroyed() override;
 
 protected:
     CCommandMap m_commands;
     std::string m_exePath;
 
 private:
+    QString m_appName;
     CSettingsStore m_settings;
+    StdProfileKeys m_profileKeys;
     CRecentFileList m_recentFiles;
     int m_previewPages = 0;
     CPrompts* m_prompts = nullptr;

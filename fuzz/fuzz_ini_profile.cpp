@@ -1,5 +1,5 @@
-#include "document/settings_keys.h"
-#include "document/settings_store.h"
+#include "core_project/settings_keys.h"
+#include "core_base/settings_store.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "document/settings_store.h"
+#include "core_base/settings_store.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "document/project_codec.h"
+#include "core_project/project_codec.h"
 
 #include <cstdlib>
 

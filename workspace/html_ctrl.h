@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/cmd_target.h"
-#include "framework/win_types.h"
+#include "core_base/win_types.h"
 
 #include <QPointer>
 #include <cstdint>

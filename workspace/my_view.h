@@ -4,7 +4,7 @@
 #include "framework/edit.h"
 #include "framework/font.h"
 #include "framework/prompts.h"
-#include "framework/win_types.h"
+#include "core_base/win_types.h"
 #include "workspace/color_box.h"
 #include "workspace/html_ctrl.h"
 #include "workspace/tab_view.h"

@@ -2,7 +2,7 @@
 
 #include "framework/view.h"
 #include "framework/window_styles.h"
-#include "framework/win_types.h"
+#include "core_base/win_types.h"
 
 #include <QPointer>
 #include <QWidget>

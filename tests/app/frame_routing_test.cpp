@@ -2,10 +2,13 @@
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
-#include "framework/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
+#include "resources/accelerators_128.h"
 #include "resources/command_ids.h"
+#include "resources/menu_128.h"
+#include "resources/strings.h"
 #include "support/menu_driver.h"
 
 #include <QAction>
@@ -19,6 +22,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The program's menu bar and keys on a plain frame.
+CFrameResources ProgramFrame()
+{
+    return CFrameResources{&Menu128(), &Accelerators128(), QString()};
+}
 
 // A view with a text edit that handles copy under a rule the test switches.
 class FakeView : public QWidget, public CView
@@ -47,10 +56,11 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_app = std::make_unique<CWinApp>((m_dir.path() + "/tintwr").toStdString());
+        m_app->SetAppName(QString::fromUtf8(strings::kAppTitle));
         m_app->SetPrompts(&m_prompts);
         m_app->UseSettingsFileBesideExecutable();
         m_app->AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-            128, [] { return new CDocument; }, [] { return new CFrameWnd; },
+            ProgramFrame(), QString::fromUtf8(strings::kDocString128), [] { return new CDocument; }, [] { return new CFrameWnd; },
             [this](QWidget* parent) {
                 m_view = new FakeView(parent);
                 return static_cast<QWidget*>(m_view);
@@ -141,10 +151,11 @@ TEST_F(FrameRouting, MenuItemRunsThroughItsRule)
 TEST_F(FrameRouting, FailingToMakeTheViewReportsAndLeavesNoWindow)
 {
     CWinApp app((m_dir.path() + "/other").toStdString());
+    app.SetAppName(QString::fromUtf8(strings::kAppTitle));
     CScriptedPrompts prompts;
     app.SetPrompts(&prompts);
     app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        128, [] { return new CDocument; }, [] { return new CFrameWnd; }, [](QWidget*) { return nullptr; }));
+        ProgramFrame(), QString::fromUtf8(strings::kDocString128), [] { return new CDocument; }, [] { return new CFrameWnd; }, [](QWidget*) { return nullptr; }));
     app.OnFileNew();
     EXPECT_EQ(app.GetMainWnd(), nullptr);
     ASSERT_EQ(prompts.Records().size(), 1u);

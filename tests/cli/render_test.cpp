@@ -1,6 +1,6 @@
 #include "cli/input.h"
 #include "cli/options.h"
-#include "framework/code_page.h"
+#include "core_base/code_page.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "framework/control_id.h"
 #include "framework/document.h"
-#include "framework/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "workspace/color_box.h"
 
 #include <QApplication>

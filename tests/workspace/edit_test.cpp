@@ -2,7 +2,7 @@
 #include "framework/dialog_template.h"
 #include "framework/edit.h"
 #include "framework/font.h"
-#include "framework/code_page.h"
+#include "core_base/code_page.h"
 #include "workspace/tab_page.h"
 
 #include <QApplication>

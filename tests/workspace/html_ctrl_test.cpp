@@ -1,6 +1,6 @@
 #include "workspace/html_ctrl.h"
 
-#include "framework/code_page.h"
+#include "core_base/code_page.h"
 #include "framework/control_id.h"
 #include "framework/local_file_scheme.h"
 

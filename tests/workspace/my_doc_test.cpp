@@ -1,10 +1,10 @@
 #include "view_test_fixture.h"
 
-#include "document/project_codec.h"
-#include "document/settings_keys.h"
-#include "framework/code_page.h"
-#include "framework/file_exception.h"
-#include "framework/point_font.h"
+#include "core_project/project_codec.h"
+#include "core_project/settings_keys.h"
+#include "core_base/code_page.h"
+#include "core_base/file_exception.h"
+#include "core_base/point_font.h"
 
 #include <QDir>
 #include <QSignalSpy>

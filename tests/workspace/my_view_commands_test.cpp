@@ -4,7 +4,7 @@
 #include "framework/document.h"
 #include "framework/font.h"
 #include "framework/frame_wnd.h"
-#include "framework/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "resources/command_ids.h"
 #include "workspace/my_view.h"
 #include "support/menu_driver.h"

@@ -1,10 +1,10 @@
 #include "view_test_fixture.h"
 
-#include "document/settings_keys.h"
-#include "framework/code_page.h"
+#include "core_project/settings_keys.h"
+#include "core_base/code_page.h"
 #include "framework/local_file_scheme.h"
-#include "framework/point_font.h"
-#include "gradient/tags_text.h"
+#include "core_base/point_font.h"
+#include "core_gradient/tags_text.h"
 
 #include <QDir>
 #include <QFrame>

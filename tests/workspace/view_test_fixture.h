@@ -1,8 +1,8 @@
 #pragma once
 
-#include "document/my_doc.h"
-#include "document/settings_store.h"
-#include "framework/scripted_prompts.h"
+#include "workspace/my_doc.h"
+#include "core_base/settings_store.h"
+#include "support/scripted_prompts.h"
 #include "framework/screen_dpi.h"
 #include "workspace/my_view.h"
 #include "workspace/tab_page.h"

@@ -1,0 +1,87 @@
+#include "core_gradient/preview_page.h"
+
+#include "core_base/code_page.h"
+#include "core_base/paths.h"
+#include "core_gradient/html_escape.h"
+#include "core_gradient/tags_text.h"
+
+#include <cstdint>
+
+namespace {
+
+// 32-bit two's-complement arithmetic that wraps instead of overflowing.
+std::int32_t Wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+
+}
+
+int LogHeightToPoints(const LOGFONT& font, int logPixelsY)
+{
+    if (logPixelsY <= 0)
+        return 0;
+    // The screen's default mapping leaves logical units as device units.
+    std::int32_t y = Wrap(0u - std::uint32_t(font.lfHeight));
+    y = Wrap(std::uint32_t(y) * 720u);
+    y = y / std::int32_t(logPixelsY);
+    return Wrap(std::uint32_t(y) + 5u) / 10;
+}
+
+std::string EscapeFaceName(std::string_view face)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(face.size() + 8);
+    bool pending = false;
+    for (char ch : face) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        if (pending) {
+            pending = false;
+            if (IsDBCSTrailByte(b)) {
+                out += ch;
+                continue;
+            }
+            // The lone lead byte went out already: here no byte is dropped.
+        } else if (IsDBCSLeadByte(b)) {
+            pending = true;
+            out += ch;
+            continue;
+        }
+        if (ch == '\'' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (b < 0x20) {
+            out += '\\';
+            out += hex[b >> 4];
+            out += hex[b & 15];
+            out += ' ';
+        } else {
+            out += ch;
+        }
+    }
+    return EscapeHtmlChars(out);
+}
+
+std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY)
+{
+    std::string page;
+    page.reserve(tags.size() + 160);
+    page += "<html><body bgcolor=\"";
+    page += ColorToHtml(background);
+    page += "\" style=\"font-family:'";
+    page += EscapeFaceName(font.faceName());
+    page += "';font-style:";
+    page += font.lfItalic != 0 ? "italic;" : "normal;";
+    page += "font-weight:";
+    page += std::to_string(font.lfWeight);
+    page += ";font-size:";
+    page += std::to_string(LogHeightToPoints(font, logPixelsY));
+    page += "pt;";
+    page += "\">\r\n\r\n";
+    page += tags;
+    page += "\r\n</body></html>\r\n";
+    return page;
+}
+
+std::optional<std::string> TempPreviewPath(std::string_view exePath)
+{
+    return SiblingOfExecutable(exePath, ".tmp");
+}

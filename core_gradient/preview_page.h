@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core_base/win_types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The font's height in whole points on a screen of logPixelsY pixels per
+// inch: the height in tenths of a point, truncated, then rounded half up.
+// The arithmetic is 32-bit signed and wraps as such; logPixelsY must be
+// positive (0 is given for anything else).
+int LogHeightToPoints(const LOGFONT& font, int logPixelsY);
+
+// The face name as the page's CSS font-family needs it: an apostrophe or a
+// backslash that is not a trail byte gets a backslash before it, a byte
+// below 0x20 becomes "\xx " (two lower-case hex digits and a blank); then
+// the four replacements of the font tags.
+std::string EscapeFaceName(std::string_view face);
+
+// The whole preview page: the tags text in a body with the background
+// colour and the font's family, style, weight and size.
+std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY);
+
+// The temporary preview file beside the executable: its path with the
+// extension replaced by ".tmp". Nothing when that would be the executable
+// itself.
+std::optional<std::string> TempPreviewPath(std::string_view exePath);
+
+struct PreviewWriteResult
+{
+    enum class Status
+    {
+        Written,
+        NotOpened,   // nothing was written; the caller reports nothing
+        Failed,      // writing or closing failed; the caller reports `error`
+    };
+    Status status = Status::Written;
+    int error = 0;   // errno of the failure
+};
+
+// Writes the preview page to path in one piece. The page goes to a new file
+// in the same folder that then replaces the old one, so a reader never sees
+// half a page; on any failure the old page stays as it was.
+PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
+                                    std::string_view tags, int logPixelsY);

@@ -1,0 +1,21 @@
+#pragma once
+
+// The framework's own message texts and captions, as UTF-8.
+namespace framework_strings {
+
+// the title of a document without a file
+inline constexpr char kUntitled[] = "無題";
+// the document, the frame or the view could not be made
+inline constexpr char kFailedToCreateDoc[] = "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。";
+// the save prompt; %1 the file title
+inline constexpr char kAskToSave[] = "%1 への変更を保存しますか?";
+// the title of the open chooser
+inline constexpr char kOpenFileTitle[] = "開く";
+// the title of the save chooser
+inline constexpr char kSaveFileTitle[] = "名前を付けて保存";
+// the filter that shows every file
+inline constexpr char kAllFilter[] = "すべてのﾌｧｲﾙ (*.*)";
+// a recent-file item: its number, then the name
+inline constexpr char kRecentFileFormat[] = "&%d ";
+
+} // namespace framework_strings

@@ -1,0 +1,134 @@
+#include "core_base/ini_file.h"
+
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kFile =
+    "; comment line\n"
+    "[Settings]\r\n"
+    "Window=ABC\r\n"
+    "  font  =  \"quoted value\"  \n"
+    "empty=\n"
+    "no equals sign\n"
+    "[ html ]\n"
+    "BgColor = 255\n"
+    "Half=\"one\n"
+    "[Settings]\n"
+    "Later=second section of the same name\n";
+
+TEST(IniFile, ReadsLikeThePlatform)
+{
+    TempFolder dir;
+    const std::string path = dir.File("t.ini");
+    WriteAll(path, kFile);
+    struct { const char* section; const char* key; const char* value; } cases[] = {
+        {"Settings", "Window", "ABC"},
+        {"SETTINGS", "window", "ABC"},
+        {"Settings", "Font", "quoted value"},
+        {"Settings", "empty", ""},
+        {"Settings", "no equals sign", "default"},
+        {"Html", "bgcolor", "255"},
+        {"Html", "Half", "\"one"},
+        {"Html", "Window", "default"},
+        {"Settings", "Later", "second section of the same name"},
+        {" settings\t", " Window ", "ABC"},
+        {"; comment line", "x", "default"},
+        {"Missing", "Window", "default"},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(IniGetString(c.section, c.key, "default", path), c.value) << c.section << "/" << c.key;
+    EXPECT_EQ(IniGetString("Settings", "Window", "default", dir.File("absent.ini")), "default");
+}
+
+TEST(IniFile, StringsGoThroughA4096ByteBuffer)
+{
+    TempFolder dir;
+    const std::string path = dir.File("t.ini");
+    WriteAll(path, "[s]\nlong=" + std::string(5000, 'x') + "\nnul=ab" + std::string(1, '\0') + "cd\n");
+    EXPECT_EQ(IniGetString("s", "long", "", path), std::string(4095, 'x'));
+    EXPECT_EQ(IniGetString("s", "none", std::string(4096, 'd'), path), std::string(4095, 'd'));
+    EXPECT_EQ(IniGetString("s", "nul", "", path), "ab");
+}
+
+// The integer reading: the default only for a missing key or an empty value;
+// otherwise an optional sign and decimal digits up to the first other
+// character, with 32-bit wrap-around, and 0 when there are no digits.
+TEST(IniFile, IntegerReadingRule)
+{
+    struct { const char* value; int expected; } cases[] = {
+        {"16777215", 16777215}, {"-42", -42}, {"+7", 7}, {"12abc", 12}, {"0x10", 0},
+        {"abc", 0}, {"-", 0}, {" 5 ", 5}, {"\"9\"", 9}, {"2147483647", 2147483647},
+        {"2147483648", -2147483647 - 1}, {"4294967297", 1}, {"-2147483648", -2147483647 - 1},
+        {"1 2", 1}, {"", 99},
+    };
+    TempFolder dir;
+    const std::string path = dir.File("t.ini");
+    for (auto c : cases) {
+        WriteAll(path, std::string("[s]\nk=") + c.value + "\n");
+        EXPECT_EQ(IniGetInt("s", "k", 99, path), c.expected) << '"' << c.value << '"';
+    }
+    EXPECT_EQ(IniGetInt("s", "missing", 99, path), 99);
+}
+
+TEST(IniFile, WritesKeepEveryOtherLine)
+{
+    struct { const char* name; std::string before; const char* section; const char* key; const char* value;
+             std::string after; } cases[] = {
+        {"new file", "", "Settings", "Font", "AB", "[Settings]\r\nFont=AB\r\n"},
+        {"replace, any case", "[settings]\nFONT = old \n", "Settings", "Font", "new", "[settings]\r\nFont=new\r\n"},
+        {"new key ends its section",
+         "; c\n[A]\nx=1\nodd line\n\n[B]\ny=2", "a", "z", "3",
+         "; c\r\n[A]\r\nx=1\r\nodd line\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        {"new section ends the file", "[A]\r\nx=1\r\n", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
+        {"bytes kept", "[A]\n\x82\xa0=\xff\tz \n", "A", "k", "v", "[A]\r\n\x82\xa0=\xff\tz \r\nk=v\r\n"},
+        {"blanks around names", "[A]\nk=1\n", " a ", " k\t", "2", "[A]\r\nk=2\r\n"},
+        {"blanks around a new name", "", " B ", " k ", "v", "[B]\r\nk=v\r\n"},
+        {"second section of a name", "[A]\n[B]\n[A]\nk=1\n", "A", "k", "2", "[A]\r\n[B]\r\n[A]\r\nk=2\r\n"},
+    };
+    TempFolder dir;
+    const std::string path = dir.File("t.ini");
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        if (!c.before.empty())
+            WriteAll(path, c.before);
+        EXPECT_TRUE(IniWriteString(c.section, c.key, c.value, path)) << c.name;
+        EXPECT_EQ(ReadAll(path), c.after) << c.name;
+        EXPECT_EQ(IniGetString(c.section, c.key, "", path), c.value) << c.name;
+    }
+}
+
+TEST(IniFile, DeletingASectionRemovesAllItsLines)
+{
+    TempFolder dir;
+    const std::string path = dir.File("t.ini");
+    WriteAll(path, "[A]\nx=1\n[Recent File List]\nFile1=/a\nFile7=/b\n; note\n[recent file list]\nFile2=/c\n[B]\ny=2\n");
+    EXPECT_TRUE(IniDeleteSection("Recent File List", path));
+    EXPECT_EQ(ReadAll(path), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
+    EXPECT_TRUE(IniDeleteSection("None", path));
+    EXPECT_TRUE(IniDeleteSection("A", dir.File("absent.ini")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("absent.ini")));
+}
+
+TEST(IniFile, RefusedWritesLeaveTheFileAlone)
+{
+    TempFolder dir;
+    const std::string path = dir.File("t.ini");
+    WriteAll(path, "[A]\nx=1\n");
+    struct { const char* section; const char* key; const char* value; } bad[] = {
+        {"A", "x", "two\r\nlines"}, {"A", "x", "line\nfeed"}, {"A]", "x", "v"}, {"A", "x=y", "v"},
+        {"A", "[B]", "v"}, {"A", "; c", "v"}, {"A\n", "x", "v"},
+    };
+    for (auto c : bad)
+        EXPECT_FALSE(IniWriteString(c.section, c.key, c.value, path)) << c.section << "/" << c.key;
+    EXPECT_EQ(ReadAll(path), "[A]\nx=1\n");
+
+    // A folder that does not exist, and a path that is a folder.
+    EXPECT_FALSE(IniWriteString("A", "x", "v", dir.File("no/such.ini")));
+    EXPECT_FALSE(IniWriteString("A", "x", "v", dir.Path().string()));
+    EXPECT_FALSE(IniDeleteSection("A", dir.Path().string()));
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "core_gradient/preview_page.h"
+
+#include "core_base/code_page.h"
+#include "core_gradient/tags_text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "ＭＳ Ｐゴシック" in CP932.
+const std::string kFace = Cp932FromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+
+LOGFONT Font(std::int32_t height, std::int32_t weight = 0, std::uint8_t italic = 0, const std::string& face = kFace)
+{
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    lf.setFaceName(face);
+    return lf;
+}
+
+TEST(PreviewPage, WritesTheExamplePage)
+{
+    const std::string tags = BuildTagsText({"a"}, {0, 0, 0, 0});
+    EXPECT_EQ(BuildPreviewPage(RGB(255, 255, 255), Font(-16), tags, 96),
+              "<html><body bgcolor=\"#ffffff\" style=\"font-family:'" + kFace
+                  + "';font-style:normal;font-weight:0;font-size:12pt;\">\r\n\r\n"
+                    "<font color=\"#000000\">a</font><br>\r\n"
+                    "\r\n</body></html>\r\n");
+}
+
+TEST(PreviewPage, EmptyTagsAndHighByteOfBackground)
+{
+    EXPECT_EQ(BuildPreviewPage(0xFF102030u, Font(-16, 0, 0, "Arial"), "", 96),
+              "<html><body bgcolor=\"#302010\" style=\"font-family:'Arial';font-style:normal;"
+              "font-weight:0;font-size:12pt;\">\r\n\r\n\r\n</body></html>\r\n");
+}
+
+TEST(PreviewPage, StyleFollowsTheFont)
+{
+    const struct { const char* name; LOGFONT font; int dpi; const char* style; } cases[] = {
+        {"italic_one", Font(-16, 0, 1, "A"), 96, "font-family:'A';font-style:italic;font-weight:0;font-size:12pt;"},
+        {"italic_any_nonzero", Font(-16, 0, 0x80, "A"), 96, "font-family:'A';font-style:italic;font-weight:0;font-size:12pt;"},
+        {"bold", Font(-13, 700, 0, "A"), 96, "font-family:'A';font-style:normal;font-weight:700;font-size:10pt;"},
+        {"negative_weight", Font(-16, -1, 0, "A"), 96, "font-family:'A';font-style:normal;font-weight:-1;font-size:12pt;"},
+        {"positive_height", Font(16, 0, 0, "A"), 96, "font-family:'A';font-style:normal;font-weight:0;font-size:-11pt;"},
+        {"other_dpi", Font(-16, 0, 0, "A"), 120, "font-family:'A';font-style:normal;font-weight:0;font-size:10pt;"},
+        {"escaped_face", Font(-16, 0, 0, "a'b"), 96, "font-family:'a\\'b';font-style:normal;font-weight:0;font-size:12pt;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string page = BuildPreviewPage(0, c.font, "", c.dpi);
+        const std::size_t from = page.find("style=\"") + 7;
+        EXPECT_EQ(page.substr(from, page.find("\">\r\n") - from), c.style);
+    }
+}
+
+TEST(PreviewPage, LogHeightToPoints)
+{
+    const struct { std::int32_t height; int dpi; int points; } cases[] = {
+        {-16, 96, 12}, {-15, 96, 11}, {-13, 96, 10}, {-12, 96, 9}, {0, 96, 0}, {16, 96, -11},
+        {-16, 120, 10}, {-1, 96, 1}, {1, 96, 0},
+        // 32-bit arithmetic wraps rather than overflowing; no size is refused.
+        {INT_MIN, 96, 0}, {INT_MAX, 1, 72},
+        {-16, 0, 0}, {-16, -96, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " at " << c.dpi);
+        EXPECT_EQ(LogHeightToPoints(Font(c.height), c.dpi), c.points);
+    }
+}
+
+TEST(PreviewPage, EscapesFaceName)
+{
+    const struct { const char* name; std::string face; std::string escaped; } cases[] = {
+        {"plain", "Arial", "Arial"},
+        {"japanese_unchanged", kFace, kFace},
+        {"apostrophe_and_backslash", "a'b\\c", "a\\'b\\\\c"},
+        {"control_bytes", std::string("a\x01\x1F", 3) + "\t", "a\\01 \\1f \\09 "},
+        {"html_characters", "&\"<>", "&amp;&quot;&lt;&gt;"},
+        {"backslash_then_html", "\\\"", "\\\\&quot;"},
+        {"trail_5c_unchanged", "\x95\x5C", "\x95\x5C"},         // a kanji whose trail byte is 0x5C
+        {"trail_27_absent", "\x95\x5C\\", "\x95\x5C\\\\"},      // the backslash after it is escaped
+        {"lone_lead_kept", "a\x82", "a\x82"},
+        {"lead_then_apostrophe", "\x82'", "\x82\\'"},
+        {"lead_then_control", std::string("\x82\x01", 2), "\x82\\01 "},
+        {"halfwidth_katakana", "\xB1\\", "\xB1\\\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EscapeFaceName(c.face), c.escaped);
+    }
+}
+
+TEST(PreviewPage, TempPathBesideExecutable)
+{
+    const struct { const char* exe; std::optional<std::string> tmp; } cases[] = {
+        {"/opt/tw/tintwr", "/opt/tw/tintwr.tmp"},
+        {"/opt/tw/tintwr.bin", "/opt/tw/tintwr.tmp"},
+        {"/opt/tw/tintwr.a.b", "/opt/tw/tintwr.a.tmp"},
+        {"/opt/tw-2.0/tintwr", "/opt/tw-2.0/tintwr.tmp"},
+        {"/opt/.hidden", "/opt/.tmp"},
+        {"/opt/tw/tintwr.tmp", std::nullopt},   // never the executable itself
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exe);
+        EXPECT_EQ(TempPreviewPath(c.exe), c.tmp);
+    }
+}
+
+class PreviewFile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "tintwr-preview-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    static std::string Read(const fs::path& p)
+    {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::size_t Entries() const { return std::size_t(std::distance(fs::directory_iterator(m_dir), {})); }
+
+    fs::path m_dir;
+    const std::string m_tags = BuildTagsText({"a\x82\xA0", "<b>"}, {RGB(1, 2, 3), 0, 0, RGB(9, 9, 9)});
+};
+
+TEST_F(PreviewFile, WritesExactlyThePage)
+{
+    const std::string path = (m_dir / "tintwr.tmp").string();
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << std::string(5000, 'x');   // a longer old page is replaced whole
+    }
+    PreviewWriteResult r = WritePreviewFile(path, RGB(0, 0x80, 0xFF), Font(-16), m_tags, 96);
+    EXPECT_EQ(r.status, PreviewWriteResult::Status::Written);
+    EXPECT_EQ(Read(path), BuildPreviewPage(RGB(0, 0x80, 0xFF), Font(-16), m_tags, 96));
+    EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(PreviewFile, UnopenableWritesNothing)
+{
+    {
+        std::ofstream file(m_dir / "file");
+    }
+    fs::create_directory(m_dir / "folder");
+    for (const fs::path& p : {m_dir / "missing" / "tintwr.tmp", m_dir / "file" / "tintwr.tmp", m_dir / "folder"}) {
+        SCOPED_TRACE(p);
+        PreviewWriteResult r = WritePreviewFile(p.string(), 0, Font(-16), m_tags, 96);
+        EXPECT_EQ(r.status, PreviewWriteResult::Status::NotOpened);
+    }
+    EXPECT_EQ(Entries(), 2u);
+    EXPECT_TRUE(fs::is_empty(m_dir / "folder"));
+    EXPECT_EQ(fs::file_size(m_dir / "file"), 0u);
+}
+
+TEST_F(PreviewFile, WriteErrorKeepsOldPageAndIsReported)
+{
+    const std::string path = (m_dir / "tintwr.tmp").string();
+    ASSERT_EQ(WritePreviewFile(path, 0, Font(-16), "old", 96).status, PreviewWriteResult::Status::Written);
+    const std::string old = Read(path);
+
+    // A file-size limit below the page's size makes the write fail (EFBIG).
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto prevHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    PreviewWriteResult r = WritePreviewFile(path, 0, Font(-16), m_tags, 96);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, prevHandler);
+
+    EXPECT_EQ(r.status, PreviewWriteResult::Status::Failed);
+    EXPECT_EQ(r.error, EFBIG);
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(Entries(), 1u);
+}
+
+}
