@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 #include "core_base/paths.h"
 #include "framework/qt_prompts.h"
+#include "framework/termination_signals.h"
 #include "framework/url_schemes.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     RegisterUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
+    QuitEventLoopOnTerminationSignals();
 
     QTranslator translator;
     if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

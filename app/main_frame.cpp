@@ -12,6 +12,29 @@
 #include <QUrl>
 #include <cerrno>
 
+namespace {
+
+constexpr char kReadMeName[] = "tintwr.html";
+
+// The read-me page: beside the program, or where an installed copy keeps it
+// (share/doc/tintwr or share/tintwr next to the program's bin folder). When
+// none is there, the path beside the program, which the error names.
+QString FindReadMe(const std::string& exePath)
+{
+    const std::string folder = RemoveFileSpec(exePath);
+    const std::string beside = PathAppend(folder, kReadMeName);
+    const std::string prefix = RemoveFileSpec(folder);
+    for (const std::string& candidate : {beside, PathAppend(prefix, std::string("share/doc/tintwr/") + kReadMeName),
+             PathAppend(prefix, std::string("share/tintwr/") + kReadMeName)}) {
+        const QString file = QFile::decodeName(QByteArray::fromStdString(candidate));
+        if (QFileInfo::exists(file))
+            return file;
+    }
+    return QFile::decodeName(QByteArray::fromStdString(beside));
+}
+
+} // namespace
+
 CMainFrame::CMainFrame(QWidget* parent) : CFrameWnd(parent)
 {
     m_commands.OnCommand(ID_HELP_README, [this](UINT) { OnReadMe(); });
@@ -59,8 +82,7 @@ void CMainFrame::OnReadMe()
     CFrameOwner* app = GetApp();
     if (!app)
         return;
-    const std::string path = PathAppend(RemoveFileSpec(app->GetExePath()), "tintwr.html");
-    const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+    const QString file = FindReadMe(app->GetExePath());
     unsigned long error = 0;
     if (!QFileInfo::exists(file)) {
         error = ENOENT;

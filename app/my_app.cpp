@@ -11,6 +11,15 @@
 #include "workspace/my_doc.h"
 #include "workspace/my_view.h"
 
+namespace {
+
+// Where an installed copy keeps its settings, inside the user's
+// configuration folder.
+constexpr char kSettingsFolder[] = "tintwr";
+constexpr char kSettingsFile[] = "tintwr.ini";
+
+} // namespace
+
 static void InitResources()
 {
     Q_INIT_RESOURCE(tintwr);
@@ -29,7 +38,7 @@ CMyApp::CMyApp(std::string exePath) : CWinApp(std::move(exePath))
 
 bool CMyApp::InitInstance()
 {
-    UseSettingsFileBesideExecutable();
+    UseSettingsFile(kSettingsFolder, kSettingsFile);
     LoadStdProfileSettings(settings::kRecentFileCount);
 
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(

@@ -2,6 +2,7 @@
 
 #include "core_base/ini_file.h"
 #include "core_base/paths.h"
+#include "core_base/user_folders.h"
 
 int CSettingsStore::GetProfileInt(std::string_view section, std::string_view key, int def) const
 {
@@ -67,4 +68,20 @@ std::vector<std::uint8_t> DecodeProfileBinary(std::string_view letters)
 std::optional<std::string> SettingsFilePath(std::string_view exePath)
 {
     return SiblingOfExecutable(exePath, ".ini");
+}
+
+std::optional<std::string> ChooseSettingsFilePath(std::string_view exePath, std::string_view folderName,
+                                                  std::string_view fileName)
+{
+    std::optional<std::string> beside = SettingsFilePath(exePath);
+    if (beside && IsWritableFolder(RemoveFileSpec(exePath)))
+        return beside;
+    const std::string config = UserConfigHome();
+    if (config.empty() || fileName.empty())
+        return beside;
+    const std::string folder = PathAppend(config, folderName);
+    // A folder that cannot be made leaves the writes to fail quietly, as
+    // for any settings file that cannot be written.
+    MakeFolders(folder, 0700);
+    return PathAppend(folder, fileName);
 }

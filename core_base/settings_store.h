@@ -47,3 +47,11 @@ std::vector<std::uint8_t> DecodeProfileBinary(std::string_view letters);
 // The executable's path with the extension ".ini"; none where that would be
 // the executable itself or the path is unknown.
 std::optional<std::string> SettingsFilePath(std::string_view exePath);
+
+// Where a running program keeps its settings: SettingsFilePath when the
+// executable's folder can be written (the portable case); otherwise
+// fileName in the folder folderName of the user's configuration folder
+// (UserConfigHome), which is created (mode 0700) when missing. None when
+// neither place is known.
+std::optional<std::string> ChooseSettingsFilePath(std::string_view exePath, std::string_view folderName,
+                                                  std::string_view fileName);

@@ -36,6 +36,11 @@ void CWinApp::UseSettingsFileBesideExecutable()
     m_settings = CSettingsStore(SettingsFilePath(m_exePath).value_or(std::string()));
 }
 
+void CWinApp::UseSettingsFile(const std::string& folderName, const std::string& fileName)
+{
+    m_settings = CSettingsStore(ChooseSettingsFilePath(m_exePath, folderName, fileName).value_or(std::string()));
+}
+
 void CWinApp::LoadStdProfileSettings(int maxMru)
 {
     const StdProfileKeys& k = m_profileKeys;

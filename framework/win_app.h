@@ -55,6 +55,9 @@ public:
     CSettingsStore& GetSettings() override { return m_settings; }
     // Points the settings store at the executable's path with ".ini".
     void UseSettingsFileBesideExecutable();
+    // The same where the executable's folder can be written; otherwise
+    // fileName in the folder folderName of the user's configuration folder.
+    void UseSettingsFile(const std::string& folderName, const std::string& fileName);
     // The keys that LoadStdProfileSettings and SaveStdProfileSettings use.
     void SetStdProfileKeys(StdProfileKeys keys) { m_profileKeys = std::move(keys); }
     // The recent-file list of maxMru entries, then the preview pages.

@@ -36,7 +36,8 @@ constexpr char kMsgWrongMagic[] = "ファイル形式が違います。";
 CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* parent)
     : CTabView(parent)
     , m_settings(settings)
-    , m_szTmpPath(TempPreviewPath(exePath).value_or(std::string()))
+    , m_previewClaim(exePath)
+    , m_szTmpPath(m_previewClaim.Path())
 {
     ModifyStyle(this, 0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     OnCreate();

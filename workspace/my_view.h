@@ -5,6 +5,7 @@
 #include "framework/font.h"
 #include "framework/prompts.h"
 #include "core_base/win_types.h"
+#include "core_gradient/preview_location.h"
 #include "workspace/color_box.h"
 #include "workspace/html_ctrl.h"
 #include "workspace/tab_view.h"
@@ -25,7 +26,8 @@ class CMyView : public CTabView
     Q_OBJECT
 public:
     // Builds the three pages and reads the fonts and colours from settings.
-    // exePath gives the temporary preview file (its ".tmp" sibling).
+    // exePath gives the temporary preview file: its ".tmp" sibling, or a
+    // file of this copy's own where that one cannot be used.
     CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* parent = nullptr);
     // Runs OnDestroy() when the owner has not.
     ~CMyView() override;
@@ -123,6 +125,7 @@ private:
     COLORREF m_clrBg = 0;
     CFont m_fontHtml;
     const int m_nBoxSize = 32;
+    CPreviewFileClaim m_previewClaim;
     std::string m_szTmpPath;
     CFont m_fontEdit;
     CFont m_fontTab;

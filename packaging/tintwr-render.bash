@@ -1,0 +1,42 @@
+# Completion of tintwr-render's commands, options and file arguments.
+_tintwr_render()
+{
+    local cur prev words cword
+    _init_completion || return
+
+    case $prev in
+        -o)
+            _filedir
+            return
+            ;;
+        --encoding)
+            COMPREPLY=($(compgen -W 'utf-8 cp932' -- "$cur"))
+            return
+            ;;
+        --colors | --background | --font | --font-height | --font-weight | --dpi)
+            return
+            ;;
+    esac
+
+    local i command=
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            tags | page | project | show)
+                command=${words[i]}
+                break
+                ;;
+        esac
+    done
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--colors --background --font --font-height
+            --font-weight --italic --dpi --encoding -o --help --version' -- "$cur"))
+    elif [[ -z $command ]]; then
+        COMPREPLY=($(compgen -W 'tags page project show' -- "$cur"))
+    elif [[ $command == show ]]; then
+        _filedir twr
+    else
+        _filedir
+    fi
+}
+complete -F _tintwr_render tintwr-render

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Where the program keeps its settings and its preview file, started as a
+# real process from a folder that can or cannot be written, with and without
+# the base-directory variables. Usage: locations_test.sh PATH/TO/tintwr
+set -uo pipefail
+program=$1
+source "$(dirname "$0")/run_as_user.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+
+# One case: NAME FOLDER-MODE CONFIG-HOME RUNTIME-DIR EXPECTED-INI EXPECTED-PREVIEW
+# ("-" leaves a variable unset; paths are below the case's folder; the
+# preview is a glob).
+cases=(
+  "writable     755 -    run  app/tintwr.ini              app/.tintwr.tmp.lock"
+  "ro-config    555 cfg  run  cfg/tintwr/tintwr.ini       run/tintwr-??????.tmp"
+  "ro-home      555 -    run  home/.config/tintwr/tintwr.ini run/tintwr-??????.tmp"
+  "ro-noruntime 555 -    -    home/.config/tintwr/tintwr.ini tmp/tintwr-??????/tintwr.tmp"
+)
+
+for c in "${cases[@]}"; do
+  read -r name mode config runtime ini preview <<<"$c"
+  dir=$work/$name
+  mkdir -p "$dir/app" "$dir/home" "$dir/run" "$dir/tmp"
+  cp "$program" "$dir/app/tintwr"
+  give_to_user "$dir"
+  chmod 700 "$dir/run"
+  chmod "$mode" "$dir/app"
+
+  env_args=(-u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$dir/home" TMPDIR="$dir/tmp"
+    QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
+  [[ $config != - ]] && env_args+=(XDG_CONFIG_HOME="$dir/$config")
+  [[ $runtime != - ]] && env_args+=(XDG_RUNTIME_DIR="$dir/$runtime")
+
+  as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log" 2>&1 &
+  pid=$!
+  wait_for "$dir/$preview" || { kill -KILL $pid; cat "$dir/log"; fail "$name: no preview file $preview"; }
+  found=$(compgen -G "$dir/$preview" | head -1)
+  if [[ $name != writable ]]; then
+    [[ $(stat -c %a "$found") == 600 ]] || fail "$name: $found has mode $(stat -c %a "$found")"
+  fi
+  kill -TERM $pid
+  wait $pid
+  rc=$?
+  [[ $rc -eq 0 ]] || { cat "$dir/log"; fail "$name: exit status $rc after SIGTERM"; }
+  [[ -f $dir/$ini ]] || fail "$name: no settings file $ini"
+  grep -q '^Window=' "$dir/$ini" || fail "$name: $ini lacks the window placement"
+  ! compgen -G "$dir/$preview" >/dev/null || fail "$name: $preview left behind at exit"
+  if [[ $name == ro-noruntime ]]; then
+    ! compgen -G "$dir/tmp/tintwr-*" >/dev/null || fail "$name: private folder left behind: $(ls -A "$dir/tmp")"
+  fi
+  if [[ $mode == 555 ]]; then
+    [[ $(ls -A "$dir/app") == tintwr ]] || fail "$name: files written beside the program: $(ls -A "$dir/app")"
+  fi
+  chmod 755 "$dir/app"
+  echo "ok: $name"
+done
+
+# Two copies from one writable folder: the first holds the preview file
+# beside the program, the second gets one of its own; the first to end
+# removes only its own file.
+dir=$work/two
+mkdir -p "$dir/app" "$dir/home" "$dir/run"
+cp "$program" "$dir/app/tintwr"
+give_to_user "$dir"
+chmod 700 "$dir/run"
+env_args=(-u XDG_CONFIG_HOME HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run"
+  QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
+as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-a" 2>&1 &
+first=$!
+wait_for "$dir/app/.tintwr.tmp.lock" || { kill -KILL $first; fail "two: the first copy took no lock"; }
+as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-b" 2>&1 &
+second=$!
+wait_for "$dir/run/tintwr-??????.tmp" || { kill -KILL $first $second; fail "two: the second copy has no file of its own"; }
+own=$(compgen -G "$dir/run/tintwr-??????.tmp")
+echo "the first copy's page" >"$dir/app/tintwr.tmp"
+kill -TERM $second
+wait $second || fail "two: the second copy failed"
+[[ -f $dir/app/tintwr.tmp ]] || fail "two: the second copy removed the first one's preview file"
+[[ ! -e $own ]] || fail "two: the second copy left its own file behind"
+kill -TERM $first
+wait $first || fail "two: the first copy failed"
+[[ ! -e $dir/app/tintwr.tmp && ! -e $dir/app/.tintwr.tmp.lock ]] || fail "two: the first copy left its files behind"
+echo "ok: two copies"

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The Debian package: built by CPack from the build folder, its fields and
+# files checked, unpacked into a temporary root, its programs run from
+# there, its desktop entry and metainfo validated.
+# Usage: package_test.sh BUILD-DIR EXPECTED-FILE-LIST
+set -uo pipefail
+build=$1
+expected=$2
+source "$(dirname "$0")/run_as_user.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 \
+  || { cat "$work/cpack.log"; fail "cpack"; }
+debs=("$work"/out/velmor-tintwright_*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "no single velmor-tintwright_*.deb in $(ls "$work/out")"
+deb=${debs[0]}
+
+[[ $(dpkg-deb -f "$deb" Package) == velmor-tintwright ]] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin libstdc++6 libc6 \
+  fonts-noto-cjk qt6-translations-l10n; do
+  [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
+diff -u "$expected" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort) \
+  || fail "the package's files differ from $expected"
+
+root=$work/root
+dpkg -x "$deb" "$root"
+chmod 755 "$root"
+bin=$root/usr/bin
+
+[[ $("$bin/tintwr-render" --version) == "tintwr-render $(dpkg-deb -f "$deb" Version)" ]] \
+  || fail "tintwr-render --version: $("$bin/tintwr-render" --version)"
+printf 'ab' | "$bin/tintwr-render" tags --colors '#ff0000,#0000ff,#ff0000,#0000ff' >"$work/tags"
+printf '<font color="#ff0000">a</font><font color="#0000ff">b</font><br>\r\n' >"$work/tags.expected"
+cmp "$work/tags.expected" "$work/tags" || fail "tintwr-render tags gave: $(cat "$work/tags")"
+
+desktop-file-validate "$root/usr/share/applications/com.velmor.tintwright.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/com.velmor.tintwright.metainfo.xml" \
+  || fail "appstreamcli validate"
+
+# The program from the unpacked package, started by a user who cannot write
+# its folder, comes up, and ends cleanly on SIGTERM with its settings in
+# the user's configuration folder.
+home=$work/home
+mkdir -p "$home" "$work/run"
+give_to_user "$home" "$work/run"
+chmod 700 "$work/run"
+as_user env -u XDG_CONFIG_HOME HOME="$home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen \
+  QTWEBENGINE_DISABLE_SANDBOX=1 "$bin/tintwr" >"$work/tintwr.log" 2>&1 &
+pid=$!
+wait_for "$work/run/tintwr-??????.tmp" || { kill -KILL $pid; cat "$work/tintwr.log"; fail "the program did not come up"; }
+kill -TERM $pid
+wait $pid || { cat "$work/tintwr.log"; fail "the program did not end cleanly"; }
+[[ -f $home/.config/tintwr/tintwr.ini ]] || fail "no settings in $home/.config/tintwr"
+[[ $(ls -A "$bin") == $'tintwr\ntintwr-render' ]] || fail "files written beside the program: $(ls -A "$bin")"
+echo ok
