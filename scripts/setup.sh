@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Installs every Debian package that the build, the tests and the program
-# need, non-interactively and only when something is missing. This is the
-# one place the package list lives.
+# Installs the Debian packages that building and running the programs need
+# (scripts/packages-run.txt) and, with --test, those the tests add
+# (scripts/packages-test.txt), non-interactively and only when something is
+# missing. Those two files are the one place each list lives.
 set -euo pipefail
+cd "$(dirname "$0")"
 
-packages=(
-  g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  qt6-translations-l10n qt6-qpa-plugins libgl-dev
-  fonts-noto-cjk
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libfuzzer-14-dev
-  xdg-utils
-)
+lists=(packages-run.txt)
+case "${1:-}" in
+  --test) lists+=(packages-test.txt) ;;
+  "") ;;
+  *) echo "usage: setup.sh [--test]" >&2; exit 2 ;;
+esac
+
+packages=()
+for list in "${lists[@]}"; do
+  while read -r p; do
+    [[ -n "$p" && "$p" != \#* ]] && packages+=("$p")
+  done <"$list"
+done
 
 missing=()
 for p in "${packages[@]}"; do

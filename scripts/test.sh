@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# From a fresh clone: install what is missing, configure and build from
-# scratch, run every test. Exits non-zero on any failure.
+# From a fresh clone: install what is missing (the test tools included),
+# configure and build from scratch, run every test. Exits non-zero on any
+# failure. Builds only in folders of its own; build/, which the run command
+# uses and where the settings of a program started from there live, is
+# left alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh --test
 jobs=$(nproc)
 
-rm -rf build build-sanitize build-fuzz
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo </dev/null
-cmake --build build -j "$jobs" </dev/null
-ctest --test-dir build --output-on-failure -j "$jobs" </dev/null
+rm -rf build-test build-sanitize build-fuzz
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo </dev/null
+cmake --build build-test -j "$jobs" </dev/null
+ctest --test-dir build-test --output-on-failure -j "$jobs" </dev/null
 
 # The same tests once more with the address and undefined-behaviour
 # sanitizers on everything of ours.
