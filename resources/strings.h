@@ -25,6 +25,10 @@ inline constexpr char kAboutFontFace[] = "ＭＳ Ｐゴシック";
 inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 // the About dialog's button
 inline constexpr char kOk[] = "OK";
+// the corner colour boxes' accessible names, in corner order, and their
+// description
+inline constexpr const char* kColorBoxNames[4] = {"左上の色", "右上の色", "左下の色", "右下の色"};
+inline constexpr char kColorBoxDescription[] = "ダブルクリックで色を選びます";
 
 enum DocStringIndex {
     windowTitle = 0,

@@ -21,8 +21,30 @@ CColorBox::~CColorBox()
 void CColorBox::SetColor(COLORREF color)
 {
     m_color = color;
-    if (m_frame)
+    if (m_frame) {
         m_frame->update(m_frame->contentsRect());
+        ApplyAccessibleText();
+    }
+}
+
+void CColorBox::SetAccessibleText(const QString& name, const QString& description)
+{
+    m_name = name;
+    m_description = description;
+    ApplyAccessibleText();
+}
+
+void CColorBox::ApplyAccessibleText()
+{
+    if (!m_frame || m_name.isEmpty())
+        return;
+    m_frame->setAccessibleName(m_name);
+    m_frame->setAccessibleDescription(m_description);
+    const QString hex = QStringLiteral("#%1%2%3")
+                            .arg(uint(GetRValue(m_color)), 2, 16, QLatin1Char('0'))
+                            .arg(uint(GetGValue(m_color)), 2, 16, QLatin1Char('0'))
+                            .arg(uint(GetBValue(m_color)), 2, 16, QLatin1Char('0'));
+    m_frame->setToolTip(m_name + QStringLiteral(" (") + hex + QStringLiteral(")\n") + m_description);
 }
 
 bool CColorBox::SubclassDlgItem(int id, QWidget* page)
@@ -36,6 +58,7 @@ bool CColorBox::SubclassDlgItem(int id, QWidget* page)
     m_frame = frame;
     frame->installEventFilter(this);
     frame->update();
+    ApplyAccessibleText();
     return true;
 }
 
@@ -91,6 +114,8 @@ void CColorBox::OnLButtonDblClk()
     m_color = *chosen;
     if (CDocument* doc = view->GetDocument())
         doc->SetModifiedFlag(true);
-    if (m_frame)
+    if (m_frame) {
         m_frame->update(m_frame->contentsRect());
+        ApplyAccessibleText();
+    }
 }

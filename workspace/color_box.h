@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 // The swatch of one corner colour, attached to a static control of a page:
 // it paints the control's whole client area in its colour, and a double-click
@@ -28,13 +29,21 @@ public:
     QWidget* UnsubclassWindow();
     QWidget* GetSafeHwnd() const { return m_frame.data(); }
 
+    // What assistive technology reads for the box (its accessible name and
+    // description) and the tooltip, which also shows the colour. Kept over
+    // detaching and attaching.
+    void SetAccessibleText(const QString& name, const QString& description);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Paint();
     void OnLButtonDblClk();
+    void ApplyAccessibleText();
 
     COLORREF m_color = RGB(255, 0, 0);
     QPointer<QFrame> m_frame;
+    QString m_name;
+    QString m_description;
 };

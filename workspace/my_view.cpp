@@ -113,6 +113,9 @@ BOOL CMyView::OnInitPage(int index, UINT id)
         m_wndColor[1].SubclassDlgItem(IDC_TOP_RIGHT, page);
         m_wndColor[2].SubclassDlgItem(IDC_BOTTOM_LEFT, page);
         m_wndColor[3].SubclassDlgItem(IDC_BOTTOM_RIGHT, page);
+        for (std::size_t i = 0; i < m_wndColor.size(); ++i)
+            m_wndColor[i].SetAccessibleText(QString::fromUtf8(strings::kColorBoxNames[i]),
+                QString::fromUtf8(strings::kColorBoxDescription));
         break;
     case kPreviewPageId:
         m_wndHtml.CreateFromStatic(IDC_HTML_PLACEHOLDER, page);

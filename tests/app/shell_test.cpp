@@ -54,8 +54,10 @@ protected:
         QDir::setCurrent(m_oldCwd);
     }
 
+    // The program's path inside the test's folder.
+    QString m_exeName = QStringLiteral("tintwr");
     QString Path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
-    std::string ExePath() const { return Path(QStringLiteral("tintwr")).toStdString(); }
+    std::string ExePath() const { return Path(m_exeName).toStdString(); }
     CSettingsStore Settings() const { return CSettingsStore(Path(QStringLiteral("tintwr.ini")).toStdString()); }
 
     void MakeFile(const QString& name, const QByteArray& bytes = {})
@@ -439,6 +441,39 @@ TEST_F(Shell, ReadMeOpensThePageBesideTheProgramOrSaysWhyNot)
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(Path(QStringLiteral("tintwr.html")))});
     EXPECT_EQ(m_prompts.RecordsOf(Kind::Message).size(), 1u);
+}
+
+TEST_F(Shell, ReadMeOfAnInstalledCopyIsFoundBesideItsBinFolder)
+{
+    struct Case
+    {
+        QStringList pages;   // where read-me pages are, from the prefix
+        QString opened;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("share/tintwr")}, QStringLiteral("share/tintwr")},
+        {{QStringLiteral("share/doc/tintwr")}, QStringLiteral("share/doc/tintwr")},
+        {{QStringLiteral("share/tintwr"), QStringLiteral("share/doc/tintwr")}, QStringLiteral("share/doc/tintwr")},
+        {{QStringLiteral("share/tintwr"), QStringLiteral("bin")}, QStringLiteral("bin")},
+    };
+    m_exeName = QStringLiteral("bin/tintwr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened.toStdString());
+        QDir(m_dir.path()).removeRecursively();
+        for (const QString& folder : c.pages) {
+            ASSERT_TRUE(QDir().mkpath(Path(folder)));
+            MakeFile(folder + QStringLiteral("/tintwr.html"), "<html></html>");
+        }
+        ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("bin"))));
+        Start();
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        Trigger(ID_HELP_README);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(Path(c.opened + QStringLiteral("/tintwr.html")))});
+        EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
+        Stop();
+    }
 }
 
 TEST_F(Shell, AboutShowsTheProgramAndClosesWithOk)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -312,4 +313,71 @@ TEST_F(ViewTest, PreviewFileErrorsAreReportedAsFileErrors)
     EXPECT_EQ(Messages()[0].caption, QString::fromUtf8("Velmor Tintwright"));
     EXPECT_EQ(Messages()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(FileExists(PreviewPath()));
+}
+
+TEST_F(ViewTest, TwoCopiesFromOneFolderEachShowTheirOwnPage)
+{
+    CMyView& first = OpenView();
+    first.GetTextEdit().SetWindowText("first");
+    ClickTab(2);
+    ASSERT_EQ(first.GetPreviewPath(), PreviewPath());
+    EXPECT_NE(first.GetSourceEdit().GetWindowText().find(">f</font>"), std::string::npos);
+
+    // A second copy of the same executable while the first runs.
+    CMyDoc doc;
+    doc.SetPrompts(&m_prompts);
+    auto second = std::make_unique<CMyView>(*m_settings, m_exePath);
+    second->SetPrompts(&m_prompts);
+    doc.AddView(second.get());
+    doc.SetOwnerWindow(second.get());
+    doc.OnNewDocument();
+    second->resize(500, 400);
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    const std::string own = second->GetPreviewPath();
+    ASSERT_FALSE(own.empty());
+    EXPECT_NE(own, PreviewPath());
+    struct stat st;
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    second->GetTextEdit().SetWindowText("second");
+    QTabBar* bar = second->GetTabCtrl();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_EQ(second->GetActiveIndex(), 2);
+    const std::string secondSource = second->GetSourceEdit().GetWindowText();
+    EXPECT_NE(secondSource.find(">s</font>"), std::string::npos);
+    EXPECT_EQ(secondSource.find(">f</font>"), std::string::npos);
+
+    // Each copy reads back its own page; the second's end leaves the first's file.
+    ClickTab(0);
+    ClickTab(2);
+    EXPECT_NE(first.GetSourceEdit().GetWindowText().find(">f</font>"), std::string::npos);
+    second->OnDestroy();
+    second.reset();
+    EXPECT_FALSE(FileExists(own));
+    EXPECT_TRUE(FileExists(PreviewPath()));
+    CloseView();
+    EXPECT_FALSE(FileExists(PreviewPath()));
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".lock")).isEmpty());
+    EXPECT_TRUE(m_prompts.Records().empty());
+}
+
+TEST_F(ViewTest, ColourBoxesAreNamedForAssistiveTechnologyAndShowTheirColourInATooltip)
+{
+    CMyView& view = OpenView();
+    const char* names[] = {"左上の色", "右上の色", "左下の色", "右下の色"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        QWidget* box = view.GetColorBox(i).GetSafeHwnd();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->accessibleName(), QString::fromUtf8(names[i]));
+        EXPECT_EQ(box->accessibleDescription(), QString::fromUtf8("ダブルクリックで色を選びます"));
+        EXPECT_EQ(box->toolTip(), QString::fromUtf8(names[i]) + QString::fromUtf8(" (#000000)\nダブルクリックで色を選びます"));
+        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    }
+    // The tooltip follows a colour chosen by double-click.
+    m_prompts.QueueColor(RGB(0x12, 0xab, 0xff));
+    QWidget* topRight = view.GetColorBox(1).GetSafeHwnd();
+    QTest::mouseDClick(topRight, Qt::LeftButton, {}, topRight->rect().center());
+    EXPECT_TRUE(topRight->toolTip().startsWith(QString::fromUtf8("右上の色 (#12abff)")));
 }
