@@ -3,6 +3,7 @@ _tintwr_render()
 {
     local cur prev words cword
     _init_completion || return
+    local options='--colors --background --font --font-height --font-weight --italic --dpi --encoding -o --help --version'
 
     case $prev in
         -o)
@@ -29,8 +30,7 @@ _tintwr_render()
     done
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--colors --background --font --font-height
-            --font-weight --italic --dpi --encoding -o --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ -z $command ]]; then
         COMPREPLY=($(compgen -W 'tags page project show' -- "$cur"))
     elif [[ $command == show ]]; then

@@ -24,6 +24,8 @@ for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin li
   fonts-noto-cjk qt6-translations-l10n; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+# What apt would do with it on this system: every dependency resolvable.
+apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install --simulate"; }
 diff -u "$expected" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort) \
   || fail "the package's files differ from $expected"
 
@@ -41,6 +43,14 @@ cmp "$work/tags.expected" "$work/tags" || fail "tintwr-render tags gave: $(cat "
 desktop-file-validate "$root/usr/share/applications/com.velmor.tintwright.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/com.velmor.tintwright.metainfo.xml" \
   || fail "appstreamcli validate"
+
+# The MIME type: the database built from the package's file knows .twr by
+# name and "TWRF" and a zero byte at the start by content.
+cp -r "$root/usr/share/mime" "$work/mime"
+update-mime-database "$work/mime" >/dev/null || fail "update-mime-database"
+grep -qx '50:application/x-tintwright-project:\*.twr' "$work/mime/globs2" || fail "no *.twr glob: $(cat "$work/mime/globs2")"
+printf 'MIME-Magic\000\n[60:application/x-tintwright-project]\n>0=\000\004TWRF\n1>4=\000\001\000\n' >"$work/magic.expected"
+cmp "$work/magic.expected" "$work/mime/magic" || fail "the magic rule is not \"TWRF\" and a zero byte"
 
 # The program from the unpacked package, started by a user who cannot write
 # its folder, comes up, and ends cleanly on SIGTERM with its settings in
