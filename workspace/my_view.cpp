@@ -267,11 +267,6 @@ bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)
     return CTabView::OnCommand(wParam, lParam);
 }
 
-bool CMyView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
-    return m_commands.Dispatch(nID, nCode, pExtra) || CTabView::OnCmdMsg(nID, nCode, pExtra);
-}
-
 void CMyView::resizeEvent(QResizeEvent* event)
 {
     CTabView::resizeEvent(event);

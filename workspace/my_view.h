@@ -43,7 +43,7 @@ public:
     void WritePreview();
 
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     CEdit& GetTextEdit() { return m_wndEdit; }
     CEdit& GetSourceEdit() { return m_wndSource; }
