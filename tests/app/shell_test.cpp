@@ -73,7 +73,7 @@ protected:
         EXPECT_TRUE(m_app->InitInstance());
         if (CFrameWnd* f = m_app->GetMainWnd()) {
             QApplication::setActiveWindow(f);
-            View()->GetTextEdit().GetSafeHwnd()->setFocus();
+            View()->GetTextEdit().GetWidget()->setFocus();
         }
         return *m_app;
     }
@@ -109,7 +109,7 @@ protected:
     {
         QWidget* target = QApplication::focusWidget();
         if (!target || target->window() != Frame())
-            target = View()->GetTextEdit().GetSafeHwnd();
+            target = View()->GetTextEdit().GetWidget();
         QTest::keyClick(target, key, mods);
     }
     void MakeModified(const char* text = "abc")
@@ -472,7 +472,7 @@ TEST_F(Shell, DroppedFilesOpenOneAfterAnotherAfterOnePrompt)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Path("d1.twr")), QUrl::fromLocalFile(Path("d2.twr")),
         QUrl::fromLocalFile(Path("d3.twr"))});
-    QWidget* target = View()->GetTextEdit().GetSafeHwnd();
+    QWidget* target = View()->GetTextEdit().GetWidget();
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);

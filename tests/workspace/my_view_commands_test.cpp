@@ -69,8 +69,8 @@ protected:
     CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
     CMyView& View() const { return *static_cast<CMyView*>(Frame()->GetActiveView()); }
     CDocument& Doc() const { return *View().GetDocument(); }
-    QPlainTextEdit* Edit() const { return View().GetTextEdit().GetSafeHwnd(); }
-    QPlainTextEdit* Source() const { return View().GetSourceEdit().GetSafeHwnd(); }
+    QPlainTextEdit* Edit() const { return View().GetTextEdit().GetWidget(); }
+    QPlainTextEdit* Source() const { return View().GetSourceEdit().GetWidget(); }
     QWebEnginePage* Page() const { return View().GetHtmlCtrl().GetBrowser()->page(); }
 
     // Opening the item's menu runs the enabling rules.

@@ -85,7 +85,7 @@ protected:
 
     void Type(const char* ascii)
     {
-        QPlainTextEdit* edit = m_view->GetTextEdit().GetSafeHwnd();
+        QPlainTextEdit* edit = m_view->GetTextEdit().GetWidget();
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
         QTest::keyClicks(edit, QString::fromLatin1(ascii));
