@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr char kTabFontFace[] = "ＭＳ Ｐゴシック";
+constexpr const char* kTabFontFace = faces::kProportionalGothic;
 constexpr int kTabFontTenths = 90;
 constexpr int kTabStopUnits = 16;
 constexpr char kMsgWrongMagic[] = "ファイル形式が違います。";
