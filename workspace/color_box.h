@@ -27,7 +27,7 @@ public:
     // none or this box is already attached.
     bool SubclassDlgItem(int id, QWidget* page);
     QWidget* UnsubclassWindow();
-    QWidget* GetSafeHwnd() const { return m_frame.data(); }
+    QWidget* GetWidget() const { return m_frame.data(); }
 
     // What assistive technology reads for the box (its accessible name and
     // description) and the tooltip, which also shows the colour. Kept over
