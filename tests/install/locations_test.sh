@@ -84,3 +84,26 @@ kill -TERM $first
 wait $first || fail "two: the first copy failed"
 [[ ! -e $dir/app/tintwr.tmp && ! -e $dir/app/.tintwr.tmp.lock ]] || fail "two: the first copy left its files behind"
 echo "ok: two copies"
+
+# A copy that was killed leaves its lock file behind, unlocked: the next copy
+# takes the preview file beside the program again.
+as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-c" 2>&1 &
+killed=$!
+wait_for "$dir/app/.tintwr.tmp.lock" || { kill -KILL $killed; fail "stale: no lock"; }
+kill -KILL $killed
+wait $killed
+[[ -f $dir/app/.tintwr.tmp.lock ]] || fail "stale: the killed copy's lock file is gone"
+as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-d" 2>&1 &
+next=$!
+# Looked up in /proc/locks, which takes no lock that could race with it.
+inode=$(stat -c %i "$dir/app/.tintwr.tmp.lock")
+held=
+for ((i = 0; i < 300; i++)); do
+  if grep -qE "FLOCK +ADVISORY +WRITE +$next [0-9a-f]+:[0-9a-f]+:$inode " /proc/locks; then held=1; break; fi
+  sleep 0.1
+done
+[[ -n $held ]] || { kill -KILL $next; fail "stale: the next copy did not take the lock"; }
+! compgen -G "$dir/run/tintwr-??????.tmp" >/dev/null || fail "stale: the next copy took a file of its own"
+kill -TERM $next
+wait $next || fail "stale: the next copy failed"
+echo "ok: a killed copy's lock"
