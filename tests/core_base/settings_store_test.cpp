@@ -1,11 +1,13 @@
 #include "core_project/settings_keys.h"
 #include "core_base/settings_store.h"
 
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +49,43 @@ TEST(SettingsFilePath, FollowsTheExecutableName)
     EXPECT_EQ(SettingsFilePath("/opt/t.w/tintwr"), "/opt/t.w/tintwr.ini");
     EXPECT_EQ(SettingsFilePath("/opt/tw/odd.ini"), std::nullopt);
     EXPECT_EQ(SettingsFilePath(""), std::nullopt);
+}
+
+// Where the settings of a running program go. A folder that does not exist
+// stands for one that cannot be written, which root could write anyway.
+TEST(ChooseSettingsFilePath, BesideAWritableExecutableElseInTheUsersConfigurationFolder)
+{
+    TempFolder dir;
+    const std::string home = dir.File("home");
+    const std::string missing = dir.File("missing/bin/tintwr");
+    struct Case
+    {
+        const char* name;
+        std::string exe;
+        std::optional<std::string> configHome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a writable folder", dir.File("tintwr"), dir.File("cfg"), dir.File("tintwr.ini")},
+        {"XDG_CONFIG_HOME", missing, dir.File("cfg"), dir.File("cfg/tintwr/tintwr.ini")},
+        {"no XDG_CONFIG_HOME", missing, std::nullopt, home + "/.config/tintwr/tintwr.ini"},
+        {"an empty XDG_CONFIG_HOME", missing, std::string(), home + "/.config/tintwr/tintwr.ini"},
+        {"a relative XDG_CONFIG_HOME", missing, std::string("cfg"), home + "/.config/tintwr/tintwr.ini"},
+    };
+    ScopedEnv homeEnv("HOME", home);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv config("XDG_CONFIG_HOME", c.configHome);
+        EXPECT_EQ(ChooseSettingsFilePath(c.exe, "tintwr", "tintwr.ini"), c.expected);
+        // The folder is there to be written at the end, for this user alone.
+        struct stat st;
+        const std::string folder = c.expected.substr(0, c.expected.rfind('/'));
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+        if (c.exe == missing) {
+            EXPECT_EQ(st.st_mode & 0777, 0700u);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing")));
 }
 
 class SettingsTest : public ::testing::Test
