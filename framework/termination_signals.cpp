@@ -29,7 +29,9 @@ void QuitEventLoopOnTerminationSignals()
         char bytes[16];
         while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
         }
-        QCoreApplication::quit();
+        // exit(), not quit(): quit() would first ask every window to close,
+        // and a save prompt could then keep the signal from ending anything.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;
