@@ -421,6 +421,52 @@ TEST_F(Shell, PlacementIsCarriedIntoTheNextRun)
     EXPECT_EQ(Frame()->geometry(), QRect(-5000, 9000, 600, 500));
 }
 
+// A saved normal rectangle that cannot make a window one sees counts as not
+// saved; the show state is still honoured where it shows the window.
+TEST_F(Shell, PlacementWithoutAreaFallsBackToTheDefault)
+{
+    Start();
+    const QSize defaultSize = Frame()->size();
+    Stop();
+    QFile::remove(Path(QStringLiteral("tintwr.ini")));
+
+    const struct
+    {
+        const char* name;
+        unsigned showCmd;
+        RECT32 rect;
+        bool used;        // the rectangle becomes the normal geometry
+        bool maximised;
+    } cases[] = {
+        {"normal", SW_SHOWNORMAL, {100, 80, 740, 560}, true, false},
+        {"empty", SW_SHOWNORMAL, {100, 80, 100, 80}, false, false},
+        {"no width", SW_SHOWNORMAL, {100, 80, 100, 560}, false, false},
+        {"no height", SW_SHOWNORMAL, {100, 80, 740, 80}, false, false},
+        {"inverted", SW_SHOWNORMAL, {740, 560, 100, 80}, false, false},
+        {"wider than any window", SW_SHOWNORMAL, {INT32_MIN + 1, 0, INT32_MAX, 100}, false, false},
+        {"minimised and inverted", SW_SHOWMINIMIZED, {740, 560, 100, 80}, false, false},
+        {"maximised and inverted", SW_SHOWMAXIMIZED, {740, 560, 100, 80}, false, true},
+        {"maximised and empty", SW_SHOWMAXIMIZED, {0, 0, 0, 0}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WINDOWPLACEMENT saved;
+        saved.showCmd = c.showCmd;
+        saved.rcNormalPosition = c.rect;
+        settings::WriteWindowPlacement(Settings(), saved);
+        Start();
+        EXPECT_TRUE(Frame()->isVisible());
+        EXPECT_FALSE(Frame()->isMinimized());
+        EXPECT_EQ(Frame()->isMaximized(), c.maximised);
+        const QRect normal = Frame()->isMaximized() ? Frame()->normalGeometry() : Frame()->geometry();
+        if (c.used)
+            EXPECT_EQ(normal, QRect(100, 80, 640, 480));
+        else
+            EXPECT_EQ(normal.size(), defaultSize);
+        Stop();
+    }
+}
+
 TEST_F(Shell, ReadMeOpensThePageBesideTheProgramOrSaysWhyNot)
 {
     Start();
