@@ -308,6 +308,47 @@ TEST_F(Shell, SaveGoesToSaveAsWhenTheFileIsReadOnlyOrGone)
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("b.twr")));
 }
 
+// The chooser's own confirmation does not lift the file's protection: the
+// save is refused and the file stays as it was.
+TEST_F(Shell, ReadOnlyProjectIsNeverReplaced)
+{
+    MakeFile(QStringLiteral("a.twr"));
+    Start({Path(QStringLiteral("a.twr"))});
+    MakeModified();
+    Key(Qt::Key_S);
+    QFile f(Path(QStringLiteral("a.twr")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray old = f.readAll();
+    f.close();
+    ASSERT_FALSE(old.isEmpty());
+    QFile::setPermissions(Path(QStringLiteral("a.twr")), QFile::ReadOwner | QFile::ReadGroup);
+    MakeModified("changed");
+
+    const QString denied = Path(QStringLiteral("a.twr")) + QStringLiteral(" へのｱｸｾｽは拒否されました。");
+    for (const char* how : {"Ctrl+S", "Save As"}) {
+        SCOPED_TRACE(how);
+        m_prompts.ClearRecords();
+        m_prompts.QueueSaveFile(Path(QStringLiteral("a.twr")));
+        if (QByteArray(how) == "Ctrl+S")
+            Key(Qt::Key_S);
+        else
+            Trigger(ID_FILE_SAVE_AS);
+        EXPECT_EQ(m_prompts.RecordsOf(Kind::SaveFile).size(), 1u);
+        const auto messages = m_prompts.RecordsOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, denied);
+        EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_EQ(Caption(), QStringLiteral("a.twr - Velmor Tintwright"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        f.close();
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("a.twr")});
+    }
+    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "changed");
+}
+
 TEST_F(Shell, FailedSaveAsKeepsTheDocumentAndWhatWasThere)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("keep.twr")));
