@@ -25,6 +25,8 @@ inline constexpr char kAboutFontFace[] = "ＭＳ Ｐゴシック";
 inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 // the About dialog's button
 inline constexpr char kOk[] = "OK";
+// a text too large for the memory there is to generate, show or copy
+inline constexpr char kOutOfMemory[] = "ﾒﾓﾘが不足しています。";
 
 enum DocStringIndex {
     windowTitle = 0,
