@@ -1,22 +1,13 @@
-#include "app/my_app.h"
 #include "core_base/byte_stream.h"
 #include "core_project/project_codec.h"
-#include "framework/doc_template.h"
-#include "framework/document.h"
-#include "framework/frame_wnd.h"
 #include "framework/standard_ids.h"
 #include "resources/command_ids.h"
-#include "support/menu_driver.h"
-#include "support/scripted_prompts.h"
+#include "support/program_test.h"
 #include "workspace/html_ctrl.h"
-#include "workspace/my_view.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <cstdlib>
@@ -95,61 +86,39 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-class OutOfMemory : public ::testing::TestWithParam<Case>
+class OutOfMemory : public ProgramTest, public ::testing::WithParamInterface<Case>
 {
 public:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_app = std::make_unique<CMyApp>(QFile::encodeName(m_dir.filePath("tintwr")).toStdString());
-        m_app->SetPrompts(&m_prompts);
-        m_app->SetArguments({QStringLiteral("tintwr")});
-        ASSERT_TRUE(m_app->InitInstance());
-        QApplication::setActiveWindow(Frame());
+        ProgramTest::SetUp();
+        Start();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
     }
     void TearDown() override
     {
         g_failAbove = 0;
         t_armed = false;
-        if (m_app && m_app->GetDocTemplate())
-            m_app->GetDocTemplate()->CloseAllDocuments();
-        m_app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramTest::TearDown();
     }
 
-    CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
-    CMyView& View() const { return *static_cast<CMyView*>(Frame()->GetActiveView()); }
-    CDocument& Doc() const { return *View().GetDocument(); }
-
-    void ClickTab(int index)
+    void SelectTab(int index)
     {
-        QTabBar* bar = View().GetTabCtrl();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-        ASSERT_EQ(View().GetActiveIndex(), index);
+        ClickTab(View()->GetTabCtrl(), index);
+        ASSERT_EQ(View()->GetActiveIndex(), index);
     }
     // The preview tab, once its page can be refreshed.
     void ShowLoadedPreview()
     {
-        ClickTab(CMyView::kPreviewTab);
+        SelectTab(CMyView::kPreviewTab);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (View().GetHtmlCtrl().QueryStatusWB(OLECMDID_REFRESH) & OLECMDF_ENABLED) != 0; },
+            [&] { return (View()->GetHtmlCtrl().QueryStatusWB(OLECMDID_REFRESH) & OLECMDF_ENABLED) != 0; },
             15000));
     }
-    void Choose(UINT id)
-    {
-        ASSERT_TRUE(OpenMenuFor(*Frame(), id)) << id;
-        Frame()->FindMenuItem(id)->trigger();
-        QApplication::setActiveWindow(Frame());
-    }
-
-    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    void Choose(UINT id) { ProgramTest::Choose(id); }
+    CMyDoc* Doc() const { return ProgramTest::Doc(); }
+    QString Path(const char* name) const { return ProgramTest::Path(QString::fromUtf8(name)); }
     CScriptedPrompts& Prompts() { return m_prompts; }
-
-protected:
-    QTemporaryDir m_dir;
-    CScriptedPrompts m_prompts;
-    std::unique_ptr<CMyApp> m_app;
 };
 
 // Each action fails for want of memory part-way: the user is told, and the
@@ -158,13 +127,13 @@ protected:
 TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
 {
     const Case& c = GetParam();
-    CMyView& view = View();
+    CMyView& view = *View();
     // A preview page and a source written from the big text while memory
     // lasts: each later step is measured against them.
     view.GetTextEdit().SetWindowText(BigText());
-    Doc().SetModifiedFlag(true);
-    ClickTab(CMyView::kPreviewTab);
-    ClickTab(CMyView::kSourceTab);
+    Doc()->SetModifiedFlag(true);
+    SelectTab(CMyView::kPreviewTab);
+    SelectTab(CMyView::kSourceTab);
     const QString previewPath = QFile::decodeName(view.GetPreviewPath().c_str());
     const std::string page = ReadBytes(previewPath);
     ASSERT_GT(page.size(), kLimit);
@@ -172,7 +141,7 @@ TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
     if (c.startTab == CMyView::kPreviewTab)
         ShowLoadedPreview();
     else
-        ClickTab(c.startTab);
+        SelectTab(c.startTab);
     QApplication::clipboard()->setText(QStringLiteral("before"));
     {
         ProjectRecord big;
@@ -199,27 +168,27 @@ TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
     if (c.keepsText) {
         EXPECT_EQ(view.GetTextEdit().GetWindowText(), BigText());
-        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_TRUE(Doc()->IsModified());
     } else {
         EXPECT_EQ(view.GetTextEdit().GetWindowText(), "");
-        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_FALSE(Doc()->IsModified());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, OutOfMemory,
     ::testing::Values(
         Case{"LeavingTheEditTab", CMyView::kEditTab,
-             [](OutOfMemory& t) { t.ClickTab(CMyView::kPreviewTab); }, "ﾒﾓﾘが不足しています。", true},
+             [](OutOfMemory& t) { t.SelectTab(CMyView::kPreviewTab); }, "ﾒﾓﾘが不足しています。", true},
         Case{"RefreshingThePreview", CMyView::kPreviewTab,
              [](OutOfMemory& t) { t.Choose(ID_HTML_REFRESH); }, "ﾒﾓﾘが不足しています。", true},
         Case{"ShowingTheSource", CMyView::kPreviewTab,
-             [](OutOfMemory& t) { t.ClickTab(CMyView::kSourceTab); }, "ﾒﾓﾘが不足しています。", true},
+             [](OutOfMemory& t) { t.SelectTab(CMyView::kSourceTab); }, "ﾒﾓﾘが不足しています。", true},
         Case{"CopyingTheTags", CMyView::kEditTab,
              [](OutOfMemory& t) { t.Choose(ID_FILE_COPY_TAGS); }, "ﾒﾓﾘが不足しています。", true},
         // A failed open starts a new document, as any failed load does.
         Case{"OpeningAHugeProject", CMyView::kEditTab,
              [](OutOfMemory& t) {
-                 t.Doc().SetModifiedFlag(false);   // no save prompt
+                 t.Doc()->SetModifiedFlag(false);   // no save prompt
                  t.Prompts().QueueOpenFile(t.Path("big.twr"));
                  t.Choose(ID_FILE_OPEN);
              },
