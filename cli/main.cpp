@@ -20,11 +20,11 @@ std::string InputName(const std::string& input)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const ParseOutcome parsed = ParseArguments(args);
+    ParseOutcome parsed;
     std::string error;
     int status = 0;
     try {
+        parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
         if (!parsed.error.empty()) {
             error = parsed.error;
             status = 2;
