@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -375,6 +377,51 @@ TEST(FileWriteStream, AKilledSaveLeavesNoNewFile)
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(ReadAll(path), kOld);
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Without /proc an unnamed file cannot be given its name: the stream falls
+// back to a named new file, which must behave the same. A child process
+// hides /proc in a mount namespace of its own.
+TEST(FileWriteStream, WithoutUnnamedFilesANamedOneDoesTheSameJob)
+{
+    TempFolder dir;
+    const std::string kept = dir.File("kept.twr");
+    const std::string saved = dir.File(std::string(255, 'n'));
+    WriteAll(kept, kOld);
+    WriteAll(saved, kOld);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            _exit(100);
+        try {
+            {
+                FileWriteStream out(kept);
+                out.Write(kNew.data(), kNew.size());
+                if (EntriesIn(dir.Path()) != 3)
+                    _exit(1);   // the named new file is there while writing
+            }
+            FileWriteStream out(saved);
+            out.Write(kNew.data(), kNew.size());
+            out.Commit();
+        } catch (const StreamError&) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "no mount namespace here (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll(kept), kOld);
+    EXPECT_EQ(ReadAll(saved), kNew);
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
 }
 
 } // namespace
