@@ -3,8 +3,6 @@
 #include "core_base/version.h"
 #include "core_project/face_names.h"
 
-#include <string>
-
 // The program's string table, as UTF-8: the application title, the
 // document string and the program's own messages and captions.
 
@@ -26,18 +24,5 @@ inline constexpr const char* kAboutFontFace = faces::kProportionalGothic;
 inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 // the About dialog's button
 inline constexpr char kOk[] = "OK";
-
-enum DocStringIndex {
-    windowTitle = 0,
-    docName,
-    fileNewName,
-    filterName,
-    filterExt,
-    regFileTypeId,
-    regFileTypeName,
-};
-
-// One field of the document string; empty when it has none.
-std::string DocString(DocStringIndex index);
 
 } // namespace strings
