@@ -3,8 +3,6 @@
 #include "core_base/version.h"
 #include "core_project/face_names.h"
 
-#include <string>
-
 // The program's string table, as UTF-8: the application title, the
 // document string and the program's own messages and captions.
 
@@ -28,18 +26,5 @@ inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 inline constexpr char kOk[] = "OK";
 // a text too large for the memory there is to generate, show or copy
 inline constexpr char kOutOfMemory[] = "ﾒﾓﾘが不足しています。";
-
-enum DocStringIndex {
-    windowTitle = 0,
-    docName,
-    fileNewName,
-    filterName,
-    filterExt,
-    regFileTypeId,
-    regFileTypeName,
-};
-
-// One field of the document string; empty when it has none.
-std::string DocString(DocStringIndex index);
 
 } // namespace strings
