@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,8 +23,6 @@ std::string ExecutableStem(std::string_view exePath)
     return name.empty() ? std::string("preview") : name;
 }
 
-constexpr int kLockAttempts = 8;
-
 } // namespace
 
 CPreviewFileClaim::CPreviewFileClaim(std::string_view exePath)
@@ -36,12 +33,8 @@ CPreviewFileClaim::CPreviewFileClaim(std::string_view exePath)
 
 CPreviewFileClaim::~CPreviewFileClaim()
 {
-    if (m_lockFd >= 0) {
-        // Removed while still held: a copy that opened it in the meantime
-        // sees that it is no longer the file at that name and tries again.
-        ::unlink(m_lockPath.c_str());
+    if (m_lockFd >= 0)
         ::close(m_lockFd);
-    }
     if (!m_privateFolder.empty()) {
         if (!m_path.empty())
             ::unlink(m_path.c_str());
@@ -54,32 +47,24 @@ CPreviewFileClaim::~CPreviewFileClaim()
 bool CPreviewFileClaim::ClaimBesideExecutable(std::string_view exePath)
 {
     const std::optional<std::string> beside = TempPreviewPath(exePath);
-    if (!beside || !IsWritableFolder(RemoveFileSpec(*beside)))
+    if (!beside)
         return false;
-    // Hidden, so that the folder shows only what the program always kept there.
-    const std::string lockPath = PathAppend(RemoveFileSpec(*beside), "." + beside->substr(beside->rfind('/') + 1) + ".lock");
-    if (lockPath == exePath)
+    const std::string folder = RemoveFileSpec(*beside);
+    if (!IsWritableFolder(folder))
         return false;
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-        if (fd < 0)
-            return false;
-        struct stat held, named;
-        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            // Another running copy holds it (or it is no lock file at all).
-            ::close(fd);
-            return false;
-        }
-        if (::stat(lockPath.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-            m_path = *beside;
-            m_lockPath = lockPath;
-            m_lockFd = fd;
-            return true;
-        }
-        // The holder removed it between our open and our lock.
+    // The lock goes on the folder itself: it needs no file of its own there,
+    // and it ends with the process that held it, however that ended.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Another running copy holds it.
         ::close(fd);
+        return false;
     }
-    return false;
+    m_path = *beside;
+    m_lockFd = fd;
+    return true;
 }
 
 void CPreviewFileClaim::ClaimPrivateFile(std::string_view exePath)

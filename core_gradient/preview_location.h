@@ -6,16 +6,16 @@
 // The preview file that one running copy of the program uses, held for the
 // copy's lifetime. The file beside the executable (TempPreviewPath) is taken
 // when its folder can be written and no other running copy holds it: a lock
-// on the hidden file ".<name>.lock" beside it marks the holder, so two copies never write or
-// delete each other's page. Otherwise the copy gets a file of its own,
+// on that folder marks the holder, so two copies never write or delete each
+// other's page. Otherwise the copy gets a file of its own,
 // readable by its user alone (mode 0600): in $XDG_RUNTIME_DIR, or in a
 // private folder under the temporary folder.
 class CPreviewFileClaim
 {
 public:
     explicit CPreviewFileClaim(std::string_view exePath);
-    // Releases the lock and removes the lock file, a file of this copy's own
-    // and its private folder.
+    // Releases the lock, or removes the file of this copy's own and its
+    // private folder.
     ~CPreviewFileClaim();
     CPreviewFileClaim(const CPreviewFileClaim&) = delete;
     CPreviewFileClaim& operator=(const CPreviewFileClaim&) = delete;
@@ -31,7 +31,6 @@ private:
     void ClaimPrivateFile(std::string_view exePath);
 
     std::string m_path;
-    std::string m_lockPath;
     int m_lockFd = -1;
     std::string m_privateFolder;
 };

@@ -3,8 +3,6 @@
 #include "core_base/version.h"
 #include "core_project/face_names.h"
 
-#include <string>
-
 // The program's string table, as UTF-8: the application title, the
 // document string and the program's own messages and captions.
 
@@ -30,18 +28,7 @@ inline constexpr char kOk[] = "OK";
 // description
 inline constexpr const char* kColorBoxNames[4] = {"左上の色", "右上の色", "左下の色", "右下の色"};
 inline constexpr char kColorBoxDescription[] = "ダブルクリックで色を選びます";
-
-enum DocStringIndex {
-    windowTitle = 0,
-    docName,
-    fileNewName,
-    filterName,
-    filterExt,
-    regFileTypeId,
-    regFileTypeName,
-};
-
-// One field of the document string; empty when it has none.
-std::string DocString(DocStringIndex index);
+// a text too large for the memory there is to generate, show or copy
+inline constexpr char kOutOfMemory[] = "ﾒﾓﾘが不足しています。";
 
 } // namespace strings

@@ -21,9 +21,8 @@ unsigned ModeOf(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
 }
 
-// The holder of the file beside the executable is marked by a lock on a
-// hidden file beside it; a copy that cannot have that file gets one of its
-// own. A folder that does not exist stands for one that cannot be written.
+// The holder of the file beside the executable is marked by a lock on its
+// folder; a copy that cannot have that file gets one of its own. A folder that does not exist stands for one that cannot be written.
 TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
 {
     TempFolder dir;
@@ -36,7 +35,6 @@ TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
     auto first = std::make_unique<CPreviewFileClaim>(exe);
     EXPECT_EQ(first->Path(), dir.File("tintwr.tmp"));
     EXPECT_FALSE(first->IsPrivate());
-    EXPECT_TRUE(fs::exists(dir.File(".tintwr.tmp.lock")));
 
     struct Case
     {
@@ -77,10 +75,9 @@ TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
         }
     }
 
-    // Another process holds it just as well; once the holder is gone, the
-    // next copy takes the file beside the executable.
+    // Another process holds it just as well, and nothing of it stays behind
+    // when it is killed: the next copy takes the file beside the executable.
     first.reset();
-    EXPECT_FALSE(fs::exists(dir.File(".tintwr.tmp.lock")));
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();

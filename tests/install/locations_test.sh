@@ -16,9 +16,10 @@ export LSAN_OPTIONS="suppressions=$work/lsan.supp" ASAN_OPTIONS="new_delete_type
 
 # One case: NAME FOLDER-MODE CONFIG-HOME RUNTIME-DIR EXPECTED-INI EXPECTED-PREVIEW
 # ("-" leaves a variable unset; paths are below the case's folder; the
-# preview is a glob).
+# preview is a glob, or "app" for the file beside the program, which the
+# program marks with a lock on that folder).
 cases=(
-  "writable     755 -    run  app/tintwr.ini              app/.tintwr.tmp.lock"
+  "writable     755 -    run  app/tintwr.ini              app"
   "ro-config    555 cfg  run  cfg/tintwr/tintwr.ini       run/tintwr-??????.tmp"
   "ro-home      555 -    run  home/.config/tintwr/tintwr.ini run/tintwr-??????.tmp"
   "ro-noruntime 555 -    -    home/.config/tintwr/tintwr.ini tmp/tintwr-??????/tintwr.tmp"
@@ -40,9 +41,12 @@ for c in "${cases[@]}"; do
 
   as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log" 2>&1 &
   pid=$!
-  wait_for "$dir/$preview" || { kill -KILL $pid; cat "$dir/log"; fail "$name: no preview file $preview"; }
-  found=$(compgen -G "$dir/$preview" | head -1)
-  if [[ $name != writable ]]; then
+  if [[ $preview == app ]]; then
+    wait_locked $pid "$dir/app" || { kill -KILL $pid; cat "$dir/log"; fail "$name: the folder was not locked"; }
+    ! compgen -G "$dir/run/*" >/dev/null || fail "$name: a file of its own although the folder can be written"
+  else
+    wait_for "$dir/$preview" || { kill -KILL $pid; cat "$dir/log"; fail "$name: no preview file $preview"; }
+    found=$(compgen -G "$dir/$preview" | head -1)
     [[ $(stat -c %a "$found") == 600 ]] || fail "$name: $found has mode $(stat -c %a "$found")"
   fi
   kill -TERM $pid
@@ -51,7 +55,7 @@ for c in "${cases[@]}"; do
   [[ $rc -eq 0 ]] || { cat "$dir/log"; fail "$name: exit status $rc after SIGTERM"; }
   [[ -f $dir/$ini ]] || fail "$name: no settings file $ini"
   grep -q '^Window=' "$dir/$ini" || fail "$name: $ini lacks the window placement"
-  ! compgen -G "$dir/$preview" >/dev/null || fail "$name: $preview left behind at exit"
+  [[ $preview == app ]] || ! compgen -G "$dir/$preview" >/dev/null || fail "$name: $preview left behind at exit"
   if [[ $name == ro-noruntime ]]; then
     ! compgen -G "$dir/tmp/tintwr-*" >/dev/null || fail "$name: private folder left behind: $(ls -A "$dir/tmp")"
   fi
@@ -74,7 +78,7 @@ env_args=(-u XDG_CONFIG_HOME HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run"
   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
 as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-a" 2>&1 &
 first=$!
-wait_for "$dir/app/.tintwr.tmp.lock" || { kill -KILL $first; fail "two: the first copy took no lock"; }
+wait_locked $first "$dir/app" || { kill -KILL $first; fail "two: the first copy took no lock"; }
 as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-b" 2>&1 &
 second=$!
 wait_for "$dir/run/tintwr-??????.tmp" || { kill -KILL $first $second; fail "two: the second copy has no file of its own"; }
@@ -86,28 +90,20 @@ wait $second || fail "two: the second copy failed"
 [[ ! -e $own ]] || fail "two: the second copy left its own file behind"
 kill -TERM $first
 wait $first || fail "two: the first copy failed"
-[[ ! -e $dir/app/tintwr.tmp && ! -e $dir/app/.tintwr.tmp.lock ]] || fail "two: the first copy left its files behind"
+[[ ! -e $dir/app/tintwr.tmp ]] || fail "two: the first copy left its preview file behind"
 echo "ok: two copies"
 
-# A copy that was killed leaves its lock file behind, unlocked: the next copy
-# takes the preview file beside the program again.
+# A copy that was killed holds nothing any more: the next copy takes the
+# preview file beside the program again.
 as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-c" 2>&1 &
 killed=$!
-wait_for "$dir/app/.tintwr.tmp.lock" || { kill -KILL $killed; fail "stale: no lock"; }
+wait_locked $killed "$dir/app" || { kill -KILL $killed; fail "killed: no lock"; }
 kill -KILL $killed
 wait $killed
-[[ -f $dir/app/.tintwr.tmp.lock ]] || fail "stale: the killed copy's lock file is gone"
 as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-d" 2>&1 &
 next=$!
-# Looked up in /proc/locks, which takes no lock that could race with it.
-inode=$(stat -c %i "$dir/app/.tintwr.tmp.lock")
-held=
-for ((i = 0; i < 300; i++)); do
-  if grep -qE "FLOCK +ADVISORY +WRITE +$next [0-9a-f]+:[0-9a-f]+:$inode " /proc/locks; then held=1; break; fi
-  sleep 0.1
-done
-[[ -n $held ]] || { kill -KILL $next; fail "stale: the next copy did not take the lock"; }
-! compgen -G "$dir/run/tintwr-??????.tmp" >/dev/null || fail "stale: the next copy took a file of its own"
+wait_locked $next "$dir/app" || { kill -KILL $next; fail "killed: the next copy did not take the folder"; }
+! compgen -G "$dir/run/tintwr-??????.tmp" >/dev/null || fail "killed: the next copy took a file of its own"
 kill -TERM $next
-wait $next || fail "stale: the next copy failed"
-echo "ok: a killed copy's lock"
+wait $next || fail "killed: the next copy failed"
+echo "ok: after a killed copy"

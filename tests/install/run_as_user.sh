@@ -25,3 +25,16 @@ wait_for() {
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wait_locked PID PATH: true once process PID holds a flock on PATH, as
+# /proc/locks tells (a probe that takes the lock itself could race with the
+# program for it).
+wait_locked() {
+  local i inode
+  inode=$(stat -c %i "$2")
+  for ((i = 0; i < 300; i++)); do
+    grep -qE "FLOCK +ADVISORY +WRITE +$1 [0-9a-f]+:[0-9a-f]+:$inode " /proc/locks && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -358,7 +358,6 @@ TEST_F(ViewTest, TwoCopiesFromOneFolderEachShowTheirOwnPage)
     EXPECT_TRUE(FileExists(PreviewPath()));
     CloseView();
     EXPECT_FALSE(FileExists(PreviewPath()));
-    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".lock")).isEmpty());
     EXPECT_TRUE(m_prompts.Records().empty());
 }
 
