@@ -1,6 +1,9 @@
 #include "core_base/code_page.h"
 
+#include "support/iconv_code_page.h"
+
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -60,6 +63,270 @@ TEST(CodePage, LeadAndTrailRanges)
     EXPECT_FALSE(IsDBCSLeadByte(0xA0));
     EXPECT_FALSE(IsDBCSLeadByte(0xFD));
     EXPECT_FALSE(IsDBCSTrailByte(0x7F));
+}
+
+// The converter against the C library's iconv, the conversion it replaces:
+// the same bytes for every code and character, for malformed input, and for
+// random mixed text, whole or in pieces.
+
+std::string Hex(std::string_view s)
+{
+    std::string out;
+    char b[4];
+    for (unsigned char c : s) {
+        std::snprintf(b, sizeof b, "%02X ", c);
+        out += b;
+    }
+    return out;
+}
+
+std::string Utf8Of(char32_t c)
+{
+    std::string s;
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xC0 | (c >> 6));
+        s += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += char(0xE0 | (c >> 12));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    } else {
+        s += char(0xF0 | (c >> 18));
+        s += char(0x80 | ((c >> 12) & 0x3F));
+        s += char(0x80 | ((c >> 6) & 0x3F));
+        s += char(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+std::u16string Utf16Of(char32_t c)
+{
+    if (c < 0x10000)
+        return std::u16string(1, char16_t(c));
+    c -= 0x10000;
+    return {char16_t(0xD800 + (c >> 10)), char16_t(0xDC00 + (c & 0x3FF))};
+}
+
+void ExpectDecodesAsIconv(std::string_view cp932)
+{
+    ASSERT_EQ(Utf8FromCp932(cp932), IconvUtf8FromCp932(cp932)) << Hex(cp932);
+    ASSERT_EQ(Utf16FromCp932(cp932), IconvUtf16FromCp932(cp932)) << Hex(cp932);
+}
+
+void ExpectEncodesAsIconv(std::string_view utf8, std::u16string_view utf16)
+{
+    ASSERT_EQ(Cp932FromUtf8(utf8), IconvCp932FromUtf8(utf8)) << Hex(utf8);
+    ASSERT_EQ(Cp932FromUtf16(utf16), IconvCp932FromUtf16(utf16)) << Hex(utf8);
+}
+
+TEST(CodePageAgainstIconv, EveryByteAndBytepairDecodes)
+{
+    for (int b = 0; b < 256; ++b) {
+        ExpectDecodesAsIconv(std::string(1, char(b)));
+        if (!IsDBCSLeadByte(std::uint8_t(b)))
+            continue;
+        for (int t = 0; t < 256; ++t)
+            ExpectDecodesAsIconv(std::string{char(b), char(t), 'x'});
+    }
+}
+
+TEST(CodePageAgainstIconv, EveryCharacterEncodes)
+{
+    // The whole Basic Multilingual Plane, the language tags that iconv drops
+    // and their neighbours, and a stride through the other planes.
+    std::vector<char32_t> chars;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (c < 0xD800 || c > 0xDFFF)
+            chars.push_back(c);
+    for (char32_t c = 0xDFF00; c < 0xE0200; ++c)
+        chars.push_back(c);
+    for (char32_t c = 0x10000; c <= 0x10FFFF; c += 251)
+        chars.push_back(c);
+    chars.push_back(0x10FFFF);
+    for (char32_t c : chars)
+        ExpectEncodesAsIconv(Utf8Of(c) + "x", Utf16Of(c) + u"x");
+}
+
+TEST(CodePageAgainstIconv, MalformedInput)
+{
+    const char* const utf8[] = {
+        "\x80", "\xBF" "a", "\xC0\x80", "\xC1\xBF", "\xC2", "\xC2" "a", "\xE3\x81", "\xE3\x81" "a",
+        "\xE3" "a" "\x81", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
+        "\xEF\xBB\xBF" "a", "\xF0\x80\x80\x80", "\xF0\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80", "\xF7\xBF\xBF\xBF", "\xF8\x88\x80\x80\x80", "\xFC\x84\x80\x80\x80\x80",
+        "\xFE", "\xFF\xFF", "\xF0\x9F\x98", "\xF0\x9F" "a", "\xE3\x81\x82\x80\x80",
+    };
+    for (const char* s : utf8) {
+        SCOPED_TRACE(Hex(s));
+        ASSERT_EQ(Cp932FromUtf8(s), IconvCp932FromUtf8(s));
+        ASSERT_EQ(Cp932FromUtf8(std::string("ab") + s + "cd"), IconvCp932FromUtf8(std::string("ab") + s + "cd"));
+    }
+    const std::u16string utf16[] = {
+        u"\xD800", u"\xDC00", u"\xDC00\xD800", u"\xD800\xD800\xDC00", u"\xDBFF\xDFFF", u"\xD83D\xDE00",
+        u"\xDB40\xDC01", u"\xFEFF", u"\xFFFE", u"\xFFFF",
+    };
+    for (const std::u16string& s : utf16) {
+        ASSERT_EQ(Cp932FromUtf16(s), IconvCp932FromUtf16(s));
+        ASSERT_EQ(Cp932FromUtf16(u"ab" + s + u"cd"), IconvCp932FromUtf16(u"ab" + s + u"cd"));
+    }
+}
+
+// Random text made of ASCII runs of every length (so that the runs start
+// and end at every offset of the processor's blocks), characters of the
+// code page, and bad input.
+std::string RandomCp932(std::mt19937& rng)
+{
+    std::string s;
+    const int parts = int(rng() % 12);
+    for (int i = 0; i < parts; ++i) {
+        switch (rng() % 5) {
+        case 0:
+        case 1:
+            s.append(rng() % 40, char('a' + rng() % 26));
+            break;
+        case 2: {
+            const std::uint8_t lead = std::uint8_t(rng() % 2 ? 0x81 + rng() % 31 : 0xE0 + rng() % 29);
+            s += char(lead);
+            s += char(0x40 + rng() % 0xBD);
+            break;
+        }
+        case 3:
+            s += char(0xA1 + rng() % 63);
+            break;
+        default:
+            s += char(rng() % 256);
+            break;
+        }
+    }
+    return s;
+}
+
+std::u16string RandomUtf16(std::mt19937& rng)
+{
+    std::u16string s;
+    const int parts = int(rng() % 12);
+    for (int i = 0; i < parts; ++i) {
+        switch (rng() % 6) {
+        case 0:
+        case 1:
+            s.append(rng() % 40, char16_t('a' + rng() % 26));
+            break;
+        case 2:
+            s += char16_t(0x3040 + rng() % 0x60);
+            break;
+        case 3:
+            s += char16_t(0x4E00 + rng() % 0x5000);
+            break;
+        case 4:
+            s += Utf16Of(0x10000 + rng() % 0x100000);
+            break;
+        default:
+            s += char16_t(rng() % 0x10000);
+            break;
+        }
+    }
+    return s;
+}
+
+std::string RandomUtf8(std::mt19937& rng)
+{
+    std::string s;
+    for (char16_t c : RandomUtf16(rng))
+        s += c >= 0xD800 && c <= 0xDFFF ? std::string(1, char(0x80 + rng() % 0x80)) : Utf8Of(c);
+    if (rng() % 4 == 0)
+        s += Utf8Of(0x10000 + rng() % 0x100000);
+    if (rng() % 4 == 0)
+        s.insert(rng() % (s.size() + 1), 1, char(rng() % 256));
+    return s;
+}
+
+// Converts text in pieces cut at the given places, with last set on the
+// final piece only, carrying over what each step leaves unread.
+template <typename Out, typename In, typename Fn>
+Out InPieces(std::basic_string_view<In> text, std::vector<std::size_t> cuts, Fn append)
+{
+    Out out;
+    std::basic_string<In> carry;
+    std::size_t from = 0;
+    cuts.push_back(text.size());
+    for (std::size_t cut : cuts) {
+        carry += text.substr(from, cut - from);
+        from = cut;
+        const bool last = cut == text.size();
+        const std::size_t read = append(out, std::basic_string_view<In>(carry), last);
+        EXPECT_TRUE(!last || read == carry.size());
+        carry.erase(0, read);
+    }
+    return out;
+}
+
+std::vector<std::size_t> RandomCuts(std::mt19937& rng, std::size_t size)
+{
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = 0; size > 0 && (at += 1 + rng() % 5) < size;)
+        cuts.push_back(at);
+    return cuts;
+}
+
+TEST(CodePageAgainstIconv, RandomTextWholeAndInPieces)
+{
+    std::mt19937 rng(932);
+    for (int round = 0; round < 3000; ++round) {
+        const std::string cp932 = RandomCp932(rng);
+        ExpectDecodesAsIconv(cp932);
+        const std::vector<std::size_t> cuts = RandomCuts(rng, cp932.size());
+        EXPECT_EQ(InPieces<std::string>(std::string_view(cp932), cuts, AppendUtf8FromCp932), Utf8FromCp932(cp932))
+            << Hex(cp932);
+        EXPECT_EQ(InPieces<std::u16string>(std::string_view(cp932), cuts, AppendUtf16FromCp932),
+                  Utf16FromCp932(cp932))
+            << Hex(cp932);
+
+        const std::string utf8 = RandomUtf8(rng);
+        ASSERT_EQ(Cp932FromUtf8(utf8), IconvCp932FromUtf8(utf8)) << Hex(utf8);
+        EXPECT_EQ(InPieces<std::string>(std::string_view(utf8), RandomCuts(rng, utf8.size()), AppendCp932FromUtf8),
+                  Cp932FromUtf8(utf8))
+            << Hex(utf8);
+
+        const std::u16string utf16 = RandomUtf16(rng);
+        ASSERT_EQ(Cp932FromUtf16(utf16), IconvCp932FromUtf16(utf16));
+        EXPECT_EQ(InPieces<std::string>(std::u16string_view(utf16), RandomCuts(rng, utf16.size()),
+                                        AppendCp932FromUtf16),
+                  Cp932FromUtf16(utf16));
+    }
+}
+
+TEST(CodePage, PieceLeavesACutCharacterUnread)
+{
+    std::string out;
+    EXPECT_EQ(AppendUtf8FromCp932(out, "ab\x82", false), 2u);
+    EXPECT_EQ(AppendUtf8FromCp932(out, "\x82\xA0", false), 2u);
+    EXPECT_EQ(out, "ab\xE3\x81\x82");
+    out.clear();
+    EXPECT_EQ(AppendCp932FromUtf8(out, "a\xE3\x81", false), 1u);
+    EXPECT_EQ(AppendCp932FromUtf8(out, "a\xE3" "b", false), 3u);   // not cut off: malformed
+    EXPECT_EQ(out, "aa?b");
+    out.clear();
+    EXPECT_EQ(AppendCp932FromUtf16(out, u"a\xD83D", false), 1u);
+    EXPECT_EQ(AppendCp932FromUtf16(out, u"a\xD83D", true), 2u);
+    EXPECT_EQ(out, "aa?");
+}
+
+TEST(CodePage, LongTextsConvertAcrossPieceBoundaries)
+{
+    // Long enough for several of the converter's internal pieces, with a
+    // double-byte character across every kind of boundary.
+    std::string cp932;
+    std::u16string utf16;
+    for (int i = 0; i < 40000; ++i) {
+        cp932 += i % 7 == 0 ? "\x95\x5C" : "a";
+        utf16 += i % 7 == 0 ? u'\x8868' : u'a';
+    }
+    EXPECT_EQ(Utf16FromCp932(cp932), utf16);
+    EXPECT_EQ(Cp932FromUtf16(utf16), cp932);
+    EXPECT_EQ(Cp932FromUtf8(Utf8FromCp932(cp932)), cp932);
+    EXPECT_EQ(Utf8FromCp932(cp932), IconvUtf8FromCp932(cp932));
 }
 
 }
