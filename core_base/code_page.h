@@ -18,13 +18,17 @@ constexpr bool IsDBCSTrailByte(std::uint8_t b)
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
-// Conversions between the code page and Unicode. A character that CP932
-// cannot hold becomes "?", as the Windows conversion does; a malformed UTF-8
-// or UTF-16 sequence (an unpaired surrogate, say) becomes "?" too. A byte
-// sequence that is not valid CP932 (a lone lead byte, an undefined code)
-// becomes U+FFFD when decoded. The tables come from the C library's iconv
-// "CP932" at build time, and the results are the ones iconv gives (it drops
-// the language tags U+E0000 to U+E007F without a trace).
+// Conversions between the code page and Unicode, as the Windows conversion
+// does them: a character that CP932 cannot hold becomes a similar one where
+// Windows has a best fit for it (é becomes e, « becomes ≪), otherwise "?"; a
+// malformed UTF-8 or UTF-16 sequence (an unpaired surrogate, say) becomes
+// "?" too. The single bytes 0x80, 0xA0 and 0xFD to 0xFF decode to U+0080 and
+// U+F8F0 to U+F8F3 and encode back. Any other byte sequence that is not
+// valid CP932 (a lone lead byte, an undefined code) becomes U+FFFD when
+// decoded. The tables come from the C library's iconv "CP932" at build time
+// with the best-fit rows of cp932_best_fit.tsv on top; so U+301C, U+2014,
+// U+2016, U+2212 and U+203E keep iconv's mappings, where Windows gives "?",
+// and the language tags U+E0000 to U+E007F are dropped as iconv drops them.
 std::string Cp932FromUtf8(std::string_view utf8);
 std::string Utf8FromCp932(std::string_view cp932);
 std::string Cp932FromUtf16(std::u16string_view utf16);

@@ -2,8 +2,10 @@
 
 #include "support/iconv_code_page.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -36,7 +38,7 @@ TEST(CodePage, ConvertsBothWays)
 TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarks)
 {
     EXPECT_EQ(Cp932FromUtf8("a\xF0\x9F\x98\x80" "b"), "a?b");  // emoji
-    EXPECT_EQ(Cp932FromUtf8("a\xC3\xA9" "b"), "a?b");          // é is not in CP932
+    EXPECT_EQ(Cp932FromUtf8("a\xC4\x80" "b"), "a?b");          // Ā: neither in CP932 nor fitted
     EXPECT_EQ(Cp932FromUtf8("a\xFF" "b"), "a?b");              // not UTF-8
     EXPECT_EQ(Cp932FromUtf8("a\xE3\x81"), "a?");               // cut short
     EXPECT_EQ(Cp932FromUtf16(u"x\xD800y"), "x?y");             // unpaired surrogate
@@ -65,9 +67,10 @@ TEST(CodePage, LeadAndTrailRanges)
     EXPECT_FALSE(IsDBCSTrailByte(0x7F));
 }
 
-// The converter against the C library's iconv, the conversion it replaces:
-// the same bytes for every code and character, for malformed input, and for
-// random mixed text, whole or in pieces.
+// The converter against the C library's iconv, the conversion it replaces,
+// with the best fit where iconv refuses: the same bytes for every code and
+// character, for malformed input, and for random mixed text, whole or in
+// pieces.
 
 std::string Hex(std::string_view s)
 {
@@ -109,16 +112,60 @@ std::u16string Utf16Of(char32_t c)
     return {char16_t(0xD800 + (c >> 10)), char16_t(0xDC00 + (c & 0x3FF))};
 }
 
+struct BestFitRow
+{
+    bool both;   // a single byte that round-trips, not only an encoding
+    char32_t c;
+    std::string cp932;
+};
+
+// The best-fit table the converter is built with.
+const std::vector<BestFitRow>& BestFitTable()
+{
+    static const std::vector<BestFitRow> rows = [] {
+        std::vector<BestFitRow> r;
+        std::ifstream in(TINTWR_CP932_BEST_FIT);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            std::string direction, code, hex;
+            fields >> direction >> code >> hex;
+            std::string bytes;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+            r.push_back({direction == "both", char32_t(std::stoul(code.substr(2), nullptr, 16)), bytes});
+        }
+        return r;
+    }();
+    return rows;
+}
+
+const BestFitRows& Fit()
+{
+    static const BestFitRows fit = [] {
+        BestFitRows f;
+        for (const BestFitRow& row : BestFitTable()) {
+            f.encode[row.c] = row.cp932;
+            if (row.both)
+                f.decode[static_cast<unsigned char>(row.cp932[0])] = row.c;
+        }
+        return f;
+    }();
+    return fit;
+}
+
 void ExpectDecodesAsIconv(std::string_view cp932)
 {
-    ASSERT_EQ(Utf8FromCp932(cp932), IconvUtf8FromCp932(cp932)) << Hex(cp932);
-    ASSERT_EQ(Utf16FromCp932(cp932), IconvUtf16FromCp932(cp932)) << Hex(cp932);
+    ASSERT_EQ(Utf8FromCp932(cp932), IconvUtf8FromCp932(cp932, Fit())) << Hex(cp932);
+    ASSERT_EQ(Utf16FromCp932(cp932), IconvUtf16FromCp932(cp932, Fit())) << Hex(cp932);
 }
 
 void ExpectEncodesAsIconv(std::string_view utf8, std::u16string_view utf16)
 {
-    ASSERT_EQ(Cp932FromUtf8(utf8), IconvCp932FromUtf8(utf8)) << Hex(utf8);
-    ASSERT_EQ(Cp932FromUtf16(utf16), IconvCp932FromUtf16(utf16)) << Hex(utf8);
+    ASSERT_EQ(Cp932FromUtf8(utf8), IconvCp932FromUtf8(utf8, Fit())) << Hex(utf8);
+    ASSERT_EQ(Cp932FromUtf16(utf16), IconvCp932FromUtf16(utf16, Fit())) << Hex(utf8);
 }
 
 TEST(CodePageAgainstIconv, EveryByteAndBytepairDecodes)
@@ -160,16 +207,16 @@ TEST(CodePageAgainstIconv, MalformedInput)
     };
     for (const char* s : utf8) {
         SCOPED_TRACE(Hex(s));
-        ASSERT_EQ(Cp932FromUtf8(s), IconvCp932FromUtf8(s));
-        ASSERT_EQ(Cp932FromUtf8(std::string("ab") + s + "cd"), IconvCp932FromUtf8(std::string("ab") + s + "cd"));
+        ASSERT_EQ(Cp932FromUtf8(s), IconvCp932FromUtf8(s, Fit()));
+        ASSERT_EQ(Cp932FromUtf8(std::string("ab") + s + "cd"), IconvCp932FromUtf8(std::string("ab") + s + "cd", Fit()));
     }
     const std::u16string utf16[] = {
         u"\xD800", u"\xDC00", u"\xDC00\xD800", u"\xD800\xD800\xDC00", u"\xDBFF\xDFFF", u"\xD83D\xDE00",
         u"\xDB40\xDC01", u"\xFEFF", u"\xFFFE", u"\xFFFF",
     };
     for (const std::u16string& s : utf16) {
-        ASSERT_EQ(Cp932FromUtf16(s), IconvCp932FromUtf16(s));
-        ASSERT_EQ(Cp932FromUtf16(u"ab" + s + u"cd"), IconvCp932FromUtf16(u"ab" + s + u"cd"));
+        ASSERT_EQ(Cp932FromUtf16(s), IconvCp932FromUtf16(s, Fit()));
+        ASSERT_EQ(Cp932FromUtf16(u"ab" + s + u"cd"), IconvCp932FromUtf16(u"ab" + s + u"cd", Fit()));
     }
 }
 
@@ -284,13 +331,13 @@ TEST(CodePageAgainstIconv, RandomTextWholeAndInPieces)
             << Hex(cp932);
 
         const std::string utf8 = RandomUtf8(rng);
-        ASSERT_EQ(Cp932FromUtf8(utf8), IconvCp932FromUtf8(utf8)) << Hex(utf8);
+        ASSERT_EQ(Cp932FromUtf8(utf8), IconvCp932FromUtf8(utf8, Fit())) << Hex(utf8);
         EXPECT_EQ(InPieces<std::string>(std::string_view(utf8), RandomCuts(rng, utf8.size()), AppendCp932FromUtf8),
                   Cp932FromUtf8(utf8))
             << Hex(utf8);
 
         const std::u16string utf16 = RandomUtf16(rng);
-        ASSERT_EQ(Cp932FromUtf16(utf16), IconvCp932FromUtf16(utf16));
+        ASSERT_EQ(Cp932FromUtf16(utf16), IconvCp932FromUtf16(utf16, Fit()));
         EXPECT_EQ(InPieces<std::string>(std::u16string_view(utf16), RandomCuts(rng, utf16.size()),
                                         AppendCp932FromUtf16),
                   Cp932FromUtf16(utf16));
@@ -326,7 +373,69 @@ TEST(CodePage, LongTextsConvertAcrossPieceBoundaries)
     EXPECT_EQ(Utf16FromCp932(cp932), utf16);
     EXPECT_EQ(Cp932FromUtf16(utf16), cp932);
     EXPECT_EQ(Cp932FromUtf8(Utf8FromCp932(cp932)), cp932);
-    EXPECT_EQ(Utf8FromCp932(cp932), IconvUtf8FromCp932(cp932));
+    EXPECT_EQ(Utf8FromCp932(cp932), IconvUtf8FromCp932(cp932, Fit()));
+}
+
+TEST(CodePage, AppliesEveryBestFitRow)
+{
+    ASSERT_GE(BestFitTable().size(), 80u);
+    for (const BestFitRow& row : BestFitTable()) {
+        SCOPED_TRACE(Hex(Utf8Of(row.c)));
+        EXPECT_EQ(Cp932FromUtf8(Utf8Of(row.c)), row.cp932);
+        EXPECT_EQ(Cp932FromUtf16(Utf16Of(row.c)), row.cp932);
+        if (row.both) {
+            EXPECT_EQ(Utf8FromCp932(row.cp932), Utf8Of(row.c));
+            EXPECT_EQ(Utf16FromCp932(row.cp932), Utf16Of(row.c));
+        } else {
+            // Decoding gives the plain character, which encodes as it did.
+            EXPECT_EQ(Cp932FromUtf16(Utf16FromCp932(row.cp932)), row.cp932);
+        }
+    }
+    EXPECT_EQ(Cp932FromUtf8("caf\xC3\xA9 \xC2\xAB\xC2\xB5\xC2\xBB \xE3\x82\x94"),
+              "cafe \x81\xE1\x83\xCA\x81\xE2 \x83\x94");   // café «µ» ゔ
+}
+
+TEST(CodePage, KeepsTheJisStyleMappings)
+{
+    const std::pair<const char*, const char*> kept[] = {
+        {"\xE3\x80\x9C", "\x81\x60"},   // U+301C wave dash
+        {"\xE2\x80\x94", "\x81\x5C"},   // U+2014 em dash
+        {"\xE2\x80\x96", "\x81\x61"},   // U+2016 double vertical line
+        {"\xE2\x88\x92", "\x81\x7C"},   // U+2212 minus sign
+        {"\xE2\x80\xBE", "\x7E"},       // U+203E overline
+    };
+    for (const auto& [utf8, cp932] : kept)
+        EXPECT_EQ(Cp932FromUtf8(utf8), cp932) << Hex(utf8);
+}
+
+TEST(CodePage, EveryDefinedCodeRoundTrips)
+{
+    // Every code that decodes to a character encodes to a code of the same
+    // character; single bytes and the first code of each character come back
+    // as they were.
+    int codes = 0, same = 0;
+    auto check = [&](const std::string& code) {
+        const std::u16string c = Utf16FromCp932(code);
+        if (c.size() != 1 || c[0] == u'\xFFFD')
+            return;
+        ++codes;
+        const std::string back = Cp932FromUtf16(c);
+        ASSERT_EQ(Utf16FromCp932(back), c) << Hex(code);
+        if (code.size() == 1) {
+            ASSERT_EQ(back, code) << Hex(code);
+        }
+        same += back == code;
+    };
+    for (int b = 0; b < 256; ++b) {
+        if (!IsDBCSLeadByte(std::uint8_t(b))) {
+            check(std::string(1, char(b)));
+            continue;
+        }
+        for (int t = 0; t < 256; ++t)
+            check(std::string{char(b), char(t)});
+    }
+    EXPECT_EQ(codes, (256 - 60) + 9604);   // every byte but the lead bytes, and the two-byte codes
+    EXPECT_GT(same, codes - 400);
 }
 
 }
