@@ -15,3 +15,12 @@ QString QStringFromCp932(std::string_view cp932)
     out.resize(qsizetype(r.written));
     return out;
 }
+
+QString QStringThroughCp932(const QString& s)
+{
+    const std::u16string_view units = Utf16View(s);
+    bool ascii = true;
+    for (char16_t u : units)
+        ascii = ascii && u < 0x80;
+    return ascii ? s : QStringFromCp932(Cp932FromQString(s));
+}
