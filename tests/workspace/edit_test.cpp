@@ -259,8 +259,8 @@ class EditEntryTest : public EditTest, public ::testing::WithParamInterface<Entr
 
 void Type(EditTest& t, const QString& text)
 {
-    QTest::sendKeyEvent(QTest::Press, t.edit.GetSafeHwnd(), Qt::Key_unknown, text, Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, t.edit.GetSafeHwnd(), Qt::Key_unknown, text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Press, t.edit.GetWidget(), Qt::Key_unknown, text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, t.edit.GetWidget(), Qt::Key_unknown, text, Qt::NoModifier);
 }
 
 void PutOnClipboard(const QString& text)
@@ -275,7 +275,7 @@ void Drop(EditTest& t, const QString& text)
 {
     QMimeData data;
     data.setText(text);
-    QWidget* target = t.edit.GetSafeHwnd()->viewport();
+    QWidget* target = t.edit.GetWidget()->viewport();
     const QPointF at(2, 2);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -294,7 +294,7 @@ TEST_P(EditEntryTest, EnteringTextPassesThroughTheCodePage)
     edit.SetWindowText("");
     GetParam().action(*this);
     EXPECT_EQ(edit.GetWindowText(), GetParam().cp932);
-    EXPECT_EQ(edit.GetSafeHwnd()->toPlainText(),
+    EXPECT_EQ(edit.GetWidget()->toPlainText(),
               QString::fromUtf8(Utf8FromCp932(GetParam().cp932)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
@@ -309,18 +309,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, EditEntryTest,
                   "e??\xB1"},
         EntryCase{"CompositionThenCommit", [](EditTest& t) {
             QInputMethodEvent compose(QString::fromUtf8("\xC2\xAB\xC3\xA9"), {});
-            QApplication::sendEvent(t.edit.GetSafeHwnd(), &compose);
+            QApplication::sendEvent(t.edit.GetWidget(), &compose);
             // Still composing: shown as it is, not yet in the text.
-            const QTextBlock block = t.edit.GetSafeHwnd()->document()->begin();
+            const QTextBlock block = t.edit.GetWidget()->document()->begin();
             EXPECT_EQ(block.layout()->preeditAreaText(), QString::fromUtf8("\xC2\xAB\xC3\xA9"));
             EXPECT_EQ(t.edit.GetWindowText(), "");
             QInputMethodEvent commit;
             commit.setCommitString(QString::fromUtf8("\xC2\xAB\xC3\xA9"));
-            QApplication::sendEvent(t.edit.GetSafeHwnd(), &commit);
+            QApplication::sendEvent(t.edit.GetWidget(), &commit);
         }, "\x81\xE1" "e"},
         EntryCase{"PasteKey", [](EditTest& t) {
             PutOnClipboard(QStringLiteral("a") + kForeign + QStringLiteral("\nb"));
-            QTest::keyClick(t.edit.GetSafeHwnd(), Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(t.edit.GetWidget(), Qt::Key_V, Qt::ControlModifier);
         }, "ae??\r\nb"},
         EntryCase{"PasteCommand", [](EditTest& t) {
             PutOnClipboard(kForeign);
