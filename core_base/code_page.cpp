@@ -179,6 +179,20 @@ CodePageStep EncodeUtf8(std::string_view in, char* out, bool last)
             CopyAscii(p, end, o);
             continue;
         }
+        // Well-formed two- and three-byte sequences, the usual case, first.
+        if (b >= 0xC2 && b < 0xE0 && end - p >= 2 && IsContinuation(p[1])) {
+            o = PutCp932(o, std::uint32_t(b & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
+        if ((b & 0xF0) == 0xE0 && end - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+            const std::uint32_t c = std::uint32_t(b & 0x0F) << 12 | std::uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+                o = PutCp932(o, c);
+                p += 3;
+                continue;
+            }
+        }
         // The sequence's length by its first byte, and how much of it is
         // there: it stops at the first byte that cannot continue it.
         const std::size_t want = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
