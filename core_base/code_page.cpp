@@ -86,18 +86,32 @@ template <typename Out>
 [[gnu::always_inline]] inline void CopyAscii(const std::uint8_t*& p, const std::uint8_t* end, Out*& o)
 {
 #if defined(__SSE2__)
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned high = unsigned(_mm_movemask_epi8(v));
-        Store16(o, v);
+    // Thirty-two at a time: the runs between the characters of markup are
+    // about that long, so most end inside the first block.
+    while (end - p >= 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        Store16(o, a);
+        Store16(o + 16, b);
+        const unsigned high = unsigned(_mm_movemask_epi8(a)) | unsigned(_mm_movemask_epi8(b)) << 16;
         if (high != 0) {
             const int n = __builtin_ctz(high);
             p += n;
             o += n;
             return;
         }
-        p += 16;
-        o += 16;
+        p += 32;
+        o += 32;
+    }
+    if (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned high = unsigned(_mm_movemask_epi8(v));
+        Store16(o, v);
+        const int n = high != 0 ? __builtin_ctz(high) : 16;
+        p += n;
+        o += n;
+        if (high != 0)
+            return;
     }
 #endif
     while (p < end && *p < 0x80)
