@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 
 CMainFrame::CMainFrame(QWidget* parent) : CFrameWnd(parent)
 {
@@ -33,11 +35,20 @@ void CMainFrame::RestoreWindowPlacement(CREATESTRUCT& cs)
     const std::optional<WINDOWPLACEMENT> wp = settings::ReadWindowPlacement(app->GetSettings());
     if (!wp)
         return;
+    // A rectangle without area (empty or inverted) makes a window that is
+    // never seen and cannot be closed from the desktop; and as a killed run
+    // writes nothing, every later start would be the same. Such a
+    // rectangle counts as not saved: the window system places the window.
     const RECT32& r = wp->rcNormalPosition;
-    cs.x = r.left;
-    cs.y = r.top;
-    cs.cx = r.right - r.left;
-    cs.cy = r.bottom - r.top;
+    const std::int64_t width = std::int64_t(r.right) - r.left;
+    const std::int64_t height = std::int64_t(r.bottom) - r.top;
+    if (width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX) {
+        cs.x = r.left;
+        cs.y = r.top;
+        cs.cx = int(width);
+        cs.cy = int(height);
+    }
+    // A maximised window is seen whatever its normal rectangle.
     if (wp->showCmd == SW_SHOWMAXIMIZED)
         app->SetShowCommand(SW_SHOWMAXIMIZED);
 }

@@ -17,7 +17,9 @@
 // file that starts with a UTF-16 byte-order mark (either byte order) is
 // read as UTF-16 text converted to the code page and written back as
 // UTF-16 in the same byte order (a write to one that ends in an odd byte
-// fails and leaves it as it was).
+// fails and leaves it as it was). Writes are serialised between processes
+// through a lock file beside the file (its path and ".lock"), so that two
+// processes writing at once lose no key.
 
 inline constexpr std::size_t kIniStringBufferSize = 4096;
 
