@@ -386,20 +386,20 @@ TEST_F(Shell, PlacementIsCarriedIntoTheNextRun)
     EXPECT_EQ(Frame()->geometry(), QRect(100, 80, 640, 480));
     Stop();
 
-    // Minimised opens normal; a rectangle off every screen is used as it is.
+    // Minimised opens normal.
     WINDOWPLACEMENT saved;
     saved.showCmd = SW_SHOWMINIMIZED;
-    saved.rcNormalPosition = {-5000, 9000, -4400, 9500};
+    saved.rcNormalPosition = {50, 40, 650, 540};
     settings::WriteWindowPlacement(Settings(), saved);
     Start();
     EXPECT_FALSE(Frame()->isMinimized());
     EXPECT_FALSE(Frame()->isMaximized());
-    EXPECT_EQ(Frame()->geometry(), QRect(-5000, 9000, 600, 500));
+    EXPECT_EQ(Frame()->geometry(), QRect(50, 40, 600, 500));
 }
 
 // A saved normal rectangle that cannot make a window one sees counts as not
 // saved; the show state is still honoured where it shows the window.
-TEST_F(Shell, PlacementWithoutAreaFallsBackToTheDefault)
+TEST_F(Shell, PlacementThatShowsNoWindowFallsBackToTheDefault)
 {
     Start();
     const QSize defaultSize = Frame()->size();
@@ -420,6 +420,9 @@ TEST_F(Shell, PlacementWithoutAreaFallsBackToTheDefault)
         {"no height", SW_SHOWNORMAL, {100, 80, 740, 80}, false, false},
         {"inverted", SW_SHOWNORMAL, {740, 560, 100, 80}, false, false},
         {"wider than any window", SW_SHOWNORMAL, {INT32_MIN + 1, 0, INT32_MAX, 100}, false, false},
+        {"off every screen", SW_SHOWNORMAL, {-5000, 9000, -4400, 9500}, false, false},
+        {"minimised and off every screen", SW_SHOWMINIMIZED, {-5000, 9000, -4400, 9500}, false, false},
+        {"maximised and off every screen", SW_SHOWMAXIMIZED, {-5000, 9000, -4400, 9500}, false, true},
         {"minimised and inverted", SW_SHOWMINIMIZED, {740, 560, 100, 80}, false, false},
         {"maximised and inverted", SW_SHOWMAXIMIZED, {740, 560, 100, 80}, false, true},
         {"maximised and empty", SW_SHOWMAXIMIZED, {0, 0, 0, 0}, false, true},
