@@ -170,6 +170,13 @@ void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char
     m_page->load(request);
 }
 
+void CHtmlCtrl::ShowMessagePage(const QString& message)
+{
+    if (m_page)
+        m_page->setHtml(QStringLiteral("<!DOCTYPE html><html><body><p>%1</p></body></html>")
+                            .arg(message.toHtmlEscaped()));
+}
+
 void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
 {
     if (!m_page)

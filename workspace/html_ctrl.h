@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class QString;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 class QWidget;
@@ -51,6 +52,9 @@ public:
     // chosen in this engine and is not used.
     void Navigate(const char* url, std::uint32_t flags = 0, const char* targetFrameName = nullptr,
         const char* headers = nullptr, const void* postData = nullptr, std::uint32_t postDataLen = 0);
+
+    // Shows a short message in place of a page (no file is read).
+    void ShowMessagePage(const QString& message);
 
     // Copy, select all and refresh; refresh reads the page's file again.
     void ExecWB(int cmdID, int cmdExecOpt, const void* pvaIn = nullptr, void* pvaOut = nullptr);

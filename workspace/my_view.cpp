@@ -14,9 +14,14 @@
 #include "resources/dialog_templates.h"
 #include "resources/strings.h"
 #include "workspace/tab_page.h"
+#include "core_base/code_page.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 #include <QTabBar>
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +43,8 @@ CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* 
     , m_settings(settings)
     , m_szTmpPath(TempPreviewPath(exePath).value_or(std::string()))
 {
+    connect(&m_writer, &CPreviewWriter::Finished, this,
+        [this](const PreviewWriteResult& result, bool idle) { OnPreviewWritten(result, idle); });
     ModifyStyle(this, 0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     OnCreate();
 }
@@ -89,6 +96,9 @@ void CMyView::OnDestroy()
     settings::WriteCornerColors(m_settings, m_clrCorners);
     settings::WriteBgColor(m_settings, m_clrBg);
 
+    // No page may be half way to the file while it is deleted.
+    m_writer.Finish();
+    ShowBusy(false);
     struct stat st;
     if (!m_szTmpPath.empty() && ::lstat(m_szTmpPath.c_str(), &st) == 0
         && ::unlink(m_szTmpPath.c_str()) != 0) {
@@ -145,28 +155,29 @@ void CMyView::OnDeactivatePage(int, UINT id)
 
 void CMyView::OnActivatePage(int, UINT id)
 {
+    // Both tabs read the page only once it is complete.
     if (id == kPreviewPageId) {
-        // The bare path: the control serves it as the page it is.
-        m_wndHtml.Navigate(m_szTmpPath.c_str());
+        m_writer.WhenWritten([this] {
+            if (m_pageTooLarge)
+                m_wndHtml.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
+            else
+                // The bare path: the control serves it as the page it is.
+                m_wndHtml.Navigate(m_szTmpPath.c_str());
+        });
     } else if (id == kSourcePageId) {
-        LoadSourceFromPreviewFile();
+        m_writer.WhenWritten([this] { LoadSourceFromPreviewFile(); });
     }
 }
 
 void CMyView::LoadSourceFromPreviewFile()
 {
-    if (m_szTmpPath.empty())
-        return;
-    std::string text;
-    try {
-        FileReadStream file(m_szTmpPath, true);
-        text.resize(std::size_t(file.Size().value_or(0)));
-        text.resize(file.Read(text.data(), text.size()));
-    } catch (const StreamError&) {
-        // Missing or unreadable: the source keeps what it showed.
+    if (m_pageTooLarge) {
+        m_wndSource.SetWindowText(Cp932FromUtf8(strings::kPageTooLarge));
         return;
     }
-    m_wndSource.SetWindowText(text);
+    // Missing or unreadable: the source keeps what it showed.
+    if (!m_szTmpPath.empty())
+        m_wndSource.LoadFile(m_szTmpPath);
 }
 
 int CMyView::GetMaxLineLength()
@@ -189,7 +200,7 @@ std::string CMyView::GetLineText(int line)
     return text;
 }
 
-std::string CMyView::GenerateTags()
+std::vector<std::string> CMyView::GetLines()
 {
     const int n = m_wndEdit.GetLineCount();
     if (GetMaxLineLength() <= 0)
@@ -198,22 +209,88 @@ std::string CMyView::GenerateTags()
     lines.reserve(std::size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
         lines.push_back(GetLineText(i));
+    return lines;
+}
+
+std::array<COLORREF, 4> CMyView::GetCornerColors() const
+{
     std::array<COLORREF, 4> corners;
     for (std::size_t i = 0; i < corners.size(); ++i)
         corners[i] = m_wndColor[i].GetColor();
-    return BuildTagsText(lines, corners);
+    return corners;
+}
+
+std::string CMyView::GenerateTags()
+{
+    const std::vector<std::string> lines = GetLines();
+    if (lines.empty())
+        return {};
+    return BuildTagsText(lines, GetCornerColors());
 }
 
 void CMyView::WritePreview()
 {
     if (m_szTmpPath.empty())
         return;
-    const PreviewWriteResult result = WritePreviewFile(
-        m_szTmpPath, m_clrBg, m_fontHtml.GetLogFont(), GenerateTags(), GetScreenLogPixelsY());
+    CPreviewWriter::Job job;
+    job.lines = GetLines();
+    // A page beyond what can be shown is not made, and no earlier page is
+    // left to be shown in its place.
+    m_pageTooLarge = TagsTextSize(job.lines) > kMaxPageBytes;
+    if (m_pageTooLarge) {
+        m_writer.WhenWritten([this] { ::unlink(m_szTmpPath.c_str()); });
+        return;
+    }
+    job.path = m_szTmpPath;
+    job.background = m_clrBg;
+    job.font = m_fontHtml.GetLogFont();
+    job.corners = GetCornerColors();
+    job.logPixelsY = GetScreenLogPixelsY();
+    // The source's pages of the old page are not needed while a new one is made.
+    m_wndSource.ReleaseMemory();
+    if (const auto result = m_writer.Write(std::move(job)))
+        ReportPreviewFailure(*result);
+    else
+        ShowBusy(true);
+}
+
+void CMyView::OnPreviewWritten(const PreviewWriteResult& result, bool idle)
+{
+    if (idle)
+        ShowBusy(false);
+    ReportPreviewFailure(result);
+}
+
+void CMyView::ReportPreviewFailure(const PreviewWriteResult& result)
+{
     if (result.status == PreviewWriteResult::Status::Failed)
         ShowMessage(QString::fromStdString(FileErrorMessage(
                         CFileException::ErrnoToCause(result.error), m_szTmpPath)),
             MsgIcon::Exclamation);
+}
+
+void CMyView::ShowBusy(bool busy)
+{
+    if (!busy) {
+        if (m_busy)
+            m_busy->hide();
+        return;
+    }
+    if (!m_busy) {
+        auto* frame = new QFrame(this);
+        frame->setFrameShape(QFrame::StyledPanel);
+        frame->setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(frame);
+        layout->addWidget(new QLabel(QString::fromUtf8(strings::kWritingPreview), frame));
+        auto* bar = new QProgressBar(frame);
+        bar->setRange(0, 0);
+        layout->addWidget(bar);
+        m_busy = frame;
+    }
+    m_busy->adjustSize();
+    m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+    m_busy->raise();
+    m_busy->show();
 }
 
 void CMyView::ResetForNewDocument()
@@ -298,7 +375,9 @@ void CMyView::LayoutControls()
     if (GetPage(kPreviewTab) && m_wndHtml.GetSafeHwnd())
         place(m_wndHtml.GetSafeHwnd(), 0, 0, w, h);
     if (GetPage(kSourceTab) && m_wndSource.GetSafeHwnd())
-        place(m_wndSource.GetSafeHwnd(), 0, 0, w, h);
+        m_wndSource.SetGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)));
+    if (m_busy)
+        m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
 }
 
 void CMyView::ShowMessage(const QString& text, MsgIcon icon)
@@ -312,8 +391,8 @@ void CMyView::ShowMessage(const QString& text, MsgIcon icon)
 
 void CMyView::ApplyEditorFont()
 {
-    for (CEdit* edit : {&m_wndEdit, &m_wndSource}) {
-        edit->SetFont(m_fontEdit);
-        edit->SetTabStops(kTabStopUnits);
-    }
+    m_wndEdit.SetFont(m_fontEdit);
+    m_wndEdit.SetTabStops(kTabStopUnits);
+    m_wndSource.SetFont(m_fontEdit);
+    m_wndSource.SetTabStops(kTabStopUnits);
 }

@@ -7,11 +7,15 @@
 #include "core_base/win_types.h"
 #include "workspace/color_box.h"
 #include "workspace/html_ctrl.h"
+#include "workspace/preview_writer.h"
+#include "workspace/source_edit.h"
 #include "workspace/tab_view.h"
 
 #include <QPlainTextEdit>
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class CArchive;
 class CSettingsStore;
@@ -41,12 +45,21 @@ public:
     int GetMaxLineLength();
     std::string GetLineText(int line);
     void WritePreview();
+    // True while a large page is being written in the background; the tabs
+    // that read it wait for it.
+    bool IsWritingPreview() const { return m_writer.IsWriting(); }
+
+    // Pages and tags beyond these sizes are not made: the preview tab and
+    // the source tab then say that the text is too large, and copying the
+    // tags is refused with a message.
+    static constexpr std::size_t kMaxPageBytes = std::size_t(512) << 20;
+    static constexpr std::size_t kMaxTagsBytes = std::size_t(1) << 30;
 
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
 
     CEdit& GetTextEdit() { return m_wndEdit; }
-    CEdit& GetSourceEdit() { return m_wndSource; }
+    CSourceEdit& GetSourceEdit() { return m_wndSource; }
     CHtmlCtrl& GetHtmlCtrl() { return m_wndHtml; }
     // In corner order: top-left, top-right, bottom-left, bottom-right.
     CColorBox& GetColorBox(int corner) { return m_wndColor[std::size_t(corner)]; }
@@ -83,6 +96,12 @@ private:
     void OnCreate();
     void LayoutControls();
     void LoadSourceFromPreviewFile();
+    // The text edit's lines as GenerateTags gathers them.
+    std::vector<std::string> GetLines();
+    std::array<COLORREF, 4> GetCornerColors() const;
+    void OnPreviewWritten(const PreviewWriteResult& result, bool idle);
+    void ReportPreviewFailure(const PreviewWriteResult& result);
+    void ShowBusy(bool busy);
     void ShowMessage(const QString& text, MsgIcon icon);
 
     // The commands of the Edit and HTML menus and copy tags, acting on the
@@ -116,7 +135,7 @@ private:
 
     CSettingsStore& m_settings;
     CEdit m_wndEdit;
-    CEdit m_wndSource;
+    CSourceEdit m_wndSource;
     CHtmlCtrl m_wndHtml;
     std::array<CColorBox, 4> m_wndColor;
     std::array<COLORREF, 4> m_clrCorners{};
@@ -127,6 +146,10 @@ private:
     CFont m_fontEdit;
     CFont m_fontTab;
     bool m_destroyed = false;
+    CPreviewWriter m_writer;
+    // The text's page was too large to make when the edit tab was left.
+    bool m_pageTooLarge = false;
+    QWidget* m_busy = nullptr;
     // Last: its handlers only keep this view's address.
     CCommandMap m_commands = BuildCommandMap();
 };

@@ -1,18 +1,22 @@
 #include "workspace/my_view.h"
 
+#include "core_gradient/tags_text.h"
 #include "framework/document.h"
 #include "resources/command_ids.h"
+#include "resources/strings.h"
 #include "workspace/clipboard_text.h"
 
 namespace {
 
-bool HasSelection(const CEdit& edit)
+template <class Edit>
+bool HasSelection(const Edit& edit)
 {
     const auto [start, end] = edit.GetSel();
     return start != end;
 }
 
-void SelectAllAndScroll(CEdit& edit)
+template <class Edit>
+void SelectAllAndScroll(Edit& edit)
 {
     edit.SetSel(0, -1);
     edit.ScrollCaret();
@@ -57,7 +61,12 @@ bool CMyView::BrowserEnables(int cmdID) const
 
 void CMyView::OnFileCopyTags()
 {
-    SetClipboardText(GenerateTags());
+    const std::vector<std::string> lines = GetLines();
+    if (TagsTextSize(lines) > kMaxTagsBytes) {
+        ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
+        return;
+    }
+    SetClipboardText(lines.empty() ? std::string() : BuildTagsText(lines, GetCornerColors()));
 }
 
 void CMyView::OnUpdateFileCopyTags(CCmdUI& ui)
@@ -208,5 +217,10 @@ void CMyView::RefreshPreview()
     if (GetActiveIndex() != kPreviewTab)
         return;
     WritePreview();
-    m_wndHtml.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    m_writer.WhenWritten([this] {
+        if (m_pageTooLarge)
+            m_wndHtml.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
+        else
+            m_wndHtml.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    });
 }
