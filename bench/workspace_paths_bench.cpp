@@ -8,6 +8,7 @@
 
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
+#include "core_base/code_page.h"
 #include "core_base/settings_store.h"
 #include "framework/url_schemes.h"
 #include "workspace/clipboard_text.h"
@@ -84,8 +85,13 @@ struct Workspace
     const std::string& Text(const Sized& size)
     {
         std::string& slot = texts[size.name];
-        if (slot.empty())
-            slot = JoinLines(MakeBenchLines(TextKind::Mixed, size.bytes));
+        if (slot.empty()) {
+            std::vector<std::string> lines = MakeBenchLines(TextKind::Mixed, size.bytes);
+            // The cut at the size can leave half a character, which no edit holds.
+            while (!lines.back().empty() && Cp932FromUtf8(Utf8FromCp932(lines.back())) != lines.back())
+                lines.back().pop_back();
+            slot = JoinLines(lines);
+        }
         return slot;
     }
 
@@ -134,8 +140,14 @@ void BM_EditSetGet(benchmark::State& state, Sized size)
         edit.SetWindowText(text);
         const std::string back = edit.GetWindowText();
         const double s = Seconds(Clock::now() - t0);
-        if (back != text)
+        if (back != text) {
+            std::size_t i = 0;
+            while (i < back.size() && i < text.size() && back[i] == text[i])
+                ++i;
+            std::fprintf(stderr, "differs at %zu of %zu/%zu: [%s] vs [%s]\n", i, back.size(), text.size(),
+                back.substr(i > 20 ? i - 20 : 0, 40).c_str(), text.substr(i > 20 ? i - 20 : 0, 40).c_str());
             state.SkipWithError("the text read back differs");
+        }
         seconds += s;
         copySeconds += TimeMemcpy(copy, text);
         state.SetIterationTime(s);

@@ -461,6 +461,11 @@ void CTextFileView::mouseMoveEvent(QMouseEvent* event)
         MoveCaret(PositionAt(event->position().toPoint()), true);
 }
 
+void CTextFileView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void CTextFileView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)

@@ -236,7 +236,7 @@ void CMyView::WritePreview()
     job.lines = GetLines();
     // A page beyond what can be shown is not made, and no earlier page is
     // left to be shown in its place.
-    m_pageTooLarge = TagsTextSize(job.lines) > kMaxPageBytes;
+    m_pageTooLarge = TagsTextSize(job.lines) > m_maxPageTags;
     if (m_pageTooLarge) {
         m_writer.WhenWritten([this] { ::unlink(m_szTmpPath.c_str()); });
         return;

@@ -49,11 +49,18 @@ public:
     // that read it wait for it.
     bool IsWritingPreview() const { return m_writer.IsWriting(); }
 
-    // Pages and tags beyond these sizes are not made: the preview tab and
-    // the source tab then say that the text is too large, and copying the
-    // tags is refused with a message.
-    static constexpr std::size_t kMaxPageBytes = std::size_t(512) << 20;
-    static constexpr std::size_t kMaxTagsBytes = std::size_t(1) << 30;
+    // Tags beyond these sizes are not made: for the page, the preview tab
+    // and the source tab then say that the text is too large; for the
+    // clipboard, copying the tags is refused with a message. Both bound the
+    // memory that the page (held twice while it is written) and the
+    // clipboard's text take.
+    static constexpr std::size_t kMaxPageTagsBytes = std::size_t(512) << 20;
+    static constexpr std::size_t kMaxClipboardTagsBytes = std::size_t(1) << 30;
+    void SetSizeLimits(std::size_t pageTags, std::size_t clipboardTags)
+    {
+        m_maxPageTags = pageTags;
+        m_maxClipboardTags = clipboardTags;
+    }
 
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
@@ -149,6 +156,8 @@ private:
     CPreviewWriter m_writer;
     // The text's page was too large to make when the edit tab was left.
     bool m_pageTooLarge = false;
+    std::size_t m_maxPageTags = kMaxPageTagsBytes;
+    std::size_t m_maxClipboardTags = kMaxClipboardTagsBytes;
     QWidget* m_busy = nullptr;
     // Last: its handlers only keep this view's address.
     CCommandMap m_commands = BuildCommandMap();

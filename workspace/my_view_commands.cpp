@@ -62,7 +62,7 @@ bool CMyView::BrowserEnables(int cmdID) const
 void CMyView::OnFileCopyTags()
 {
     const std::vector<std::string> lines = GetLines();
-    if (TagsTextSize(lines) > kMaxTagsBytes) {
+    if (TagsTextSize(lines) > m_maxClipboardTags) {
         ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
         return;
     }

@@ -4,12 +4,15 @@
 #include "core_base/code_page.h"
 #include "framework/local_file_scheme.h"
 #include "core_base/point_font.h"
+#include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
 
 #include <QDir>
 #include <QFrame>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <array>
+#include <memory>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -312,4 +315,94 @@ TEST_F(ViewTest, PreviewFileErrorsAreReportedAsFileErrors)
     EXPECT_EQ(Messages()[0].caption, QString::fromUtf8("Velmor Tintwright"));
     EXPECT_EQ(Messages()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(FileExists(PreviewPath()));
+}
+
+namespace {
+
+// A text whose tags exceed what is written at once.
+std::string LargeText()
+{
+    std::string text;
+    const std::string line = Cp932FromUtf8("abc色<def>&ghijklmnopqrstuvwxyz0123456789");
+    while (TagsTextSize({text}) <= CPreviewWriter::kInlineBytes + 1000)
+        text += line + "\r\n";
+    return text + "end";
+}
+
+} // namespace
+
+TEST_F(ViewTest, ALargePageIsWrittenInTheBackgroundAndReadOnlyOnceComplete)
+{
+    CMyView& view = OpenView();
+    view.GetTextEdit().SetWindowText(LargeText());
+    const std::string expected = BuildPreviewPage(view.GetBgColor(), view.GetPreviewFont().GetLogFont(),
+        view.GenerateTags(), GetScreenLogPixelsY());
+
+    // Straight to the source tab: it waits for the page, then shows the file.
+    ClickTab(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsWritingPreview(), 60000);
+    EXPECT_EQ(ReadBytes(PreviewPath()), expected);
+    EXPECT_TRUE(view.GetSourceEdit().IsShowingFile());
+    EXPECT_EQ(view.GetSourceEdit().GetWindowText(), expected);
+    EXPECT_EQ(view.GetSourceEdit().GetWindowTextLength(), int(expected.size()));
+    EXPECT_TRUE(view.GetSourceEdit().GetFileView()->isVisible());
+    EXPECT_FALSE(view.GetSourceEdit().GetSafeHwnd()->isVisible());
+    EXPECT_EQ(view.GetSourceEdit().GetFileView()->geometry(), view.GetSourceEdit().GetSafeHwnd()->geometry());
+
+    // The preview tab is given the file once it is complete.
+    ClickTab(0);
+    ClickTab(1);
+    QWebEngineView* browser = view.GetHtmlCtrl().GetBrowser();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsWritingPreview(), 60000);
+    QTRY_COMPARE(browser->url(), LocalFileSchemeUrl(QFile::decodeName(PreviewPath().c_str())));
+
+    // A small page afterwards goes back into the edit.
+    ClickTab(0);
+    view.GetTextEdit().SetWindowText("abc");
+    ClickTab(2);
+    EXPECT_FALSE(view.GetSourceEdit().IsShowingFile());
+    EXPECT_EQ(view.GetSourceEdit().GetWindowText(), ReadBytes(PreviewPath()));
+    EXPECT_TRUE(view.GetSourceEdit().GetSafeHwnd()->isVisible());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ViewTest, ALargePageThatCannotBeWrittenIsReportedOnceTheWriteHasEnded)
+{
+    CMyView& view = OpenView();
+    view.GetTextEdit().SetWindowText(LargeText());
+    {
+        FileSizeLimit limit(4096);
+        ClickTab(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.IsWritingPreview(), 60000);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, WithPath(kDiskFull, PreviewPath()));
+    EXPECT_EQ(Messages()[0].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(FileExists(PreviewPath()));
+}
+
+TEST_F(ViewTest, APageTooLargeToMakeIsNotWrittenAndBothTabsSaySo)
+{
+    CMyView& view = OpenView();
+    view.GetTextEdit().SetWindowText("ab");
+    ClickTab(2);
+    ASSERT_TRUE(FileExists(PreviewPath()));
+    ClickTab(0);
+
+    const std::string text = "abcd";
+    view.SetSizeLimits(TagsTextSize({text}) - 1, CMyView::kMaxClipboardTagsBytes);
+    view.GetTextEdit().SetWindowText(text);
+    ClickTab(1);
+    EXPECT_FALSE(FileExists(PreviewPath()));
+    QWebEnginePage* page = view.GetHtmlCtrl().GetBrowser()->page();
+    // Answers may come after the wait has ended: they write to a shared text.
+    auto shown = std::make_shared<QString>();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (page->toPlainText([shown](const QString& t) { *shown = t; }),
+            shown->contains(QString::fromUtf8("大きすぎる"))),
+        15000);
+    ClickTab(2);
+    EXPECT_EQ(view.GetSourceEdit().GetWindowText(),
+        Cp932FromUtf8("テキストが大きすぎるため、プレビューを表示できません。"));
+    EXPECT_TRUE(Messages().empty());
 }
