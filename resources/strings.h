@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core_base/version.h"
+#include "core_project/face_names.h"
 
 #include <string>
 
@@ -20,7 +21,7 @@ inline constexpr char kReadMeFailed[] = "'%s' を開くことができません�
 // the About dialog
 inline constexpr char kAboutCaption[] = "バージョン情報";
 // the About dialog's font
-inline constexpr char kAboutFontFace[] = "ＭＳ Ｐゴシック";
+inline constexpr const char* kAboutFontFace = faces::kProportionalGothic;
 // the version line of the About dialog
 inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 // the About dialog's button

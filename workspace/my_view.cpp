@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr char kTabFontFace[] = "ＭＳ Ｐゴシック";
+constexpr const char* kTabFontFace = faces::kProportionalGothic;
 constexpr int kTabFontTenths = 90;
 constexpr int kTabStopUnits = 16;
 constexpr char kMsgWrongMagic[] = "ファイル形式が違います。";
@@ -41,7 +41,7 @@ constexpr char kMsgWrongMagic[] = "ファイル形式が違います。";
 CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* parent)
     : CTabView(parent)
     , m_settings(settings)
-    , m_szTmpPath(TempPreviewPath(exePath).value_or(std::string()))
+    , m_previewPath(TempPreviewPath(exePath).value_or(std::string()))
 {
     connect(&m_writer, &CPreviewWriter::Finished, this,
         [this](const PreviewWriteResult& result, bool idle) { OnPreviewWritten(result, idle); });
@@ -100,18 +100,18 @@ void CMyView::OnDestroy()
     m_writer.Finish();
     ShowBusy(false);
     struct stat st;
-    if (!m_szTmpPath.empty() && ::lstat(m_szTmpPath.c_str(), &st) == 0
-        && ::unlink(m_szTmpPath.c_str()) != 0) {
+    if (!m_previewPath.empty() && ::lstat(m_previewPath.c_str(), &st) == 0
+        && ::unlink(m_previewPath.c_str()) != 0) {
         const int err = errno;
         ShowMessage(QString::fromStdString(
-                        FileErrorMessage(CFileException::ErrnoToCause(err), m_szTmpPath)),
+                        FileErrorMessage(CFileException::ErrnoToCause(err), m_previewPath)),
             MsgIcon::Error);
     }
 
     DestroyPages();
 }
 
-BOOL CMyView::OnInitPage(int index, UINT id)
+bool CMyView::OnInitPage(int index, UINT id)
 {
     QWidget* page = GetPage(index);
     ModifyStyle(page, 0, WS_CLIPCHILDREN);
@@ -125,7 +125,7 @@ BOOL CMyView::OnInitPage(int index, UINT id)
         break;
     case kPreviewPageId:
         m_wndHtml.CreateFromStatic(IDC_HTML_PLACEHOLDER, page);
-        ModifyStyleEx(m_wndHtml.GetSafeHwnd(), 0, WS_EX_CLIENTEDGE);
+        ModifyStyleEx(m_wndHtml.GetWidget(), 0, WS_EX_CLIENTEDGE);
         break;
     case kSourcePageId:
         m_wndSource.SubclassDlgItem(IDC_SOURCE_EDIT, page);
@@ -133,7 +133,7 @@ BOOL CMyView::OnInitPage(int index, UINT id)
     default:
         break;
     }
-    return TRUE;
+    return true;
 }
 
 void CMyView::OnDestroyPage(int, UINT id)
@@ -162,7 +162,7 @@ void CMyView::OnActivatePage(int, UINT id)
                 m_wndHtml.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
             else
                 // The bare path: the control serves it as the page it is.
-                m_wndHtml.Navigate(m_szTmpPath.c_str());
+                m_wndHtml.Navigate(m_previewPath.c_str());
         });
     } else if (id == kSourcePageId) {
         m_writer.WhenWritten([this] { LoadSourceFromPreviewFile(); });
@@ -176,8 +176,8 @@ void CMyView::LoadSourceFromPreviewFile()
         return;
     }
     // Missing or unreadable: the source keeps what it showed.
-    if (!m_szTmpPath.empty())
-        m_wndSource.LoadFile(m_szTmpPath);
+    if (!m_previewPath.empty())
+        m_wndSource.LoadFile(m_previewPath);
 }
 
 int CMyView::GetMaxLineLength()
@@ -230,7 +230,7 @@ std::string CMyView::GenerateTags()
 
 void CMyView::WritePreview()
 {
-    if (m_szTmpPath.empty())
+    if (m_previewPath.empty())
         return;
     CPreviewWriter::Job job;
     job.lines = GetLines();
@@ -238,10 +238,10 @@ void CMyView::WritePreview()
     // left to be shown in its place.
     m_pageTooLarge = TagsTextSize(job.lines) > m_maxPageTags;
     if (m_pageTooLarge) {
-        m_writer.WhenWritten([this] { ::unlink(m_szTmpPath.c_str()); });
+        m_writer.WhenWritten([this] { ::unlink(m_previewPath.c_str()); });
         return;
     }
-    job.path = m_szTmpPath;
+    job.path = m_previewPath;
     job.background = m_clrBg;
     job.font = m_fontHtml.GetLogFont();
     job.corners = GetCornerColors();
@@ -265,7 +265,7 @@ void CMyView::ReportPreviewFailure(const PreviewWriteResult& result)
 {
     if (result.status == PreviewWriteResult::Status::Failed)
         ShowMessage(QString::fromStdString(FileErrorMessage(
-                        CFileException::ErrnoToCause(result.error), m_szTmpPath)),
+                        CFileException::ErrnoToCause(result.error), m_previewPath)),
             MsgIcon::Exclamation);
 }
 
@@ -344,11 +344,6 @@ bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)
     return CTabView::OnCommand(wParam, lParam);
 }
 
-bool CMyView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
-    return m_commands.Dispatch(nID, nCode, pExtra) || CTabView::OnCmdMsg(nID, nCode, pExtra);
-}
-
 void CMyView::resizeEvent(QResizeEvent* event)
 {
     CTabView::resizeEvent(event);
@@ -365,16 +360,16 @@ void CMyView::LayoutControls()
         control->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
     };
 
-    if (GetPage(kEditTab) && m_wndEdit.GetSafeHwnd()) {
-        place(m_wndEdit.GetSafeHwnd(), s + 2, 0, w - 2 * s - 4, h);
+    if (GetPage(kEditTab) && m_wndEdit.GetWidget()) {
+        place(m_wndEdit.GetWidget(), s + 2, 0, w - 2 * s - 4, h);
         const int corners[4][2] = {{0, 0}, {w - s, 0}, {0, h - s}, {w - s, h - s}};
         for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-            if (QWidget* box = m_wndColor[i].GetSafeHwnd())
+            if (QWidget* box = m_wndColor[i].GetWidget())
                 place(box, corners[i][0], corners[i][1], s, s);
     }
-    if (GetPage(kPreviewTab) && m_wndHtml.GetSafeHwnd())
-        place(m_wndHtml.GetSafeHwnd(), 0, 0, w, h);
-    if (GetPage(kSourceTab) && m_wndSource.GetSafeHwnd())
+    if (GetPage(kPreviewTab) && m_wndHtml.GetWidget())
+        place(m_wndHtml.GetWidget(), 0, 0, w, h);
+    if (GetPage(kSourceTab) && m_wndSource.GetWidget())
         m_wndSource.SetGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)));
     if (m_busy)
         m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);

@@ -16,7 +16,7 @@ bool CSourceEdit::SubclassDlgItem(int id, QWidget* page)
 {
     if (!m_edit.SubclassDlgItem(id, page))
         return false;
-    QPlainTextEdit* edit = m_edit.GetSafeHwnd();
+    QPlainTextEdit* edit = m_edit.GetWidget();
     auto* view = new CTextFileView(page);
     view->setGeometry(edit->geometry());
     view->setFont(edit->font());
@@ -37,7 +37,7 @@ QPlainTextEdit* CSourceEdit::UnsubclassWindow()
 
 void CSourceEdit::ShowFile(bool file)
 {
-    QPlainTextEdit* edit = m_edit.GetSafeHwnd();
+    QPlainTextEdit* edit = m_edit.GetWidget();
     if (!edit || !m_view || file == m_showingFile)
         return;
     const bool focused = edit->hasFocus() || m_view->hasFocus();
@@ -62,7 +62,7 @@ void CSourceEdit::ShowFile(bool file)
 
 bool CSourceEdit::LoadFile(const std::string& path)
 {
-    if (!m_edit.GetSafeHwnd())
+    if (!m_edit.GetWidget())
         return false;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
@@ -150,9 +150,9 @@ void CSourceEdit::Copy()
 void CSourceEdit::SetFont(const CFont& font)
 {
     m_edit.SetFont(font);
-    if (m_view && m_edit.GetSafeHwnd()) {
-        m_view->setFont(m_edit.GetSafeHwnd()->font());
-        m_view->SetTabStopDistance(m_edit.GetSafeHwnd()->tabStopDistance());
+    if (m_view && m_edit.GetWidget()) {
+        m_view->setFont(m_edit.GetWidget()->font());
+        m_view->SetTabStopDistance(m_edit.GetWidget()->tabStopDistance());
     }
 }
 
@@ -160,13 +160,13 @@ bool CSourceEdit::SetTabStops(int dialogUnits)
 {
     const bool set = m_edit.SetTabStops(dialogUnits);
     if (set && m_view)
-        m_view->SetTabStopDistance(m_edit.GetSafeHwnd()->tabStopDistance());
+        m_view->SetTabStopDistance(m_edit.GetWidget()->tabStopDistance());
     return set;
 }
 
 void CSourceEdit::SetGeometry(const QRect& rect)
 {
-    if (QPlainTextEdit* edit = m_edit.GetSafeHwnd())
+    if (QPlainTextEdit* edit = m_edit.GetWidget())
         edit->setGeometry(rect);
     if (m_view)
         m_view->setGeometry(rect);

@@ -33,7 +33,7 @@ public:
     // beside it, hidden.
     bool SubclassDlgItem(int id, QWidget* page);
     QPlainTextEdit* UnsubclassWindow();
-    QPlainTextEdit* GetSafeHwnd() const { return m_edit.GetSafeHwnd(); }
+    QPlainTextEdit* GetWidget() const { return m_edit.GetWidget(); }
     // Null until attached; shown while it holds the page.
     CTextFileView* GetFileView() const { return m_view.data(); }
     bool IsShowingFile() const { return m_showingFile; }
