@@ -13,6 +13,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 // Asks the control before every navigation of the page.
@@ -76,6 +78,31 @@ bool StartsWithAppPrefix(const std::string& url)
     return true;
 }
 
+// While a page is still arriving, the engine lays out what it has so far
+// again and again; for a body of a million inline elements, as a large
+// preview page is, that makes the time grow with the square of the page. A
+// style sheet of the view (never part of the page) keeps the document out
+// of layout until it has been parsed whole, then goes, so the page is laid
+// out once and looks as it would without it.
+void HoldLayoutUntilParsed(QWebEnginePage* page)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tintwr-hold-layout"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(
+        "(function () {"
+        "  var hold = new CSSStyleSheet();"
+        "  hold.replaceSync('html { display: none !important; }');"
+        "  document.adoptedStyleSheets = document.adoptedStyleSheets.concat([hold]);"
+        "  document.addEventListener('DOMContentLoaded', function () {"
+        "    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function (s) { return s !== hold; });"
+        "  });"
+        "})();"));
+    page->scripts().insert(script);
+}
+
 }  // namespace
 
 bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
@@ -118,6 +145,7 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
     QObject::connect(page, &QWebEnginePage::loadingChanged, host,
         [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
     QObject::connect(page, &QWebEnginePage::selectionChanged, host, [this] { m_selectionCurrent = true; });
+    HoldLayoutUntilParsed(page);
     browser->setPage(page);
     SetControlId(browser, int(AFX_IDW_PANE_FIRST));
 
