@@ -4,7 +4,8 @@
 // page is on disk), loading the source tab from the page, and handing the
 // tags to the clipboard. Each iteration also copies the same bytes with
 // memcpy, so both rates meet the same load on the machine; the summary gives
-// their ratio.
+// their ratio. peak_rss_MiB is the process's peak resident memory during the
+// benchmark.
 
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
@@ -110,6 +111,28 @@ std::uint64_t FileSize(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 ? std::uint64_t(st.st_size) : 0;
 }
 
+// The process's peak resident memory since the last reset, in MiB.
+double PeakRssMiB()
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double kb = 0;
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf", &kb) == 1)
+            break;
+    if (f)
+        std::fclose(f);
+    return kb / 1024;
+}
+
+void ResetPeakRss()
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 // Both rates over the bytes of one pass.
 void Report(benchmark::State& state, double bytes, double seconds, double copySeconds)
 {
@@ -117,6 +140,7 @@ void Report(benchmark::State& state, double bytes, double seconds, double copySe
     state.counters["bytes"] = bytes;
     state.counters["rate"] = total / seconds;
     state.counters["memcpy_rate"] = total / copySeconds;
+    state.counters["peak_rss_MiB"] = PeakRssMiB();
 }
 
 double TimeMemcpy(std::string& to, const std::string& from)
@@ -268,7 +292,11 @@ int main(int argc, char** argv)
         {"ClipboardTags", BM_ClipboardTags}, {"LeaveEditTab", BM_LeaveEditTab}, {"SourceLoad", BM_SourceLoad}};
     for (const Path& p : paths)
         for (const Sized& size : kSizes)
-            benchmark::RegisterBenchmark((std::string(p.name) + "/" + size.name).c_str(), p.fn, size)
+            benchmark::RegisterBenchmark((std::string(p.name) + "/" + size.name).c_str(),
+                [fn = p.fn, size](benchmark::State& state) {
+                    ResetPeakRss();
+                    fn(state, size);
+                })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(size.bytes > (1u << 20) ? 2 : 10);
