@@ -8,7 +8,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
-#include <QVBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -150,9 +151,11 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
     SetControlId(browser, int(AFX_IDW_PANE_FIRST));
 
     // The browser covers the whole client area, whatever size the host takes.
-    auto* layout = new QVBoxLayout(host);
+    // A message shown in place of a page lies over the browser, which stays
+    // shown (a browser hidden before its first page would not lay it out).
+    auto* layout = new QStackedLayout(host);
+    layout->setStackingMode(QStackedLayout::StackAll);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     layout->addWidget(browser);
     host->setFocusProxy(browser);
     host->show();
@@ -188,6 +191,7 @@ void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char
 {
     if (!m_page || !url || !*url)
         return;
+    HideMessage();
     QWebEngineHttpRequest request(NavigationUrl(url));
     if (headers)
         SetHeaders(request, headers);
@@ -200,9 +204,24 @@ void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char
 
 void CHtmlCtrl::ShowMessagePage(const QString& message)
 {
-    if (m_page)
-        m_page->setHtml(QStringLiteral("<!DOCTYPE html><html><body><p>%1</p></body></html>")
-                            .arg(message.toHtmlEscaped()));
+    if (!m_host || !m_browser)
+        return;
+    if (!m_message) {
+        m_message = new QLabel(m_host);
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setWordWrap(true);
+        m_message->setAutoFillBackground(true);
+        m_host->layout()->addWidget(m_message);
+    }
+    m_message->setText(message);
+    m_message->show();
+    static_cast<QStackedLayout*>(m_host->layout())->setCurrentWidget(m_message);
+}
+
+void CHtmlCtrl::HideMessage()
+{
+    if (m_message)
+        m_message->hide();
 }
 
 void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
@@ -217,6 +236,7 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
         m_page->triggerAction(QWebEnginePage::SelectAll);
         break;
     case OLECMDID_REFRESH:
+        HideMessage();
         m_page->triggerAction(QWebEnginePage::Reload);
         break;
     default:

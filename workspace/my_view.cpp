@@ -157,16 +157,26 @@ void CMyView::OnActivatePage(int, UINT id)
 {
     // Both tabs read the page only once it is complete.
     if (id == kPreviewPageId) {
-        m_writer.WhenWritten([this] {
-            if (m_pageTooLarge)
-                m_wndHtml.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
-            else
-                // The bare path: the control serves it as the page it is.
-                m_wndHtml.Navigate(m_previewPath.c_str());
-        });
+        m_writer.WhenWritten([this] { ShowPreview(false); });
     } else if (id == kSourcePageId) {
         m_writer.WhenWritten([this] { LoadSourceFromPreviewFile(); });
     }
+}
+
+void CMyView::ShowPreview(bool reload)
+{
+    struct stat st;
+    const bool tooLarge = m_pageTooLarge
+        || (::stat(m_previewPath.c_str(), &st) == 0 && std::uint64_t(st.st_size) > m_limits.browserPage);
+    if (tooLarge) {
+        m_wndHtml.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
+    } else if (reload && !m_previewShowsMessage) {
+        m_wndHtml.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    } else {
+        // The bare path: the control serves it as the page it is.
+        m_wndHtml.Navigate(m_previewPath.c_str());
+    }
+    m_previewShowsMessage = tooLarge;
 }
 
 void CMyView::LoadSourceFromPreviewFile()
@@ -236,7 +246,7 @@ void CMyView::WritePreview()
     job.lines = GetLines();
     // A page beyond what can be shown is not made, and no earlier page is
     // left to be shown in its place.
-    m_pageTooLarge = TagsTextSize(job.lines) > m_maxPageTags;
+    m_pageTooLarge = TagsTextSize(job.lines) > m_limits.pageTags;
     if (m_pageTooLarge) {
         m_writer.WhenWritten([this] { ::unlink(m_previewPath.c_str()); });
         return;

@@ -49,18 +49,19 @@ public:
     // that read it wait for it.
     bool IsWritingPreview() const { return m_writer.IsWriting(); }
 
-    // Tags beyond these sizes are not made: for the page, the preview tab
-    // and the source tab then say that the text is too large; for the
-    // clipboard, copying the tags is refused with a message. Both bound the
-    // memory that the page (held twice while it is written) and the
-    // clipboard's text take.
-    static constexpr std::size_t kMaxPageTagsBytes = std::size_t(512) << 20;
-    static constexpr std::size_t kMaxClipboardTagsBytes = std::size_t(1) << 30;
-    void SetSizeLimits(std::size_t pageTags, std::size_t clipboardTags)
+    // What is too large to make or show. The page (held twice while it is
+    // written) is not made for tags beyond pageTags: the preview and source
+    // tabs then say that the text is too large. A page beyond browserPage is
+    // written and shown on the source tab, but the browser, whose memory
+    // grows to some 80 times the page, is given the message instead. Tags
+    // beyond clipboardTags are not copied: a message says so.
+    struct SizeLimits
     {
-        m_maxPageTags = pageTags;
-        m_maxClipboardTags = clipboardTags;
-    }
+        std::size_t pageTags = std::size_t(512) << 20;
+        std::size_t browserPage = std::size_t(32) << 20;
+        std::size_t clipboardTags = std::size_t(1) << 30;
+    };
+    void SetSizeLimits(const SizeLimits& limits) { m_limits = limits; }
 
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     const CCommandMap* GetCommandMap() const override { return &m_commands; }
@@ -109,6 +110,9 @@ private:
     void OnPreviewWritten(const PreviewWriteResult& result, bool idle);
     void ReportPreviewFailure(const PreviewWriteResult& result);
     void ShowBusy(bool busy);
+    // The page in the browser once it is complete, or the message when it
+    // is too large: navigated to, or reloaded when it is already shown.
+    void ShowPreview(bool reload);
     void ShowMessage(const QString& text, MsgIcon icon);
 
     // The commands of the Edit and HTML menus and copy tags, acting on the
@@ -156,8 +160,9 @@ private:
     CPreviewWriter m_writer;
     // The text's page was too large to make when the edit tab was left.
     bool m_pageTooLarge = false;
-    std::size_t m_maxPageTags = kMaxPageTagsBytes;
-    std::size_t m_maxClipboardTags = kMaxClipboardTagsBytes;
+    SizeLimits m_limits;
+    // The browser shows the message in place of the page.
+    bool m_previewShowsMessage = false;
     QWidget* m_busy = nullptr;
     // Last: its handlers only keep this view's address.
     CCommandMap m_commands = BuildCommandMap();

@@ -62,7 +62,7 @@ bool CMyView::BrowserEnables(int cmdID) const
 void CMyView::OnFileCopyTags()
 {
     const std::vector<std::string> lines = GetLines();
-    if (TagsTextSize(lines) > m_maxClipboardTags) {
+    if (TagsTextSize(lines) > m_limits.clipboardTags) {
         ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
         return;
     }
@@ -217,10 +217,5 @@ void CMyView::RefreshPreview()
     if (GetActiveIndex() != kPreviewTab)
         return;
     WritePreview();
-    m_writer.WhenWritten([this] {
-        if (m_pageTooLarge)
-            m_wndHtml.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
-        else
-            m_wndHtml.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
-    });
+    m_writer.WhenWritten([this] { ShowPreview(true); });
 }

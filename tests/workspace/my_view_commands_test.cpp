@@ -497,7 +497,9 @@ TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
 TEST_F(WorkspaceCommands, CopyTagsBeyondTheClipboardLimitIsRefusedWithAMessage)
 {
     View().GetTextEdit().SetWindowText("abcd");
-    View().SetSizeLimits(CMyView::kMaxPageTagsBytes, TagsTextSize({"abcd"}) - 1);
+    CMyView::SizeLimits limits;
+    limits.clipboardTags = TagsTextSize({"abcd"}) - 1;
+    View().SetSizeLimits(limits);
     SetClipboard(QStringLiteral("before"));
     m_prompts.QueueMessageAnswer(MsgAnswer::Ok);
     Choose(ID_FILE_COPY_TAGS);
@@ -506,7 +508,8 @@ TEST_F(WorkspaceCommands, CopyTagsBeyondTheClipboardLimitIsRefusedWithAMessage)
         QString::fromUtf8("生成タグが大きすぎるため、クリップボードへコピーできません。"));
     EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
 
-    View().SetSizeLimits(CMyView::kMaxPageTagsBytes, TagsTextSize({"abcd"}));
+    limits.clipboardTags = TagsTextSize({"abcd"});
+    View().SetSizeLimits(limits);
     Choose(ID_FILE_COPY_TAGS);
     EXPECT_TRUE(ClipboardText().startsWith(QStringLiteral("<font")));
 }

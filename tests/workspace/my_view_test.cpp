@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <array>
@@ -381,28 +382,50 @@ TEST_F(ViewTest, ALargePageThatCannotBeWrittenIsReportedOnceTheWriteHasEnded)
     EXPECT_FALSE(FileExists(PreviewPath()));
 }
 
-TEST_F(ViewTest, APageTooLargeToMakeIsNotWrittenAndBothTabsSaySo)
+TEST_F(ViewTest, APageTooLargeToMakeOrToShowGivesTheMessageInItsPlace)
 {
     CMyView& view = OpenView();
-    view.GetTextEdit().SetWindowText("ab");
-    ClickTab(2);
-    ASSERT_TRUE(FileExists(PreviewPath()));
-    ClickTab(0);
-
     const std::string text = "abcd";
-    view.SetSizeLimits(TagsTextSize({text}) - 1, CMyView::kMaxClipboardTagsBytes);
+    const std::string message = Cp932FromUtf8("テキストが大きすぎるため、プレビューを表示できません。");
     view.GetTextEdit().SetWindowText(text);
-    ClickTab(1);
-    EXPECT_FALSE(FileExists(PreviewPath()));
-    QWebEnginePage* page = view.GetHtmlCtrl().GetBrowser()->page();
-    // Answers may come after the wait has ended: they write to a shared text.
-    auto shown = std::make_shared<QString>();
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (page->toPlainText([shown](const QString& t) { *shown = t; }),
-            shown->contains(QString::fromUtf8("大きすぎる"))),
-        15000);
-    ClickTab(2);
-    EXPECT_EQ(view.GetSourceEdit().GetWindowText(),
-        Cp932FromUtf8("テキストが大きすぎるため、プレビューを表示できません。"));
+    const std::size_t tags = TagsTextSize({text});
+    const std::size_t page = BuildPreviewPage(view.GetBgColor(), view.GetPreviewFont().GetLogFont(),
+        view.GenerateTags(), GetScreenLogPixelsY()).size();
+    QWebEngineView* browser = view.GetHtmlCtrl().GetBrowser();
+    const QUrl fileUrl = LocalFileSchemeUrl(QFile::decodeName(PreviewPath().c_str()));
+
+    const struct
+    {
+        const char* name;
+        std::size_t pageTags, browserPage;
+        bool written;
+        bool browserGetsPage;
+    } cases[] = {
+        {"too large to make", tags - 1, page, false, false},
+        {"within the limits", tags, page, true, true},
+        {"too large for the browser", tags, page - 1, true, false},
+        {"within them again", tags, page, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMyView::SizeLimits limits;
+        limits.pageTags = c.pageTags;
+        limits.browserPage = c.browserPage;
+        view.SetSizeLimits(limits);
+        ClickTab(0);
+        ClickTab(1);
+        EXPECT_EQ(FileExists(PreviewPath()), c.written);
+        QLabel* label = view.GetHtmlCtrl().GetMessageLabel();
+        if (c.browserGetsPage) {
+            EXPECT_EQ(label, nullptr);
+            QTRY_COMPARE(browser->url(), fileUrl);
+        } else {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QString::fromStdString(Utf8FromCp932(message)));
+            EXPECT_EQ(label->geometry(), view.GetHtmlCtrl().GetBrowser()->geometry());
+        }
+        ClickTab(2);
+        EXPECT_EQ(view.GetSourceEdit().GetWindowText(), c.written ? ReadBytes(PreviewPath()) : message);
+    }
     EXPECT_TRUE(Messages().empty());
 }
