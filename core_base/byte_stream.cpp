@@ -117,7 +117,8 @@ std::string ResolveTarget(const std::string& path)
 
 std::string TempName(const std::string& target)
 {
-    static std::mt19937 rng{std::random_device{}() ^ unsigned(::getpid())};
+    // One generator per thread: the preview page is written on a thread of its own.
+    thread_local std::mt19937 rng{std::random_device{}() ^ unsigned(::getpid())};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
