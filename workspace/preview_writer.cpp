@@ -6,9 +6,11 @@
 
 namespace {
 
-PreviewWriteResult WriteJob(const CPreviewWriter::Job& job)
+PreviewWriteResult WriteJob(CPreviewWriter::Job& job)
 {
     const std::string tags = BuildTagsText(job.lines, job.corners);
+    // The lines are not needed once their tags are made.
+    std::vector<std::string>().swap(job.lines);
     return WritePreviewFile(job.path, job.background, job.font, tags, job.logPixelsY);
 }
 
@@ -40,7 +42,7 @@ std::optional<PreviewWriteResult> CPreviewWriter::Write(Job job)
 
 void CPreviewWriter::Start(Job job)
 {
-    m_worker = std::thread([this, job = std::move(job)] {
+    m_worker = std::thread([this, job = std::move(job)]() mutable {
         const PreviewWriteResult result = WriteJob(job);
         // Back on the owner's thread; the owner joins before it goes away.
         QMetaObject::invokeMethod(this, [this, result] { OnWorkerDone(result); }, Qt::QueuedConnection);
