@@ -3,8 +3,6 @@
 #include "core_base/version.h"
 #include "core_project/face_names.h"
 
-#include <string>
-
 // The program's string table, as UTF-8: the application title, the
 // document string and the program's own messages and captions.
 
@@ -32,18 +30,7 @@ inline constexpr char kPageTooLarge[] = "テキストが大きすぎるため、
 inline constexpr char kWritingPreview[] = "プレビューを作成しています...";
 // copying the tags refused
 inline constexpr char kTagsTooLarge[] = "生成タグが大きすぎるため、クリップボードへコピーできません。";
-
-enum DocStringIndex {
-    windowTitle = 0,
-    docName,
-    fileNewName,
-    filterName,
-    filterExt,
-    regFileTypeId,
-    regFileTypeName,
-};
-
-// One field of the document string; empty when it has none.
-std::string DocString(DocStringIndex index);
+// a text too large for the memory there is to generate, show or copy
+inline constexpr char kOutOfMemory[] = "ﾒﾓﾘが不足しています。";
 
 } // namespace strings

@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -186,8 +187,13 @@ void CMyView::LoadSourceFromPreviewFile()
         return;
     }
     // Missing or unreadable: the source keeps what it showed.
-    if (!m_previewPath.empty())
+    if (m_previewPath.empty())
+        return;
+    try {
         m_wndSource.LoadFile(m_previewPath);
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemory();
+    }
 }
 
 int CMyView::GetMaxLineLength()
@@ -243,7 +249,13 @@ void CMyView::WritePreview()
     if (m_previewPath.empty())
         return;
     CPreviewWriter::Job job;
-    job.lines = GetLines();
+    try {
+        job.lines = GetLines();
+    } catch (const std::bad_alloc&) {
+        // The page written before stays; the text and the document too.
+        ShowOutOfMemory();
+        return;
+    }
     // A page beyond what can be shown is not made, and no earlier page is
     // left to be shown in its place.
     m_pageTooLarge = TagsTextSize(job.lines) > m_limits.pageTags;
@@ -273,6 +285,10 @@ void CMyView::OnPreviewWritten(const PreviewWriteResult& result, bool idle)
 
 void CMyView::ReportPreviewFailure(const PreviewWriteResult& result)
 {
+    if (result.status == PreviewWriteResult::Status::Failed && result.error == ENOMEM) {
+        ShowOutOfMemory();
+        return;
+    }
     if (result.status == PreviewWriteResult::Status::Failed)
         ShowMessage(QString::fromStdString(FileErrorMessage(
                         CFileException::ErrnoToCause(result.error), m_previewPath)),
@@ -383,6 +399,11 @@ void CMyView::LayoutControls()
         m_wndSource.SetGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)));
     if (m_busy)
         m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+}
+
+void CMyView::ShowOutOfMemory()
+{
+    ShowMessage(QString::fromUtf8(strings::kOutOfMemory), MsgIcon::Exclamation);
 }
 
 void CMyView::ShowMessage(const QString& text, MsgIcon icon)

@@ -114,6 +114,8 @@ private:
     // is too large: navigated to, or reloaded when it is already shown.
     void ShowPreview(bool reload);
     void ShowMessage(const QString& text, MsgIcon icon);
+    // A text too large to generate, show or copy: said, and nothing changed.
+    void ShowOutOfMemory();
 
     // The commands of the Edit and HTML menus and copy tags, acting on the
     // active tab, with their enabling rules (my_view_commands.cpp).

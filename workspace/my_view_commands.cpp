@@ -6,6 +6,8 @@
 #include "resources/strings.h"
 #include "workspace/clipboard_text.h"
 
+#include <new>
+
 namespace {
 
 template <class Edit>
@@ -61,12 +63,17 @@ bool CMyView::BrowserEnables(int cmdID) const
 
 void CMyView::OnFileCopyTags()
 {
-    const std::vector<std::string> lines = GetLines();
-    if (TagsTextSize(lines) > m_limits.clipboardTags) {
-        ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
-        return;
+    try {
+        const std::vector<std::string> lines = GetLines();
+        if (TagsTextSize(lines) > m_limits.clipboardTags) {
+            ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
+            return;
+        }
+        SetClipboardText(lines.empty() ? std::string() : BuildTagsText(lines, GetCornerColors()));
+    } catch (const std::bad_alloc&) {
+        // The clipboard keeps what it held.
+        ShowOutOfMemory();
     }
-    SetClipboardText(lines.empty() ? std::string() : BuildTagsText(lines, GetCornerColors()));
 }
 
 void CMyView::OnUpdateFileCopyTags(CCmdUI& ui)

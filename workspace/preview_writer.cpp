@@ -3,15 +3,23 @@
 #include "core_gradient/tags_text.h"
 
 #include <QMetaObject>
+#include <cerrno>
+#include <new>
 
 namespace {
 
+// A page that there is no memory for fails with ENOMEM; the page written
+// before stays.
 PreviewWriteResult WriteJob(CPreviewWriter::Job& job)
 {
-    const std::string tags = BuildTagsText(job.lines, job.corners);
-    // The lines are not needed once their tags are made.
-    std::vector<std::string>().swap(job.lines);
-    return WritePreviewFile(job.path, job.background, job.font, tags, job.logPixelsY);
+    try {
+        const std::string tags = BuildTagsText(job.lines, job.corners);
+        // The lines are not needed once their tags are made.
+        std::vector<std::string>().swap(job.lines);
+        return WritePreviewFile(job.path, job.background, job.font, tags, job.logPixelsY);
+    } catch (const std::bad_alloc&) {
+        return {PreviewWriteResult::Status::Failed, ENOMEM};
+    }
 }
 
 } // namespace
