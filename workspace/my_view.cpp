@@ -23,6 +23,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QTabBar>
+#include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -45,7 +46,7 @@ CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* 
     , m_previewPath(TempPreviewPath(exePath).value_or(std::string()))
 {
     connect(&m_writer, &CPreviewWriter::Finished, this,
-        [this](const PreviewWriteResult& result, bool idle) { OnPreviewWritten(result, idle); });
+        [this](const CPreviewWriter::Outcome& outcome, bool idle) { OnPreviewWritten(outcome, idle); });
     ModifyStyle(this, 0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     OnCreate();
 }
@@ -250,17 +251,13 @@ void CMyView::WritePreview()
         return;
     CPreviewWriter::Job job;
     try {
-        job.lines = GetLines();
+        // The edit's text as it holds it, copied at once; its lines are
+        // made from it where the page is made, as GenerateTags makes them.
+        if (QPlainTextEdit* edit = m_wndEdit.GetWidget())
+            job.text = edit->document()->toRawText();
     } catch (const std::bad_alloc&) {
         // The page written before stays; the text and the document too.
         ShowOutOfMemory();
-        return;
-    }
-    // A page beyond what can be shown is not made, and no earlier page is
-    // left to be shown in its place.
-    m_pageTooLarge = TagsTextSize(job.lines) > m_limits.pageTags;
-    if (m_pageTooLarge) {
-        m_writer.WhenWritten([this] { ::unlink(m_previewPath.c_str()); });
         return;
     }
     job.path = m_previewPath;
@@ -268,19 +265,21 @@ void CMyView::WritePreview()
     job.font = m_fontHtml.GetLogFont();
     job.corners = GetCornerColors();
     job.logPixelsY = GetScreenLogPixelsY();
+    job.maxTagsBytes = m_limits.pageTags;
     // The source's pages of the old page are not needed while a new one is made.
     m_wndSource.ReleaseMemory();
-    if (const auto result = m_writer.Write(std::move(job)))
-        ReportPreviewFailure(*result);
+    if (const auto outcome = m_writer.Write(std::move(job)))
+        OnPreviewWritten(*outcome, true);
     else
         ShowBusy(true);
 }
 
-void CMyView::OnPreviewWritten(const PreviewWriteResult& result, bool idle)
+void CMyView::OnPreviewWritten(const CPreviewWriter::Outcome& outcome, bool idle)
 {
+    m_pageTooLarge = outcome.tooLarge;
     if (idle)
         ShowBusy(false);
-    ReportPreviewFailure(result);
+    ReportPreviewFailure(outcome.result);
 }
 
 void CMyView::ReportPreviewFailure(const PreviewWriteResult& result)

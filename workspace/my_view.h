@@ -107,7 +107,7 @@ private:
     // The text edit's lines as GenerateTags gathers them.
     std::vector<std::string> GetLines();
     std::array<COLORREF, 4> GetCornerColors() const;
-    void OnPreviewWritten(const PreviewWriteResult& result, bool idle);
+    void OnPreviewWritten(const CPreviewWriter::Outcome& outcome, bool idle);
     void ReportPreviewFailure(const PreviewWriteResult& result);
     void ShowBusy(bool busy);
     // The page in the browser once it is complete, or the message when it

@@ -1,24 +1,48 @@
 #include "workspace/preview_writer.h"
 
 #include "core_gradient/tags_text.h"
+#include "framework/qt_code_page.h"
 
 #include <QMetaObject>
 #include <cerrno>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
+std::vector<std::string> LinesOf(const QString& text)
+{
+    std::vector<std::string> lines;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = text.indexOf(QChar::ParagraphSeparator, start);
+        lines.push_back(Cp932FromQString(text.mid(start, end < 0 ? -1 : end - start)));
+        if (end < 0)
+            return lines;
+        start = end + 1;
+    }
+}
+
 // A page that there is no memory for fails with ENOMEM; the page written
 // before stays.
-PreviewWriteResult WriteJob(CPreviewWriter::Job& job)
+CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
 {
     try {
+        if (job.lines.empty() && !job.text.isEmpty()) {
+            job.lines = LinesOf(job.text);
+            job.text = QString();
+        }
+        if (TagsTextSize(job.lines) > job.maxTagsBytes) {
+            // No page, and no earlier one left to be shown in its place.
+            ::unlink(job.path.c_str());
+            return {{}, true};
+        }
         const std::string tags = BuildTagsText(job.lines, job.corners);
         // The lines are not needed once their tags are made.
         std::vector<std::string>().swap(job.lines);
-        return WritePreviewFile(job.path, job.background, job.font, tags, job.logPixelsY);
+        return {WritePreviewFile(job.path, job.background, job.font, tags, job.logPixelsY), false};
     } catch (const std::bad_alloc&) {
-        return {PreviewWriteResult::Status::Failed, ENOMEM};
+        return {{PreviewWriteResult::Status::Failed, ENOMEM}, false};
     }
 }
 
@@ -36,13 +60,14 @@ CPreviewWriter::~CPreviewWriter()
         m_worker.join();
 }
 
-std::optional<PreviewWriteResult> CPreviewWriter::Write(Job job)
+std::optional<CPreviewWriter::Outcome> CPreviewWriter::Write(Job job)
 {
     if (IsWriting()) {
         m_next = std::make_unique<Job>(std::move(job));
         return std::nullopt;
     }
-    if (TagsTextSize(job.lines) <= kInlineBytes)
+    const bool small = job.lines.empty() ? job.text.size() <= kInlineUnits : TagsTextSize(job.lines) <= kInlineBytes;
+    if (small)
         return WriteJob(job);
     Start(std::move(job));
     return std::nullopt;
@@ -51,13 +76,13 @@ std::optional<PreviewWriteResult> CPreviewWriter::Write(Job job)
 void CPreviewWriter::Start(Job job)
 {
     m_worker = std::thread([this, job = std::move(job)]() mutable {
-        const PreviewWriteResult result = WriteJob(job);
+        const Outcome outcome = WriteJob(job);
         // Back on the owner's thread; the owner joins before it goes away.
-        QMetaObject::invokeMethod(this, [this, result] { OnWorkerDone(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, outcome] { OnWorkerDone(outcome); }, Qt::QueuedConnection);
     });
 }
 
-void CPreviewWriter::OnWorkerDone(PreviewWriteResult result)
+void CPreviewWriter::OnWorkerDone(Outcome outcome)
 {
     if (!m_worker.joinable())
         return;
@@ -65,10 +90,10 @@ void CPreviewWriter::OnWorkerDone(PreviewWriteResult result)
     if (m_next) {
         std::unique_ptr<Job> next = std::move(m_next);
         Start(std::move(*next));
-        emit Finished(result, false);
+        emit Finished(outcome, false);
         return;
     }
-    emit Finished(result, true);
+    emit Finished(outcome, true);
     std::vector<std::function<void()>> actions;
     actions.swap(m_waiting);
     for (auto& action : actions)

@@ -4,7 +4,9 @@
 #include "core_gradient/preview_page.h"
 
 #include <QObject>
+#include <QString>
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -23,27 +25,40 @@ class CPreviewWriter : public QObject
 {
     Q_OBJECT
 public:
-    // What the page is made of, gathered on the caller's thread.
+    // What the page is made of, taken on the caller's thread: the lines in
+    // CP932, or, when there are none, a text edit's raw text (its blocks
+    // separated by U+2029), whose blocks are converted to lines as the edit
+    // converts them, on the writer's thread when the text is large.
     struct Job
     {
         std::string path;
         COLORREF background = 0;
         LOGFONT font{};
         std::vector<std::string> lines;
+        QString text;
         std::array<COLORREF, 4> corners{};
         int logPixelsY = 96;
+        // Tags beyond this make no page: the old page is deleted instead.
+        std::size_t maxTagsBytes = SIZE_MAX;
+    };
+    struct Outcome
+    {
+        PreviewWriteResult result;
+        bool tooLarge = false;
     };
 
-    // A page of tags up to this size is written at once.
+    // A page of tags up to this size is written at once; a raw text of up
+    // to kInlineUnits, whose tags take some 30 bytes a unit, too.
     static constexpr std::size_t kInlineBytes = 4 << 20;
+    static constexpr qsizetype kInlineUnits = qsizetype(kInlineBytes / 32);
 
     explicit CPreviewWriter(QObject* parent = nullptr);
     // Waits for a page being written; one still waiting is dropped.
     ~CPreviewWriter() override;
 
-    // The result when the page was written at once; nothing when it is
+    // The outcome when the page was written at once; nothing when it is
     // being written, or waits, in the background (Finished reports it).
-    std::optional<PreviewWriteResult> Write(Job job);
+    std::optional<Outcome> Write(Job job);
 
     bool IsWriting() const { return m_worker.joinable(); }
     // Runs action now when no page is being written, otherwise once the
@@ -55,11 +70,11 @@ public:
 
 signals:
     // A page written in the background; `idle` when none follows it.
-    void Finished(PreviewWriteResult result, bool idle);
+    void Finished(const CPreviewWriter::Outcome& outcome, bool idle);
 
 private:
     void Start(Job job);
-    void OnWorkerDone(PreviewWriteResult result);
+    void OnWorkerDone(Outcome outcome);
 
     std::thread m_worker;
     std::unique_ptr<Job> m_next;

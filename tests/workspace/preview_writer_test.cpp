@@ -1,11 +1,15 @@
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
+#include "framework/qt_code_page.h"
 #include "workspace/preview_writer.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -13,6 +17,11 @@
 #include <string>
 
 namespace {
+
+void WriteTo(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::string ReadBytes(const std::string& path)
 {
@@ -48,7 +57,8 @@ TEST_F(PreviewWriterTest, SmallPagesAreWrittenAtOnceAndLargeOnesBeforeAnyReaderR
     const auto small = Job(1000, 's');
     const auto result = writer.Write(small);
     ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->status, PreviewWriteResult::Status::Written);
+    EXPECT_EQ(result->result.status, PreviewWriteResult::Status::Written);
+    EXPECT_FALSE(result->tooLarge);
     EXPECT_EQ(ReadBytes(path), PageOf(small));
     bool ranAtOnce = false;
     writer.WhenWritten([&] { ranAtOnce = true; });
@@ -88,6 +98,47 @@ TEST_F(PreviewWriterTest, FinishWaitsForThePageBeingWrittenAndDropsTheRest)
     QCoreApplication::processEvents();
     EXPECT_FALSE(ran);
     EXPECT_FALSE(writer.IsWriting());
+}
+
+TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsMakeNoPage)
+{
+    QPlainTextEdit edit;
+    edit.setPlainText(QString::fromUtf8("a色\r\n\r\nｶﾅ\u00a0x\n"));
+    std::vector<std::string> lines;
+    for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+        lines.push_back(Cp932FromQString(b.text()));
+    auto fromLines = Job(0, 'x');
+    fromLines.lines = lines;
+    const std::string expected = PageOf(fromLines);
+
+    const struct
+    {
+        const char* name;
+        QString text;
+        std::size_t maxTags;
+        bool written;
+    } cases[] = {
+        {"small", edit.document()->toRawText(), SIZE_MAX, true},
+        {"large", edit.document()->toRawText() + QString(CPreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true},
+        {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTo(path, "old");
+        auto job = Job(0, 'x');
+        job.lines.clear();
+        job.text = c.text;
+        job.maxTagsBytes = c.maxTags;
+        QSignalSpy finished(&writer, &CPreviewWriter::Finished);
+        const auto outcome = writer.Write(job);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.IsWriting(); }, 60000));
+        const bool tooLarge = outcome ? outcome->tooLarge : finished.at(0).at(0).value<CPreviewWriter::Outcome>().tooLarge;
+        EXPECT_EQ(tooLarge, !c.written);
+        EXPECT_EQ(QFile::exists(QFile::decodeName(path.c_str())), c.written);
+        if (c.name == std::string("small")) {
+            EXPECT_EQ(ReadBytes(path), expected);
+        }
+    }
 }
 
 } // namespace
