@@ -1,6 +1,7 @@
 #include "app/my_app.h"
 #include "core_base/paths.h"
 #include "framework/qt_prompts.h"
+#include "framework/face_aliases.h"
 #include "framework/url_schemes.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     // The browser engine will not start as root with its sandbox on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Before the toolkit and the browser engine read their font configuration.
+    CFaceAliasConfig faceAliases;
     RegisterUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);

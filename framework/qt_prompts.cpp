@@ -1,17 +1,13 @@
 #include "framework/qt_prompts.h"
 
-#include "framework/font.h"
+#include "framework/font_chooser.h"
+#include "framework/screen_dpi.h"
 
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QCheckBox>
-#include <QFontDialog>
-#include <QFontInfo>
-#include <QGroupBox>
 #include <QMessageBox>
-#include <cstring>
 
 namespace {
 
@@ -109,33 +105,10 @@ std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial
 
 std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& initial)
 {
-    // A face this system lacks (such as the default editor face) is shown as
-    // the face that stands in for it.
-    QFont start = QFontFromLogFont(initial);
-    start.setFamily(QFontInfo(start).family());
-    QFontDialog dlg(start, owner);
-    dlg.setOption(QFontDialog::DontUseNativeDialog, true);
-    dlg.setOption(QFontDialog::ScalableFonts, true);
-    dlg.setOption(QFontDialog::NonScalableFonts, true);
-    // Screen fonts without effects: the dialog's group of underline and
-    // strike-out boxes is hidden, and the chosen font keeps the effects of
-    // the font it started from.
-    for (QGroupBox* group : dlg.findChildren<QGroupBox*>()) {
-        if (group->findChild<QCheckBox*>())
-            group->hide();
-        else
-            group->setMinimumHeight(group->fontMetrics().height() * 5);
-    }
+    CFontChooser dlg(initial, GetScreenLogPixelsY(), owner);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QFont selected = dlg.selectedFont();
-    LOGFONT chosen = LogFontFromQFont(selected);
-    // The face stays as it was named unless the user picked another one.
-    if (selected.family() == start.family())
-        std::memcpy(chosen.lfFaceName, initial.lfFaceName, sizeof chosen.lfFaceName);
-    chosen.lfUnderline = initial.lfUnderline;
-    chosen.lfStrikeOut = initial.lfStrikeOut;
-    return chosen;
+    return dlg.SelectedLogFont();
 }
 
 std::optional<QString> CQtPrompts::ChooseOpenFile(QWidget* owner, const FileChooserOptions& options)

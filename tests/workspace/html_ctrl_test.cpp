@@ -314,6 +314,46 @@ TEST_F(HtmlCtrlTest, RefreshRetriesAPageWhoseFileWasMissing)
     EXPECT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_SELECTALL); }));
 }
 
+TEST_F(HtmlCtrlTest, WindowsFacesOfAPageShowAsInstalledFamiliesOfTheirKind)
+{
+    const struct { const char* face; const char* family; } cases[] = {
+        {"ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
+        {"MS PGothic", "Noto Sans CJK JP"},
+        {"ＭＳ ゴシック", "Noto Sans Mono CJK JP"},
+        {"ＭＳ 明朝", "Noto Serif CJK JP"},
+        {"MS PMincho", "Noto Serif CJK JP"},
+        {"FixedSys", "Noto Sans Mono CJK JP"},
+    };
+    // The width of one run of text in a face tells the face.
+    std::string page = "<body>";
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const char* face : {c.face, c.family})
+            page += "<p><span id=\"s" + std::to_string(n++) + "\" style=\"font-family:'" + face
+                + "';font-size:20pt\">Tintwright 0123 WWii ゴシック</span></p>";
+    }
+    page += "<p><span id=\"serif\" style=\"font-family:'DejaVu Serif';font-size:20pt\">Tintwright 0123 WWii ゴシック</span></p>";
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    const std::string path = WritePage("faces.tmp", page);
+    ctrl.Navigate(path.c_str());
+    ASSERT_TRUE(WaitFor([&] { return BodyText(ctrl).contains("WWii"); }));
+    auto width = [&](const std::string& id) {
+        return RunScript(ctrl.GetBrowser()->page(),
+            QString::fromStdString("String(document.getElementById('" + id
+                + "').getBoundingClientRect().width)"));
+    };
+    const QString serif = width("serif");
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        const QString asked = width("s" + std::to_string(n++));
+        const QString installed = width("s" + std::to_string(n++));
+        EXPECT_EQ(asked, installed);
+        EXPECT_NE(installed, serif);
+    }
+}
+
 TEST(LocalFileScheme, ServesPagesAsShiftJisAndResourcesByTheirType)
 {
     const char* const cases[][2] = {
