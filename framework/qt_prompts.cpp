@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 
 namespace {
@@ -70,10 +74,16 @@ QStringList QtNameFilters(const QStringList& filters)
     return out;
 }
 
-MsgAnswer CQtPrompts::MessageBox(QWidget* owner, const QString& text, const QString& caption,
-    MsgIcon icon, MsgButtons buttons)
+int TitleBarWidthFor(const QString& title)
 {
-    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    // The window manager draws the caption in its title font, with the
+    // window's icon before it and its buttons after it.
+    const QFontMetrics fm(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return fm.horizontalAdvance(title) + fm.height() * 7;
+}
+
+void PrepareMessageBox(QMessageBox& box, MsgButtons buttons)
+{
     if (buttons == MsgButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
@@ -81,6 +91,20 @@ MsgAnswer CQtPrompts::MessageBox(QWidget* owner, const QString& text, const QStr
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    // The box sizes itself to its layout, so the caption's room is a row of
+    // the layout: a box narrower than its caption would have it cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = TitleBarWidthFor(box.windowTitle());
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
+    }
+}
+
+MsgAnswer CQtPrompts::MessageBox(QWidget* owner, const QString& text, const QString& caption,
+    MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    PrepareMessageBox(box, buttons);
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;

@@ -1,11 +1,14 @@
 #include "app/about_dlg.h"
 #include "framework/dialog_template.h"
 #include "framework/font.h"
+#include "framework/qt_prompts.h"
 #include "framework/screen_dpi.h"
 #include "resources/about_template.h"
 #include "resources/dialog_templates.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -88,6 +91,34 @@ TEST(DialogUnits, TextStaticsWidenTheBaseJustEnough)
     EXPECT_EQ(taller.cx, own.cx);
     // A static without text changes nothing.
     EXPECT_EQ(TemplateBaseUnits(templateWith(1, 1, ""), font).cx, own.cx);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageBoxes, AreWideEnoughForTheirCaption)
+{
+    const struct { const char* text; MsgButtons buttons; } cases[] = {
+        {"x", MsgButtons::Ok},
+        {"無題 への変更を保存しますか?", MsgButtons::YesNoCancel},
+        {"'/a/very/long/path/that/is/wider/than/any/caption/of/the/program/tintwr.html' を開くことができません。(Error:2)",
+            MsgButtons::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Velmor Tintwright"), QString::fromUtf8(c.text));
+        PrepareMessageBox(box, c.buttons);
+        box.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(box.width(), TitleBarWidthFor(box.windowTitle()));
+        // The text still shows whole.
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->width(), std::min(label->sizeHint().width(), label->minimumSizeHint().width()));
+        EXPECT_EQ(box.buttons().size(), c.buttons == MsgButtons::Ok ? 1 : 3);
+        box.close();
+    }
 }
 
 }  // namespace
