@@ -160,8 +160,11 @@ std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChoo
         // The chosen name's folder must exist; the chooser stays open until it does.
         if (QFileInfo(chosen.absolutePath()).isDir())
             return chosen.absoluteFilePath();
-        QMessageBox::warning(&dlg, options.title,
+        QMessageBox box(QMessageBox::Warning, options.title,
             QStringLiteral("%1\nフォルダが見つかりません。フォルダ名を確かめてください。")
-                .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                .arg(QDir::toNativeSeparators(chosen.absolutePath())),
+            QMessageBox::NoButton, &dlg);
+        PrepareMessageBox(box, MsgButtons::Ok);
+        box.exec();
     }
 }
