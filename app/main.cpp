@@ -1,12 +1,11 @@
 #include "app/my_app.h"
 #include "core_base/paths.h"
-#include "framework/qt_prompts.h"
 #include "framework/face_aliases.h"
+#include "framework/qt_prompts.h"
+#include "framework/ui_language.h"
 #include "framework/url_schemes.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -20,9 +19,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
 
-    QTranslator translator;
-    if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&translator);
+    CJapaneseUi japanese;
 
     CQtPrompts prompts;
     CMyApp app(ExecutablePath());

@@ -1,6 +1,7 @@
 #include "framework/qt_prompts.h"
 
 #include "framework/font_chooser.h"
+#include "framework/localized_file_model.h"
 #include "framework/screen_dpi.h"
 
 #include <QColorDialog>
@@ -38,8 +39,14 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+} // namespace
+
 void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options)
 {
+    // The toolkit's own chooser, which speaks the program's language
+    // whatever the desktop's is.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setProxyModel(new CLocalizedFileModel(&dlg));
     dlg.setWindowTitle(options.title);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = QtNameFilters(options.filters);
@@ -54,8 +61,6 @@ void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options)
         dlg.selectFile(fi.fileName());
     }
 }
-
-} // namespace
 
 QStringList QtNameFilters(const QStringList& filters)
 {

@@ -26,3 +26,7 @@ class QMessageBox;
 int TitleBarWidthFor(const QString& title);
 // The buttons of a message box, and room for its caption.
 void PrepareMessageBox(QMessageBox& box, MsgButtons buttons);
+
+class QFileDialog;
+// The toolkit's chooser with the options' title, filters, suffix and name.
+void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options);

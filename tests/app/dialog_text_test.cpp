@@ -1,12 +1,23 @@
 #include "app/about_dlg.h"
 #include "framework/dialog_template.h"
 #include "framework/font.h"
+#include "framework/font_chooser.h"
 #include "framework/qt_prompts.h"
 #include "framework/screen_dpi.h"
+#include "framework/ui_language.h"
 #include "resources/about_template.h"
 #include "resources/dialog_templates.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -119,6 +130,82 @@ TEST(MessageBoxes, AreWideEnoughForTheirCaption)
         EXPECT_EQ(box.buttons().size(), c.buttons == MsgButtons::Ok ? 1 : 3);
         box.close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool HasLatinLetters(const QString& s)
+{
+    return s.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
+
+TEST(JapaneseUi, FileChooserColumnsAndDatesReadInJapanese)
+{
+    CJapaneseUi japanese;
+    ASSERT_TRUE(japanese.HasTranslation());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("a.twr"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\x00\x01\x02", 3));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+
+    QFileDialog dlg;
+    FileChooserOptions options;
+    options.title = QStringLiteral("開く");
+    options.filters = {QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*")};
+    options.proposedPath = file;
+    PrepareFileDialog(dlg, options);
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.show();
+    auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel* model = view->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }, 10000));
+
+    QStringList headers;
+    for (int c = 0; c < 4; ++c)
+        headers.append(model->headerData(c, Qt::Horizontal).toString());
+    EXPECT_FALSE(HasLatinLetters(headers.join(QLatin1Char(' ')))) << headers.join(' ').toStdString();
+    for (int r = 0; r < 2; ++r) {
+        const QString name = model->index(r, 0, view->rootIndex()).data().toString();
+        SCOPED_TRACE(name.toStdString());
+        const QString size = model->index(r, 1, view->rootIndex()).data().toString();
+        const QString kind = model->index(r, 2, view->rootIndex()).data().toString();
+        const QString date = model->index(r, 3, view->rootIndex()).data().toString();
+        EXPECT_FALSE(kind.isEmpty());
+        for (const QString& text : {size, kind, date})
+            EXPECT_FALSE(HasLatinLetters(text)) << text.toStdString();
+        const QFileInfo info(dir.filePath(name));
+        EXPECT_EQ(date, QLocale(QLocale::Japanese, QLocale::Japan).toString(info.lastModified(), QLocale::ShortFormat));
+        if (name == QStringLiteral("sub")) {
+            EXPECT_EQ(size, QString());
+            EXPECT_EQ(kind, QStringLiteral("フォルダ"));
+        } else {
+            EXPECT_EQ(size, QStringLiteral("3 バイト"));
+        }
+    }
+    // The titles, filters and the proposed name stay the program's.
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("開く"));
+    EXPECT_TRUE(dlg.testOption(QFileDialog::DontUseNativeDialog));
+    dlg.close();
+}
+
+TEST(JapaneseUi, FontStylesReadInTheToolkitsJapaneseWords)
+{
+    CJapaneseUi japanese;
+    ASSERT_TRUE(japanese.HasTranslation());
+    const char* const cases[][2] = {
+        {"Regular", "標準"}, {"Book", "標準"}, {"Bold", "太字"}, {"Oblique", "斜体"}, {"Italic", "斜体"},
+        {"Bold Oblique", "太字 斜体"}, {"ExtraLight", "極細"}, {"Light", "細字"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StyleCaption(QString::fromLatin1(c[0])), QString::fromUtf8(c[1])) << c[0];
 }
 
 }  // namespace
