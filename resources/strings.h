@@ -26,6 +26,11 @@ inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 // the About dialog's button
 inline constexpr char kOk[] = "OK";
 
+// the preview's context menu
+inline constexpr char kPreviewCopy[] = "コピー(&C)";
+inline constexpr char kPreviewSelectAll[] = "すべて選択(&A)";
+inline constexpr char kPreviewRefresh[] = "最新の情報に更新(&R)";
+
 enum DocStringIndex {
     windowTitle = 0,
     docName,
