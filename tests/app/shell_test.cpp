@@ -447,7 +447,7 @@ TEST_F(Shell, AltWithACharacterOpensItsMenuOrDoesNothing)
         if (popup)
             popup->close();
         QApplication::setActiveWindow(Frame());
-        View()->GetTextEdit().GetSafeHwnd()->setFocus();
+        View()->GetTextEdit().GetWidget()->setFocus();
         EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "");
         EXPECT_FALSE(Doc()->IsModified());
     }

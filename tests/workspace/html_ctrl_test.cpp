@@ -344,7 +344,7 @@ TEST_F(HtmlCtrlTest, AMissingFileShowsAnEmptyPageNotTheEnginesErrorPage)
         EXPECT_FALSE(html.contains("gone.tmp")) << html.toStdString();
         EXPECT_FALSE(Enabled(ctrl, OLECMDID_SELECTALL));
         EXPECT_TRUE(Enabled(ctrl, OLECMDID_REFRESH));
-        EXPECT_EQ(ctrl.GetSafeHwnd()->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_EQ(ctrl.GetWidget()->palette().color(QPalette::Window), QColor(Qt::white));
     }
     // Once the file is there, a refresh shows it.
     WritePage("gone.tmp", "戻った");
