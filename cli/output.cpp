@@ -27,10 +27,13 @@ bool WriteStdout(std::string_view bytes, std::string& error)
 
 bool WriteOutput(const std::optional<std::string>& path, std::string_view bytes, std::string& error)
 {
-    if (!path)
+    if (!path || *path == "-")
         return WriteStdout(bytes, error);
     try {
-        FileWriteStream file(*path);
+        // A pipe, a device or a terminal named with -o is written as it is,
+        // as a shell's redirection would; a regular file is replaced
+        // atomically.
+        FileWriteStream file(*path, NonRegularTarget::WriteInPlace);
         file.Write(bytes.data(), bytes.size());
         file.Commit();
     } catch (const StreamError& e) {

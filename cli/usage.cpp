@@ -25,7 +25,8 @@ std::string UsageText()
            "  --italic                an italic font\n"
            "  --dpi N                 the screen's pixels per inch (default 96)\n"
            "  --encoding utf-8|cp932  how INPUT is read and the output written (default utf-8)\n"
-           "  -o FILE                 write to FILE instead of standard output\n"
+           "  -o FILE                 write to FILE instead of standard output (\"-\": standard\n"
+           "                          output; a pipe or a device is written as it is)\n"
            "  --help                  print this help\n"
            "  --version               print the version\n";
 }

@@ -1,6 +1,7 @@
 #include "core_base/ini_file.h"
 
 #include "core_base/byte_stream.h"
+#include "core_base/interprocess_lock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -178,6 +179,17 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
     return found;
 }
 
+// Each write reads the whole file, changes it and writes it back; two
+// processes doing that at once would lose one's change. The lock file
+// beside the file serialises them; a holder that never lets go costs a
+// bounded wait, then the write goes ahead anyway.
+constexpr auto kWriteLockWait = std::chrono::seconds(2);
+
+InterprocessLock LockForWriting(const std::string& path)
+{
+    return InterprocessLock(path + ".lock", kWriteLockWait);
+}
+
 } // namespace
 
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
@@ -211,6 +223,7 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
         return false;
     section = Trim(section);
     key = Trim(key);
+    const InterprocessLock lock = LockForWriting(path);
     std::vector<std::string> lines;
     if (!LoadLines(path, lines))
         return false;
@@ -247,6 +260,7 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
 bool IniDeleteSection(std::string_view section, const std::string& path)
 {
     section = Trim(section);
+    const InterprocessLock lock = LockForWriting(path);
     std::vector<std::string> lines;
     if (!LoadLines(path, lines))
         return false;

@@ -11,7 +11,9 @@
 // Lines end in LF or CR LF on reading and are written with CR LF; a write
 // keeps every line it does not change byte for byte, puts a new key at the
 // end of its section and a new section at the end of the file, and
-// replaces the file atomically.
+// replaces the file atomically. Writes are serialised between processes
+// through a lock file beside the file (its path and ".lock"), so that two
+// processes writing at once lose no key.
 
 inline constexpr std::size_t kIniStringBufferSize = 4096;
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +49,9 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs the program in the temporary folder with stdin from the bytes.
-    RunResult Run(const std::vector<std::string>& args, const std::string& stdinBytes = "")
+    // memoryLimit (bytes of address space, 0 for none) makes allocations fail.
+    RunResult Run(const std::vector<std::string>& args, const std::string& stdinBytes = "",
+                  rlim_t memoryLimit = 0)
     {
         const fs::path in = m_dir / ".stdin", out = m_dir / ".stdout", err = m_dir / ".stderr";
         WriteFile(in, stdinBytes);
@@ -59,6 +63,11 @@ protected:
                 dup2(fds[i], i);
             if (chdir(m_dir.c_str()) != 0)
                 _exit(127);
+            if (memoryLimit != 0) {
+                const rlimit limit{memoryLimit, memoryLimit};
+                if (setrlimit(RLIMIT_AS, &limit) != 0)
+                    _exit(127);
+            }
             std::vector<char*> argv = {const_cast<char*>(TINTWR_RENDER_PATH)};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -204,6 +213,89 @@ TEST_F(Render, RefusesBadUsageAndFailedFiles)
     EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
     EXPECT_TRUE(fs::is_empty(m_dir / "folder"));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 2);
+}
+
+// What -o does with each kind of target; the old content of what it refuses
+// stays byte for byte.
+TEST_F(Render, WritesEachKindOfOutputTarget)
+{
+    const std::string expected = Tag("#000000", "a") + kBr;
+    const std::string old("old\0\r\n\xff", 7);
+    const std::string longName(255, 'n');
+
+    WriteFile(m_dir / "ro.html", old);
+    fs::permissions(m_dir / "ro.html", fs::perms::owner_read | fs::perms::group_read);
+    WriteFile(m_dir / "real.html", old);
+    fs::create_symlink("real.html", m_dir / "link.html");
+    fs::create_symlink("created.html", m_dir / "dangling.html");
+    WriteFile(m_dir / longName, old);
+    ASSERT_EQ(mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    const int reader = open((m_dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    struct Case
+    {
+        std::string output;
+        fs::path landing;   // where the bytes go; empty for standard output and the pipe
+        int status;
+        std::string message;
+    } cases[] = {
+        {"-", {}, 0, ""},
+        {"ro.html", "ro.html", 1, "cannot write 'ro.html': Permission denied"},
+        {"link.html", "real.html", 0, ""},
+        {"dangling.html", "created.html", 0, ""},
+        {longName, longName, 0, ""},
+        {"pipe", {}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.substr(0, 20));
+        RunResult r = Run({"tags", "-o", c.output}, "a");
+        EXPECT_EQ(r.status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(r.err, "tintwr-render: " + c.message + "\n");
+            EXPECT_EQ(ReadFile(m_dir / c.landing), old);
+            continue;
+        }
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.output == "-" ? expected : "");
+        if (!c.landing.empty()) {
+            EXPECT_EQ(ReadFile(m_dir / c.landing), expected);
+        }
+    }
+    char buf[256];
+    const ssize_t n = read(reader, buf, sizeof buf);
+    close(reader);
+    EXPECT_EQ(std::string(buf, std::size_t(std::max<ssize_t>(n, 0))), expected);
+    EXPECT_TRUE(fs::is_fifo(m_dir / "pipe"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.html"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "dangling.html"));
+    // Nothing but the targets: no temporary file was left anywhere.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 7);
+}
+
+// Running out of memory ends the program with one line, never an abort.
+TEST_F(Render, InputTooLargeForMemoryFailsWithOneLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    WriteFile(m_dir / "keep.html", "old");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"tags", "/dev/zero", "-o", "keep.html"}, "'/dev/zero'"},
+        {{"page", "-o", "keep.html"}, "standard input"},
+    };
+    const std::string bigLine(64 << 20, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        RunResult r = Run(c.args, c.args.size() == 4 ? "" : bigLine, rlim_t(256) << 20);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tintwr-render: cannot process " + c.input + ": out of memory\n");
+        EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
+    }
 }
 
 TEST(RenderOptions, ParsesIntoTheOptions)
