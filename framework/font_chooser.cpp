@@ -17,13 +17,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 constexpr std::uint8_t kFixedPitchModern = 0x31;
+// Sizes a font can be made in at any usual screen resolution.
 constexpr int kMinPoints = 1;
-constexpr int kMaxPoints = 1638;
+constexpr int kMaxPoints = 999;
 
 int MulDivRounded(long long a, long long b, long long c)
 {
@@ -121,16 +121,16 @@ QString NearestStyle(const QString& family, int weight, bool italic)
     const QString real = StyleFamilyOf(family);
     const int wanted = weight == 0 ? 400 : weight;
     QString best;
-    long best_score = 0;
+    long bestScore = 0;
     for (const QString& style : QFontDatabase::styles(real)) {
         const int w = QFontDatabase::weight(real, style);
         const bool it = IsSlanted(real, style);
         const int stretch = QFontDatabase::font(real, style, 12).stretch();
         const bool normalWidth = stretch == 0 || stretch == QFont::Unstretched;
         const long score = (it != italic ? 100000L : 0L) + (normalWidth ? 0L : 10000L) + std::abs(w - wanted);
-        if (best.isEmpty() || score < best_score) {
+        if (best.isEmpty() || score < bestScore) {
             best = style;
-            best_score = score;
+            bestScore = score;
         }
     }
     return best;
