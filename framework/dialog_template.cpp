@@ -1,6 +1,7 @@
 #include "framework/dialog_template.h"
 
 #include "framework/cmd_target.h"
+#include "framework/code_page_text_edit.h"
 #include "framework/control_id.h"
 #include "framework/font.h"
 
@@ -32,7 +33,7 @@ bool IsTextStatic(DWORD style)
 
 QWidget* MakeEdit(const DlgControl& c, QWidget* parent)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new CodePageTextEdit(parent);
     const bool multiLine = c.style & ES_MULTILINE;
     const bool noWrap = !multiLine || (c.style & (ES_AUTOHSCROLL | WS_HSCROLL));
     edit->setLineWrapMode(noWrap ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);

@@ -123,7 +123,7 @@ TEST_F(Render, WritesTagsAndPages)
         {"tags_empty_input", {"tags"}, "", ""},
         {"tags_utf8_through_cp932", {"tags", "--colors=000000,ff0000,000000,000000"}, "a\xE3\x81\x82",
          Tag("#000000", "a") + Tag("#ff0000", "\xE3\x81\x82") + kBr},
-        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC3\xA9", Tag("#000000", "?") + kBr},
+        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC4\x80", Tag("#000000", "?") + kBr},
         {"tags_cp932_bytes_as_they_are", {"tags", "--encoding", "cp932"}, "\x82\xA0\x82",
          Tag("#000000", "\x82\xA0") + kBr},
         {"page_defaults", {"page"}, "a",
