@@ -28,7 +28,18 @@ inline constexpr char kOk[] = "OK";
 // description
 inline constexpr const char* kColorBoxNames[4] = {"左上の色", "右上の色", "左下の色", "右下の色"};
 inline constexpr char kColorBoxDescription[] = "ダブルクリックで色を選びます";
+// shown on the preview and source tabs in place of a page too large to make
+inline constexpr char kPageTooLarge[] = "テキストが大きすぎるため、プレビューを表示できません。";
+// shown over the tabs while a large page is being written
+inline constexpr char kWritingPreview[] = "プレビューを作成しています...";
+// copying the tags refused
+inline constexpr char kTagsTooLarge[] = "生成タグが大きすぎるため、クリップボードへコピーできません。";
 // a text too large for the memory there is to generate, show or copy
 inline constexpr char kOutOfMemory[] = "ﾒﾓﾘが不足しています。";
+
+// the preview's context menu
+inline constexpr char kPreviewCopy[] = "コピー(&C)";
+inline constexpr char kPreviewSelectAll[] = "すべて選択(&A)";
+inline constexpr char kPreviewRefresh[] = "最新の情報に更新(&R)";
 
 } // namespace strings
