@@ -18,6 +18,11 @@ int LogHeightToPoints(const LOGFONT& font, int logPixelsY);
 // the four replacements of the font tags.
 std::string EscapeFaceName(std::string_view face);
 
+// The preview page around its tags text: the head runs from "<html>" to the
+// blank line before the tags, the tail from the line break after them.
+std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPixelsY);
+inline constexpr std::string_view kPreviewPageTail = "\r\n</body></html>\r\n";
+
 // The whole preview page: the tags text in a body with the background
 // colour and the font's family, style, weight and size.
 std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY);
