@@ -3,18 +3,20 @@
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/project_input.h"
+#include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
+#include "core_base/utf8_sink.h"
 #include "core_gradient/preview_page.h"
-#include "core_gradient/tags_text.h"
+#include "core_gradient/tags_writer.h"
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
-int Emit(const RenderOptions& options, std::string cp932, std::string& error)
-{
-    if (options.encoding == TextEncoding::Utf8)
-        cp932 = Utf8FromCp932(cp932);
-    return WriteOutput(options.output, cp932, error) ? 0 : 1;
-}
+// Where the UTF-8 page declares its character set.
+constexpr std::string_view kHtmlOpen = "<html>";
+constexpr std::string_view kUtf8Head = "<head><meta charset=\"utf-8\"></head>";
 
 int Show(const RenderOptions& options, std::string& error)
 {
@@ -28,6 +30,40 @@ int Show(const RenderOptions& options, std::string& error)
     return WriteOutput(options.output, DescribeProject(outcome, record), error) ? 0 : 1;
 }
 
+// "N characters that CP932 lacks", and where the first of them is.
+std::string ReplacedCount(const SourceInput& in)
+{
+    return std::to_string(in.replaced) + (in.replaced == 1 ? " character" : " characters") + " that CP932 lacks";
+}
+
+std::string FirstReplaced(const SourceInput& in)
+{
+    return "(the first on line " + std::to_string(in.firstReplacedLine) + ", column "
+        + std::to_string(in.firstReplacedColumn) + ")";
+}
+
+// Writes the tags text, or the page around it, in pieces: generated in CP932
+// and converted piece by piece when the output is UTF-8.
+void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSink& out)
+{
+    std::optional<Utf8FromCp932Sink> utf8;
+    ByteSink* sink = &out;
+    if (options.encoding == TextEncoding::Utf8)
+        sink = &utf8.emplace(out);
+    const bool page = options.command == RenderCommand::Page;
+    if (page) {
+        std::string head = PreviewPageHead(in.record.background, in.record.font, options.dpi);
+        if (options.encoding == TextEncoding::Utf8)
+            head.insert(kHtmlOpen.size(), kUtf8Head);
+        sink->Write(head);
+    }
+    WriteTagsText(InputLines(in), in.record.corners, options.style, *sink);
+    if (page)
+        sink->Write(kPreviewPageTail);
+    if (utf8)
+        utf8->Finish();
+}
+
 }
 
 int RunCommand(const RenderOptions& options, std::string& error)
@@ -39,25 +75,30 @@ int RunCommand(const RenderOptions& options, std::string& error)
         error = in.error;
         return 1;
     }
-    if (options.command == RenderCommand::Project) {
-        MemoryStream out;
-        WriteProject(in.record, out);
-        const auto& b = out.Data();
-        return WriteOutput(options.output, std::string_view(reinterpret_cast<const char*>(b.data()), b.size()), error)
-            ? 0 : 1;
+    if (in.replaced > 0) {
+        if (options.strict) {
+            error = ReplacedCount(in) + " " + FirstReplaced(in) + "; nothing written (--strict)";
+            return 1;
+        }
+        std::fprintf(stderr, "tintwr-render: warning: %s %s written as '?' %s\n", ReplacedCount(in).c_str(),
+                     in.replaced == 1 ? "was" : "were", FirstReplaced(in).c_str());
     }
-    std::string tags = BuildTagsText(SplitLines(EditText(in.record.text)), in.record.corners);
-    in.record.text = {};
-    switch (options.command) {
-    case RenderCommand::Tags:
-        return Emit(options, std::move(tags), error);
-    case RenderCommand::Page:
-        return Emit(options, BuildPreviewPage(in.record.background, in.record.font, tags, options.dpi), error);
-    case RenderCommand::Project:
-    case RenderCommand::Show:
-    case RenderCommand::None:
-        break;
+    try {
+        OutputWriter out(options.output);
+        if (options.command == RenderCommand::Project) {
+            if (!in.isProject)
+                in.record.text = JoinLines(InputLines(in));
+            MemoryStream project;
+            WriteProject(in.record, project);
+            const auto& b = project.Data();
+            out.Write(reinterpret_cast<const char*>(b.data()), b.size());
+        } else {
+            WriteTagsOrPage(options, in, out);
+        }
+        out.Commit();
+    } catch (const StreamError& e) {
+        error = OutputErrorMessage(e.Path(), e.ErrorNumber());
+        return 1;
     }
-    error = "no command";
-    return 2;
+    return 0;
 }

@@ -95,12 +95,19 @@ std::string Page(const std::string& bg, const std::string& style, const std::str
     return "<html><body bgcolor=\"" + bg + "\" style=\"" + style + "\">\r\n\r\n" + tags + "\r\n</body></html>\r\n";
 }
 
+// The page in UTF-8 declares its character set right after "<html>".
+std::string Utf8Page(const std::string& bg, const std::string& style, const std::string& tags)
+{
+    return Page(bg, style, tags).insert(6, "<head><meta charset=\"utf-8\"></head>");
+}
+
 struct Success
 {
     const char* name;
     std::vector<std::string> args;
     std::string input;
     std::string out;
+    std::string err = "";
 };
 
 TEST_F(Render, WritesTagsAndPages)
@@ -109,22 +116,23 @@ TEST_F(Render, WritesTagsAndPages)
         {"tags_mixed_line_ends", {"tags", "--colors", "#ffffff,ff0000,#0000FF,000000"}, "abc\r\nde\nf",
          Tag("#ffffff", "a") + Tag("#ff7f7f", "b") + Tag("#ff0000", "c") + kBr + Tag("#7f7fff", "d")
              + Tag("#7f3f7f", "e") + kBr + Tag("#0000ff", "f") + kBr},
-        {"tags_trailing_break_is_empty_line", {"tags", "-"}, "a\n", Tag("#000000", "a") + kBr + kBr},
+        {"tags_trailing_break_ends_the_line", {"tags", "-"}, "a\n", Tag("#000000", "a") + kBr},
         {"tags_lone_cr_is_a_character", {"tags"}, "a\rb", Tag("#000000", "a") + Tag("#000000", "\r") + Tag("#000000", "b") + kBr},
         {"tags_empty_input", {"tags"}, "", ""},
         {"tags_utf8_through_cp932", {"tags", "--colors=000000,ff0000,000000,000000"}, "a\xE3\x81\x82",
          Tag("#000000", "a") + Tag("#ff0000", "\xE3\x81\x82") + kBr},
-        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC3\xA9", Tag("#000000", "?") + kBr},
+        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC3\xA9", Tag("#000000", "?") + kBr,
+         "tintwr-render: warning: 1 character that CP932 lacks was written as '?' (the first on line 1, column 1)\n"},
         {"tags_cp932_bytes_as_they_are", {"tags", "--encoding", "cp932"}, "\x82\xA0\x82",
          Tag("#000000", "\x82\xA0") + kBr},
         {"page_defaults", {"page"}, "a",
-         Page("#ffffff", "font-family:'" + kDefaultFace + "';font-style:normal;font-weight:0;font-size:12pt;",
+         Utf8Page("#ffffff", "font-family:'" + kDefaultFace + "';font-style:normal;font-weight:0;font-size:12pt;",
               Tag("#000000", "a") + kBr)},
         {"page_options", {"page", "--background", "#102030", "--font", "Ari'al", "--font-height", "-13",
                           "--font-weight", "700", "--italic"}, "",
-         Page("#102030", "font-family:'Ari\\'al';font-style:italic;font-weight:700;font-size:10pt;", "")},
+         Utf8Page("#102030", "font-family:'Ari\\'al';font-style:italic;font-weight:700;font-size:10pt;", "")},
         {"page_height_follows_dpi", {"page", "--dpi", "120", "--font", "A"}, "",
-         Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
+         Utf8Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
         {"page_cp932_face_from_utf8_argument", {"page", "--encoding", "cp932", "--font",
                                                 "\xE8\xA1\xA8'", "--font-height", "16"}, "",
          Page("#ffffff", "font-family:'\x95\x5C\\'';font-style:normal;font-weight:0;font-size:-11pt;", "")},
@@ -134,7 +142,7 @@ TEST_F(Render, WritesTagsAndPages)
         RunResult r = Run(c.args, c.input);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
@@ -177,7 +185,7 @@ TEST_F(Render, RefusesBadUsageAndFailedFiles)
         {{"tags", "--colors", "000000,000000,000000"}, 2, "--colors needs four colours"},
         {{"tags", "--colors", "000000,000000,000000,000000,000000"}, 2, "--colors needs four colours"},
         {{"tags", "--colors", "#12345g,0,0,0"}, 2, "malformed colour '#12345g'"},
-        {{"page", "--background", "red"}, 2, "malformed colour 'red'"},
+        {{"page", "--background", "reddish"}, 2, "malformed colour 'reddish'"},
         {{"page", "--background", "#1234567"}, 2, "malformed colour '#1234567'"},
         {{"page", "--dpi", "0"}, 2, "malformed number '0' for --dpi"},
         {{"page", "--font-height", "1.5"}, 2, "malformed number '1.5' for --font-height"},
