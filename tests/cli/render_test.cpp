@@ -1,92 +1,14 @@
 #include "cli/input.h"
 #include "cli/options.h"
+#include "cli/render_fixture.h"
 #include "core_base/code_page.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
-namespace fs = std::filesystem;
+using namespace render_test;
 
-struct RunResult
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-class Render : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string tmpl = (fs::temp_directory_path() / "tintwr-render-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // Runs the program in the temporary folder with stdin from the bytes.
-    RunResult Run(const std::vector<std::string>& args, const std::string& stdinBytes = "")
-    {
-        const fs::path in = m_dir / ".stdin", out = m_dir / ".stdout", err = m_dir / ".stderr";
-        WriteFile(in, stdinBytes);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                          open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-            for (int i = 0; i < 3; ++i)
-                dup2(fds[i], i);
-            if (chdir(m_dir.c_str()) != 0)
-                _exit(127);
-            std::vector<char*> argv = {const_cast<char*>(TINTWR_RENDER_PATH)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        RunResult r;
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        fs::remove(in);
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-
-    fs::path m_dir;
-};
-
-std::string Tag(const std::string& color, const std::string& text)
-{
-    return "<font color=\"" + color + "\">" + text + "</font>";
-}
-
-const std::string kBr = "<br>\r\n";
 // "ＭＳ Ｐゴシック" in UTF-8, the default face.
 const std::string kDefaultFace = "\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
 
@@ -248,6 +170,8 @@ TEST(RenderInput, SplitsLinesAsTheEditControl)
 }
 
 namespace {
+
+using namespace render_test;
 
 // tests/data/project/two_lines.twr: red, green, blue and white corners, an
 // Arial font of height -16 and character set 1, background 0x123456, the
