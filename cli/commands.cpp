@@ -3,6 +3,7 @@
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/project_input.h"
+#include "core_base/background_sink.h"
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
 #include "core_base/utf8_sink.h"
@@ -42,14 +43,17 @@ std::string FirstReplaced(const SourceInput& in)
         + std::to_string(in.firstReplacedColumn) + ")";
 }
 
-// Writes the tags text, or the page around it, in pieces: generated in CP932
-// and converted piece by piece when the output is UTF-8.
+}
+
 void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSink& out)
 {
+    // The conversion and the writing run beside the generator.
     std::optional<Utf8FromCp932Sink> utf8;
-    ByteSink* sink = &out;
+    ByteSink* target = &out;
     if (options.encoding == TextEncoding::Utf8)
-        sink = &utf8.emplace(out);
+        target = &utf8.emplace(out);
+    BackgroundSink background(*target);
+    ByteSink* sink = &background;
     const bool page = options.command == RenderCommand::Page;
     if (page) {
         std::string head = PreviewPageHead(in.record.background, in.record.font, options.dpi);
@@ -60,10 +64,9 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
     WriteTagsText(InputLines(in), in.record.corners, options.style, *sink);
     if (page)
         sink->Write(kPreviewPageTail);
+    background.Finish();
     if (utf8)
         utf8->Finish();
-}
-
 }
 
 int RunCommand(const RenderOptions& options, std::string& error)
