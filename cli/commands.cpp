@@ -6,7 +6,6 @@
 #include "core_base/background_sink.h"
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
-#include "core_base/utf8_sink.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_writer.h"
 
@@ -47,26 +46,24 @@ std::string FirstReplaced(const SourceInput& in)
 
 void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSink& out)
 {
-    // The conversion and the writing run beside the generator.
-    std::optional<Utf8FromCp932Sink> utf8;
-    ByteSink* target = &out;
-    if (options.encoding == TextEncoding::Utf8)
-        target = &utf8.emplace(out);
-    BackgroundSink background(*target);
-    ByteSink* sink = &background;
-    const bool page = options.command == RenderCommand::Page;
-    if (page) {
+    // The writing runs in a thread of its own beside the generator. In UTF-8
+    // the generator writes the characters in UTF-8 itself; the markup is
+    // ASCII, and the page's head is converted here.
+    const bool utf8 = options.encoding == TextEncoding::Utf8;
+    BackgroundSink writer(out);
+    if (options.command == RenderCommand::Page) {
         std::string head = PreviewPageHead(in.record.background, in.record.font, options.dpi);
-        if (options.encoding == TextEncoding::Utf8)
+        if (utf8) {
+            head = Utf8FromCp932(head);
             head.insert(kHtmlOpen.size(), kUtf8Head);
-        sink->Write(head);
+        }
+        writer.Write(head);
     }
-    WriteTagsText(InputLines(in), in.record.corners, options.style, *sink);
-    if (page)
-        sink->Write(kPreviewPageTail);
-    background.Finish();
-    if (utf8)
-        utf8->Finish();
+    WriteTagsText(InputLines(in), in.record.corners, options.style, writer,
+                  utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);
+    if (options.command == RenderCommand::Page)
+        writer.Write(kPreviewPageTail);
+    writer.Finish();
 }
 
 int RunCommand(const RenderOptions& options, std::string& error)

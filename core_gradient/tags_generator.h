@@ -7,6 +7,7 @@
 // two characters. Internal to the gradient library.
 
 #include "core_base/code_page.h"
+#include "core_base/cp932_utf8_chars.h"
 #include "core_base/win_types.h"
 #include "core_gradient/channel.h"
 
@@ -250,11 +251,20 @@ struct AnsiMarkup
     }
 };
 
+inline char* PutUtf8(char* q, const Utf8Char& c)
+{
+    std::memcpy(q, c.bytes, 4);
+    return q + c.size;
+}
+
 // Generates the tags text of the lines (anything with size() and operator[]
 // giving a byte string with data() and size()) and hands it to flush(data,
-// size) in pieces. Nothing is written when no line holds a byte.
-template <class Markup, bool Merge, class Lines, class Flush>
-void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Flush&& flush)
+// size) in pieces. With Utf8, every character that is not ASCII is written
+// in UTF-8 from chars; the markup is ASCII either way. Nothing is written
+// when no line holds a byte.
+template <class Markup, bool Merge, bool Utf8 = false, class Lines, class Flush>
+void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Flush&& flush,
+                  [[maybe_unused]] const Cp932Utf8Chars* chars = nullptr)
 {
     const std::size_t n = lines.size();
     std::size_t width = 0;
@@ -306,13 +316,19 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
                 q = Markup::Open(q, red, green, blue);
             }
             if (pendingLead >= 0 && (cls & kTrail)) {
-                q[0] = char(pendingLead);
-                q[1] = char(b);
-                q += 2;
+                if constexpr (Utf8) {
+                    q = PutUtf8(q, chars->Double(std::uint8_t(pendingLead), b));
+                } else {
+                    q[0] = char(pendingLead);
+                    q[1] = char(b);
+                    q += 2;
+                }
             } else if (Markup::kEscape && (cls >> kExtraShift)) [[unlikely]] {
                 // A pending lead byte before a byte that is not a trail
                 // byte is dropped.
                 q = PutEscaped(q, b);
+            } else if (Utf8 && b >= 0x80) {
+                q = PutUtf8(q, chars->Single(b));
             } else {
                 *q++ = char(b);
             }
