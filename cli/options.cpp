@@ -2,6 +2,7 @@
 
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
+#include "core_project/face_names.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,8 +10,8 @@
 
 namespace {
 
-// "ＭＳ Ｐゴシック", in UTF-8 like every argument.
-const char kDefaultFace[] = "\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+// In UTF-8 like every argument.
+constexpr const char* kDefaultFace = faces::kProportionalGothic;
 
 // A decimal integer: an optional minus sign and digits, nothing else.
 std::optional<long long> ParseInteger(const std::string& text, long long min, long long max)

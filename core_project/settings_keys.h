@@ -2,6 +2,7 @@
 
 #include "core_base/settings_store.h"
 #include "core_base/win_types.h"
+#include "core_project/face_names.h"
 
 #include <array>
 #include <cstddef>
@@ -32,7 +33,7 @@ inline constexpr int kRecentFileCount = 5;
 inline constexpr char kDefaultEditorFontFace[] = "FixedSys";
 inline constexpr int kDefaultEditorFontTenths = 140;
 // UTF-8; the font description holds it in CP932 (DefaultPreviewFont).
-inline constexpr char kDefaultPreviewFontFaceUtf8[] = "ＭＳ Ｐゴシック";
+inline constexpr const char* kDefaultPreviewFontFaceUtf8 = faces::kProportionalGothic;
 inline constexpr int kDefaultPreviewFontTenths = 120;
 inline constexpr COLORREF kDefaultBgColor = 16777215;
 inline constexpr int kDefaultPreviewPages = 0;

@@ -14,10 +14,10 @@ constexpr WPARAM MAKEWPARAM(unsigned lo, unsigned hi) { return WPARAM((lo & 0xFF
 constexpr unsigned LOWORD(WPARAM w) { return unsigned(w & 0xFFFF); }
 constexpr unsigned HIWORD(WPARAM w) { return unsigned((w >> 16) & 0xFFFF); }
 
-// Routing codes of OnCmdMsg.
-constexpr int CN_COMMAND = 0;             // carry the command out
-constexpr int CN_UPDATE_COMMAND_UI = -1;  // ask the enabling rule; pExtra is a CCmdUI*
-constexpr int CN_EVENT = -2;              // an event fired by an embedded control
+// Routing codes of OnCmdMsg, which carries events fired by embedded
+// controls; commands and enabling queries take the typed calls below.
+constexpr int CN_COMMAND = 0;
+constexpr int CN_EVENT = -2;
 
 // Dialog keys and edit-control notifications as they arrive in WM_COMMAND.
 constexpr unsigned IDOK = 1;
@@ -40,19 +40,29 @@ public:
     bool m_answered = false;
 };
 
-// Passed as pExtra with CN_COMMAND to ask only whether a target has a
-// handler for the command: the target answers true without carrying it out.
-struct CCmdHandlerInfo
-{
-};
+class CCommandMap;
 
+// A receiver of commands. A target answers from its command map; a target
+// that passes commands on (the frame to its view, document and application)
+// overrides the three routing calls.
 class CCmdTarget
 {
 public:
     virtual ~CCmdTarget() = default;
 
-    // Commands (CN_COMMAND), enabling queries (CN_UPDATE_COMMAND_UI) and
-    // control events (CN_EVENT). Returns true when this target handled it.
+    // The target's own handlers and rules; none by default.
+    virtual const CCommandMap* GetCommandMap() const { return nullptr; }
+
+    // Carries the command out; false when no handler took it.
+    virtual bool ExecuteCommand(UINT id);
+    // Whether a handler exists, without carrying the command out.
+    virtual bool HasCommandHandler(UINT id) const;
+    // Asks the command's enabling rule; false when no rule answered, so
+    // the caller falls back to whether a handler exists.
+    virtual bool UpdateCommandUI(CCmdUI& ui) const;
+
+    // An event fired by an embedded control (CN_EVENT) with its extra
+    // data. Returns true when this target handled it.
     virtual bool OnCmdMsg(UINT nID, int nCode, void* pExtra)
     {
         (void)nID;
@@ -63,11 +73,12 @@ public:
 
     // WM_COMMAND from a child control or a dialog key: LOWORD(wParam) is the
     // control identifier, HIWORD(wParam) the notification code, lParam the
-    // sending control (a QWidget*) or 0. Returns true when handled.
+    // sending control (a QWidget*) or 0. A click (code 0) runs the command
+    // of that identifier. Returns true when handled.
     virtual bool OnCommand(WPARAM wParam, LPARAM lParam)
     {
         (void)lParam;
-        return OnCmdMsg(LOWORD(wParam), int(HIWORD(wParam)), nullptr);
+        return HIWORD(wParam) == BN_CLICKED && ExecuteCommand(LOWORD(wParam));
     }
 
     // WM_NOTIFY: wParam the control identifier, lParam the notification

@@ -5,10 +5,8 @@
 #include <functional>
 #include <vector>
 
-// A target's table of command handlers and enabling rules, answering the
-// OnCmdMsg protocol: CN_COMMAND runs the handler (or, with a CCmdHandlerInfo,
-// only says that one exists); CN_UPDATE_COMMAND_UI asks the rule. A command
-// with a handler and no rule gets no answer here, so the caller leaves it
+// A target's table of command handlers and enabling rules. A command with a
+// handler and no rule gets no answer from Update, so the caller leaves it
 // enabled; a command without a handler anywhere is grayed by the frame.
 class CCommandMap
 {
@@ -24,23 +22,31 @@ public:
     void OnUpdate(UINT id, Rule r) { OnUpdateRange(id, id, std::move(r)); }
     void OnUpdateRange(UINT first, UINT last, Rule r) { m_rules.push_back({first, last, std::move(r)}); }
 
-    // True when the map took the message.
-    bool Dispatch(UINT id, int code, void* pExtra) const
+    // Runs the command's handler; false when the map has none.
+    bool Run(UINT id) const
     {
-        if (code == CN_COMMAND) {
-            for (const auto& e : m_handlers)
-                if (id >= e.first && id <= e.last) {
-                    if (!pExtra)
-                        e.fn(id);
-                    return true;
-                }
-        } else if (code == CN_UPDATE_COMMAND_UI && pExtra) {
-            for (const auto& e : m_rules)
-                if (id >= e.first && id <= e.last) {
-                    e.fn(*static_cast<CCmdUI*>(pExtra));
-                    return true;
-                }
-        }
+        for (const auto& e : m_handlers)
+            if (id >= e.first && id <= e.last) {
+                e.fn(id);
+                return true;
+            }
+        return false;
+    }
+    bool Has(UINT id) const
+    {
+        for (const auto& e : m_handlers)
+            if (id >= e.first && id <= e.last)
+                return true;
+        return false;
+    }
+    // Asks the command's rule; false when the map has none.
+    bool Update(CCmdUI& ui) const
+    {
+        for (const auto& e : m_rules)
+            if (ui.m_nID >= e.first && ui.m_nID <= e.last) {
+                e.fn(ui);
+                return true;
+            }
         return false;
     }
 

@@ -1,11 +1,16 @@
 #include "framework/document.h"
 
+#include "framework/standard_ids.h"
 #include "framework/view.h"
 
 #include <QFileInfo>
 #include <algorithm>
 
-CDocument::CDocument(QObject* parent) : QObject(parent) {}
+CDocument::CDocument(QObject* parent) : QObject(parent)
+{
+    m_commands.OnCommand(ID_FILE_SAVE, [this](UINT) { OnFileSave(); });
+    m_commands.OnCommand(ID_FILE_SAVE_AS, [this](UINT) { OnFileSaveAs(); });
+}
 
 CDocument::~CDocument()
 {

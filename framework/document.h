@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/cmd_target.h"
+#include "framework/command_map.h"
 #include "framework/doc_string.h"
 
 #include <QObject>
@@ -67,7 +68,7 @@ public:
     // Commands 57603 (Save) and 57604 (Save As).
     void OnFileSave() { DoFileSave(); }
     void OnFileSaveAs() { DoSave(QString()); }
-    bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     void AddView(CView* view);
     void RemoveView(CView* view);
@@ -85,6 +86,7 @@ Q_SIGNALS:
     void addToRecentFileList(const QString& path);
 
 private:
+    CCommandMap m_commands;
     QString m_pathName;
     QString m_title;
     bool m_modified = false;

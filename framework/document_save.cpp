@@ -87,16 +87,3 @@ bool CDocument::DoFileSave()
         return DoSave(QString());
     return DoSave(path);
 }
-
-bool CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
-    if (nCode != CN_COMMAND || (nID != UINT(ID_FILE_SAVE) && nID != UINT(ID_FILE_SAVE_AS)))
-        return false;
-    if (pExtra)
-        return true;
-    if (nID == UINT(ID_FILE_SAVE))
-        OnFileSave();
-    else
-        OnFileSaveAs();
-    return true;
-}

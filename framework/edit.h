@@ -34,7 +34,7 @@ public:
     bool SubclassDlgItem(int id, QWidget* page);
     // Detaches and returns the widget (null when not attached).
     QPlainTextEdit* UnsubclassWindow();
-    QPlainTextEdit* GetSafeHwnd() const { return m_edit.data(); }
+    QPlainTextEdit* GetWidget() const { return m_edit.data(); }
 
     int GetLineCount() const;
     // The byte index of the first character of line (-1: the caret's line);

@@ -178,31 +178,55 @@ void CFrameWnd::DestroyWindow()
     deleteLater();
 }
 
-bool CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+std::vector<CCmdTarget*> CFrameWnd::CommandTargets() const
 {
-    if (m_view && m_view->OnCmdMsg(nID, nCode, pExtra))
+    std::vector<CCmdTarget*> targets;
+    if (m_view)
+        targets.push_back(m_view);
+    if (CDocument* doc = GetActiveDocument())
+        targets.push_back(doc);
+    return targets;
+}
+
+bool CFrameWnd::ExecuteCommand(UINT id)
+{
+    for (CCmdTarget* t : CommandTargets())
+        if (t->ExecuteCommand(id))
+            return true;
+    if (m_commands.Run(id))
         return true;
-    if (CDocument* doc = GetActiveDocument(); doc && doc->OnCmdMsg(nID, nCode, pExtra))
-        return true;
-    if (m_commands.Dispatch(nID, nCode, pExtra))
-        return true;
-    return m_app && m_app->OnCmdMsg(nID, nCode, pExtra);
+    return m_app && m_app->ExecuteCommand(id);
+}
+
+bool CFrameWnd::HasCommandHandler(UINT id) const
+{
+    for (CCmdTarget* t : CommandTargets())
+        if (t->HasCommandHandler(id))
+            return true;
+    return m_commands.Has(id) || (m_app && m_app->HasCommandHandler(id));
+}
+
+bool CFrameWnd::UpdateCommandUI(CCmdUI& ui) const
+{
+    for (CCmdTarget* t : CommandTargets())
+        if (t->UpdateCommandUI(ui))
+            return true;
+    return m_commands.Update(ui) || (m_app && m_app->UpdateCommandUI(ui));
 }
 
 bool CFrameWnd::IsCommandEnabled(UINT id)
 {
     CCmdUI ui(id);
-    if (OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui) && ui.m_answered)
+    if (UpdateCommandUI(ui) && ui.m_answered)
         return ui.m_enabled;
-    CCmdHandlerInfo info;
-    return OnCmdMsg(id, CN_COMMAND, &info);
+    return HasCommandHandler(id);
 }
 
 bool CFrameWnd::RunCommand(UINT id)
 {
     if (m_destroyed || !IsCommandEnabled(id))
         return false;
-    OnCmdMsg(id, CN_COMMAND, nullptr);
+    ExecuteCommand(id);
     return true;
 }
 

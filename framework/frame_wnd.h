@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <utility>
+#include <vector>
 #include <QPointer>
 #include <QStringList>
 
@@ -66,7 +67,11 @@ public:
     void DestroyWindow();
     bool IsDestroyed() const { return m_destroyed; }
 
-    bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    // Commands go to the active view, the document, the frame's own map and
+    // the application, in that order, until one takes them.
+    bool ExecuteCommand(UINT id) override;
+    bool HasCommandHandler(UINT id) const override;
+    bool UpdateCommandUI(CCmdUI& ui) const override;
     // A command's enabling rule, or, without one, whether any target handles it.
     bool IsCommandEnabled(UINT id);
     // Runs the command when it is enabled; false when it was dropped.
@@ -102,6 +107,8 @@ protected:
 
 private:
     bool IsOwnWidget(QObject* o) const;
+    // The view and the document, the targets before the frame's own.
+    std::vector<CCmdTarget*> CommandTargets() const;
     void UpdateRecentFileItems(QMenu* menu);
 
     CFrameOwner* m_app = nullptr;

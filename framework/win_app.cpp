@@ -180,8 +180,3 @@ MsgAnswer CWinApp::MessageBox(const QString& text, MsgIcon icon, MsgButtons butt
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
     return m_prompts->MessageBox(GetMainWnd(), text, m_appName, icon, buttons);
 }
-
-bool CWinApp::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
-    return m_commands.Dispatch(nID, nCode, pExtra);
-}

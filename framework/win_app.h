@@ -94,7 +94,7 @@ public:
     // A message box with the application's title as caption.
     MsgAnswer MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok) override;
 
-    bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     // Ends the event loop when the main window is gone.
     void OnMainWindowDestroyed() override;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core_base/version.h"
-
-#include <string>
+#include "core_project/face_names.h"
 
 // The program's string table, as UTF-8: the application title, the
 // document string and the program's own messages and captions.
@@ -20,23 +19,10 @@ inline constexpr char kReadMeFailed[] = "'%s' を開くことができません�
 // the About dialog
 inline constexpr char kAboutCaption[] = "バージョン情報";
 // the About dialog's font
-inline constexpr char kAboutFontFace[] = "ＭＳ Ｐゴシック";
+inline constexpr const char* kAboutFontFace = faces::kProportionalGothic;
 // the version line of the About dialog
 inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 // the About dialog's button
 inline constexpr char kOk[] = "OK";
-
-enum DocStringIndex {
-    windowTitle = 0,
-    docName,
-    fileNewName,
-    filterName,
-    filterExt,
-    regFileTypeId,
-    regFileTypeName,
-};
-
-// One field of the document string; empty when it has none.
-std::string DocString(DocStringIndex index);
 
 } // namespace strings

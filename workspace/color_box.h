@@ -26,7 +26,7 @@ public:
     // none or this box is already attached.
     bool SubclassDlgItem(int id, QWidget* page);
     QWidget* UnsubclassWindow();
-    QWidget* GetSafeHwnd() const { return m_frame.data(); }
+    QWidget* GetWidget() const { return m_frame.data(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

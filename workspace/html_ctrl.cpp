@@ -94,11 +94,11 @@ CHtmlCtrl::~CHtmlCtrl()
     delete m_host.data();
 }
 
-BOOL CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
+bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
 {
     QWidget* placeholder = GetDlgItem(pParent, int(nID));
     if (!placeholder || m_host)
-        return FALSE;
+        return false;
     const QRect rect = placeholder->geometry();
     delete placeholder;
 
@@ -109,7 +109,7 @@ BOOL CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
     QWebEngineView* browser = CreateBrowser(host);
     if (!browser) {
         delete host;
-        return FALSE;
+        return false;
     }
 
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
@@ -135,7 +135,7 @@ BOOL CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
     m_selectionCurrent = false;
     m_pageShown = false;
     m_loadEnded = false;
-    return TRUE;
+    return true;
 }
 
 QWebEngineView* CHtmlCtrl::CreateBrowser(QWidget* host)
@@ -145,7 +145,7 @@ QWebEngineView* CHtmlCtrl::CreateBrowser(QWidget* host)
     return new QWebEngineView(host);
 }
 
-QWidget* CHtmlCtrl::GetSafeHwnd() const
+QWidget* CHtmlCtrl::GetWidget() const
 {
     return m_browser ? m_host.data() : nullptr;
 }

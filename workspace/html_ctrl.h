@@ -38,12 +38,12 @@ public:
 
     // Puts the control in place of pParent's child nID (a placeholder), at
     // its place and size and under its identifier; the placeholder is
-    // destroyed. FALSE, with nothing created, when pParent has no such
-    // child; FALSE, without a window, when the browser cannot be made.
-    BOOL CreateFromStatic(UINT nID, QWidget* pParent);
+    // destroyed. False, with nothing created, when pParent has no such
+    // child; false, without a window, when the browser cannot be made.
+    bool CreateFromStatic(UINT nID, QWidget* pParent);
 
     // The control's window, null when it has none.
-    QWidget* GetSafeHwnd() const;
+    QWidget* GetWidget() const;
     QWebEngineView* GetBrowser() const;
 
     // url is a plain absolute path in the file system's encoding (the page

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr char kTabFontFace[] = "ＭＳ Ｐゴシック";
+constexpr const char* kTabFontFace = faces::kProportionalGothic;
 constexpr int kTabFontTenths = 90;
 constexpr int kTabStopUnits = 16;
 constexpr char kMsgWrongMagic[] = "ファイル形式が違います。";
@@ -36,7 +36,7 @@ constexpr char kMsgWrongMagic[] = "ファイル形式が違います。";
 CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* parent)
     : CTabView(parent)
     , m_settings(settings)
-    , m_szTmpPath(TempPreviewPath(exePath).value_or(std::string()))
+    , m_previewPath(TempPreviewPath(exePath).value_or(std::string()))
 {
     ModifyStyle(this, 0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     OnCreate();
@@ -90,18 +90,18 @@ void CMyView::OnDestroy()
     settings::WriteBgColor(m_settings, m_clrBg);
 
     struct stat st;
-    if (!m_szTmpPath.empty() && ::lstat(m_szTmpPath.c_str(), &st) == 0
-        && ::unlink(m_szTmpPath.c_str()) != 0) {
+    if (!m_previewPath.empty() && ::lstat(m_previewPath.c_str(), &st) == 0
+        && ::unlink(m_previewPath.c_str()) != 0) {
         const int err = errno;
         ShowMessage(QString::fromStdString(
-                        FileErrorMessage(CFileException::ErrnoToCause(err), m_szTmpPath)),
+                        FileErrorMessage(CFileException::ErrnoToCause(err), m_previewPath)),
             MsgIcon::Error);
     }
 
     DestroyPages();
 }
 
-BOOL CMyView::OnInitPage(int index, UINT id)
+bool CMyView::OnInitPage(int index, UINT id)
 {
     QWidget* page = GetPage(index);
     ModifyStyle(page, 0, WS_CLIPCHILDREN);
@@ -115,7 +115,7 @@ BOOL CMyView::OnInitPage(int index, UINT id)
         break;
     case kPreviewPageId:
         m_wndHtml.CreateFromStatic(IDC_HTML_PLACEHOLDER, page);
-        ModifyStyleEx(m_wndHtml.GetSafeHwnd(), 0, WS_EX_CLIENTEDGE);
+        ModifyStyleEx(m_wndHtml.GetWidget(), 0, WS_EX_CLIENTEDGE);
         break;
     case kSourcePageId:
         m_wndSource.SubclassDlgItem(IDC_SOURCE_EDIT, page);
@@ -123,7 +123,7 @@ BOOL CMyView::OnInitPage(int index, UINT id)
     default:
         break;
     }
-    return TRUE;
+    return true;
 }
 
 void CMyView::OnDestroyPage(int, UINT id)
@@ -147,7 +147,7 @@ void CMyView::OnActivatePage(int, UINT id)
 {
     if (id == kPreviewPageId) {
         // The bare path: the control serves it as the page it is.
-        m_wndHtml.Navigate(m_szTmpPath.c_str());
+        m_wndHtml.Navigate(m_previewPath.c_str());
     } else if (id == kSourcePageId) {
         LoadSourceFromPreviewFile();
     }
@@ -155,11 +155,11 @@ void CMyView::OnActivatePage(int, UINT id)
 
 void CMyView::LoadSourceFromPreviewFile()
 {
-    if (m_szTmpPath.empty())
+    if (m_previewPath.empty())
         return;
     std::string text;
     try {
-        FileReadStream file(m_szTmpPath, true);
+        FileReadStream file(m_previewPath, true);
         text.resize(std::size_t(file.Size().value_or(0)));
         text.resize(file.Read(text.data(), text.size()));
     } catch (const StreamError&) {
@@ -206,13 +206,13 @@ std::string CMyView::GenerateTags()
 
 void CMyView::WritePreview()
 {
-    if (m_szTmpPath.empty())
+    if (m_previewPath.empty())
         return;
     const PreviewWriteResult result = WritePreviewFile(
-        m_szTmpPath, m_clrBg, m_fontHtml.GetLogFont(), GenerateTags(), GetScreenLogPixelsY());
+        m_previewPath, m_clrBg, m_fontHtml.GetLogFont(), GenerateTags(), GetScreenLogPixelsY());
     if (result.status == PreviewWriteResult::Status::Failed)
         ShowMessage(QString::fromStdString(FileErrorMessage(
-                        CFileException::ErrnoToCause(result.error), m_szTmpPath)),
+                        CFileException::ErrnoToCause(result.error), m_previewPath)),
             MsgIcon::Exclamation);
 }
 
@@ -267,11 +267,6 @@ bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)
     return CTabView::OnCommand(wParam, lParam);
 }
 
-bool CMyView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
-    return m_commands.Dispatch(nID, nCode, pExtra) || CTabView::OnCmdMsg(nID, nCode, pExtra);
-}
-
 void CMyView::resizeEvent(QResizeEvent* event)
 {
     CTabView::resizeEvent(event);
@@ -288,17 +283,17 @@ void CMyView::LayoutControls()
         control->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
     };
 
-    if (GetPage(kEditTab) && m_wndEdit.GetSafeHwnd()) {
-        place(m_wndEdit.GetSafeHwnd(), s + 2, 0, w - 2 * s - 4, h);
+    if (GetPage(kEditTab) && m_wndEdit.GetWidget()) {
+        place(m_wndEdit.GetWidget(), s + 2, 0, w - 2 * s - 4, h);
         const int corners[4][2] = {{0, 0}, {w - s, 0}, {0, h - s}, {w - s, h - s}};
         for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-            if (QWidget* box = m_wndColor[i].GetSafeHwnd())
+            if (QWidget* box = m_wndColor[i].GetWidget())
                 place(box, corners[i][0], corners[i][1], s, s);
     }
-    if (GetPage(kPreviewTab) && m_wndHtml.GetSafeHwnd())
-        place(m_wndHtml.GetSafeHwnd(), 0, 0, w, h);
-    if (GetPage(kSourceTab) && m_wndSource.GetSafeHwnd())
-        place(m_wndSource.GetSafeHwnd(), 0, 0, w, h);
+    if (GetPage(kPreviewTab) && m_wndHtml.GetWidget())
+        place(m_wndHtml.GetWidget(), 0, 0, w, h);
+    if (GetPage(kSourceTab) && m_wndSource.GetWidget())
+        place(m_wndSource.GetWidget(), 0, 0, w, h);
 }
 
 void CMyView::ShowMessage(const QString& text, MsgIcon icon)

@@ -43,7 +43,7 @@ public:
     void WritePreview();
 
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
-    bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     CEdit& GetTextEdit() { return m_wndEdit; }
     CEdit& GetSourceEdit() { return m_wndSource; }
@@ -56,7 +56,7 @@ public:
     COLORREF GetBgColor() const { return m_clrBg; }
     void SetBgColor(COLORREF color) { m_clrBg = color; }
     // Empty when the program has no temporary preview file.
-    const std::string& GetPreviewPath() const { return m_szTmpPath; }
+    const std::string& GetPreviewPath() const { return m_previewPath; }
 
     // Tab indices and page identifiers (the templates' numbers).
     static constexpr int kEditTab = 0;
@@ -67,7 +67,7 @@ public:
     static constexpr UINT kSourcePageId = 132;
 
 protected:
-    BOOL OnInitPage(int index, UINT id) override;
+    bool OnInitPage(int index, UINT id) override;
     void OnActivatePage(int index, UINT id) override;
     void OnDeactivatePage(int index, UINT id) override;
     void OnDestroyPage(int index, UINT id) override;
@@ -123,7 +123,7 @@ private:
     COLORREF m_clrBg = 0;
     CFont m_fontHtml;
     const int m_nBoxSize = 32;
-    std::string m_szTmpPath;
+    std::string m_previewPath;
     CFont m_fontEdit;
     CFont m_fontTab;
     bool m_destroyed = false;

@@ -42,9 +42,9 @@ CTabView::~CTabView()
     DestroyPages();
 }
 
-BOOL CTabView::OnInitPage(int, UINT)
+bool CTabView::OnInitPage(int, UINT)
 {
-    return TRUE;
+    return true;
 }
 
 void CTabView::OnActivatePage(int, UINT) {}

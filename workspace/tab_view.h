@@ -54,7 +54,7 @@ public:
     QWidget* GetSavedFocus(int index) const;
 
 protected:
-    virtual BOOL OnInitPage(int index, UINT id);
+    virtual bool OnInitPage(int index, UINT id);
     virtual void OnActivatePage(int index, UINT id);
     virtual void OnDeactivatePage(int index, UINT id);
     virtual void OnDestroyPage(int index, UINT id);

@@ -41,7 +41,7 @@ public:
         m_map.OnUpdate(ID_EDIT_COPY, [this](CCmdUI& ui) { ui.Enable(m_copyEnabled); });
         m_map.OnCommand(ID_EDIT_SELECT_ALL, [this](UINT id) { m_ran.push_back(id); });
     }
-    bool OnCmdMsg(UINT id, int code, void* extra) override { return m_map.Dispatch(id, code, extra); }
+    const CCommandMap* GetCommandMap() const override { return &m_map; }
 
     QPlainTextEdit* m_edit;
     CCommandMap m_map;

@@ -1,4 +1,5 @@
 #include "framework/menu.h"
+#include "framework/doc_string.h"
 #include "resources/accelerators_128.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
@@ -55,15 +56,16 @@ INSTANTIATE_TEST_SUITE_P(Table128, Accelerators,
             .toStdString() + "_" + std::to_string(info.index);
     });
 
-TEST(DocString, SplitsStringOneTwentyEightIntoItsFields)
+TEST(DocString, SplitsTheDocumentStringIntoItsFields)
 {
-    EXPECT_EQ(strings::DocString(strings::windowTitle), "Velmor Tintwright");
-    EXPECT_EQ(strings::DocString(strings::docName), "");
-    EXPECT_EQ(strings::DocString(strings::fileNewName), "TWR");
-    EXPECT_EQ(strings::DocString(strings::filterName), "TWR ファイル (*.twr)");
-    EXPECT_EQ(strings::DocString(strings::filterExt), ".twr");
-    EXPECT_EQ(strings::DocString(strings::regFileTypeId), "");
-    EXPECT_EQ(strings::DocString(strings::regFileTypeName), "");
+    const CDocString docString(QString::fromUtf8(strings::kDocString128));
+    EXPECT_EQ(docString.Get(CDocString::windowTitle).toStdString(), "Velmor Tintwright");
+    EXPECT_EQ(docString.Get(CDocString::docName).toStdString(), "");
+    EXPECT_EQ(docString.Get(CDocString::fileNewName).toStdString(), "TWR");
+    EXPECT_EQ(docString.Get(CDocString::filterName).toStdString(), "TWR ファイル (*.twr)");
+    EXPECT_EQ(docString.Get(CDocString::filterExt).toStdString(), ".twr");
+    EXPECT_EQ(docString.Get(CDocString::regFileTypeId).toStdString(), "");
+    EXPECT_EQ(docString.Get(CDocString::regFileTypeName).toStdString(), "");
 }
 
 } // namespace

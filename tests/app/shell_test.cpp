@@ -6,6 +6,7 @@
 #include "support/scripted_prompts.h"
 #include "resources/command_ids.h"
 #include "support/menu_driver.h"
+#include "support/program_test.h"
 #include "workspace/my_view.h"
 
 #include <QAction>
@@ -40,77 +41,16 @@ public Q_SLOTS:
     void open(const QUrl& url) { urls.append(url); }
 };
 
-class Shell : public ::testing::Test
+class Shell : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_oldCwd = QDir::currentPath();
-    }
-    void TearDown() override
-    {
-        Stop();
-        QDir::setCurrent(m_oldCwd);
-    }
-
-    QString Path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
-    std::string ExePath() const { return Path(QStringLiteral("tintwr")).toStdString(); }
-    CSettingsStore Settings() const { return CSettingsStore(Path(QStringLiteral("tintwr.ini")).toStdString()); }
+    QString Caption() const { return Frame()->windowTitle(); }
 
     void MakeFile(const QString& name, const QByteArray& bytes = {})
     {
         QFile f(Path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
-    }
-
-    CMyApp& Start(const QStringList& args = {})
-    {
-        m_app = std::make_unique<CMyApp>(ExePath());
-        m_app->SetPrompts(&m_prompts);
-        m_app->SetArguments(QStringList{QStringLiteral("tintwr")} + args);
-        EXPECT_TRUE(m_app->InitInstance());
-        if (CFrameWnd* f = m_app->GetMainWnd()) {
-            QApplication::setActiveWindow(f);
-            View()->GetTextEdit().GetSafeHwnd()->setFocus();
-        }
-        return *m_app;
-    }
-    // Exit from the menu, then what the program does after its loop.
-    void Exit()
-    {
-        Trigger(ID_APP_EXIT);
-        EXPECT_EQ(m_app->GetMainWnd(), nullptr);
-        m_app->ExitInstance();
-        m_app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void Stop()
-    {
-        if (m_app && m_app->GetDocTemplate())
-            m_app->GetDocTemplate()->CloseAllDocuments();
-        m_app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
-    CMyDoc* Doc() const { return static_cast<CMyDoc*>(m_app->GetDocTemplate()->GetDocument()); }
-    CMyView* View() const { return static_cast<CMyView*>(Frame()->GetActiveView()); }
-    QString Caption() const { return Frame()->windowTitle(); }
-
-    // Opens the item's menu as a user does and chooses the item.
-    void Trigger(UINT id)
-    {
-        ASSERT_TRUE(OpenMenuFor(*Frame(), id)) << id;
-        Frame()->FindMenuItem(id)->trigger();
-    }
-    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier)
-    {
-        QWidget* target = QApplication::focusWidget();
-        if (!target || target->window() != Frame())
-            target = View()->GetTextEdit().GetSafeHwnd();
-        QTest::keyClick(target, key, mods);
     }
     void MakeModified(const char* text = "abc")
     {
@@ -127,11 +67,6 @@ protected:
                 out.append(a->text() + (a->isEnabled() ? "" : " [grayed]"));
         return out;
     }
-
-    QTemporaryDir m_dir;
-    QString m_oldCwd;
-    CScriptedPrompts m_prompts;
-    std::unique_ptr<CMyApp> m_app;
 };
 
 TEST_F(Shell, FirstRunLetsTheWindowSystemPlaceAnUntitledWindow)
@@ -227,7 +162,7 @@ TEST_F(Shell, ExitAsksAndCancelKeepsTheProgramRunning)
     Start();
     MakeModified();
     m_prompts.QueueMessageAnswer(MsgAnswer::Cancel);
-    Trigger(ID_APP_EXIT);
+    Choose(ID_APP_EXIT);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->isVisible());
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
@@ -253,7 +188,7 @@ TEST_F(Shell, OpenUsesTheChooserAndNamesTheWindow)
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
 
     m_prompts.QueueOpenFile(Path(QStringLiteral("a.twr")));
-    Trigger(ID_FILE_OPEN);
+    Choose(ID_FILE_OPEN);
     const auto choosers = m_prompts.RecordsOf(Kind::OpenFile);
     ASSERT_EQ(choosers.size(), 2u);
     EXPECT_EQ(choosers[1].options.title, QStringLiteral("開く"));
@@ -316,7 +251,7 @@ TEST_F(Shell, FailedSaveAsKeepsTheDocumentAndWhatWasThere)
     for (const char* target : {"nowhere/x.twr", "keep.twr"}) {
         m_prompts.ClearRecords();
         m_prompts.QueueSaveFile(Path(QString::fromUtf8(target)));
-        Trigger(ID_FILE_SAVE_AS);
+        Choose(ID_FILE_SAVE_AS);
         const auto messages = m_prompts.RecordsOf(Kind::Message);
         ASSERT_EQ(messages.size(), 1u) << target;
         EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
@@ -345,7 +280,7 @@ TEST_F(Shell, RecentFileItemsFollowOpensAndSaves)
     Key(Qt::Key_O);
     EXPECT_EQ(RecentItems(), (QStringList{"&1 f6.twr", "&2 f5.twr", "&3 f4.twr", "&4 f3.twr", "&5 f2.twr"}));
 
-    Trigger(ID_FILE_MRU_FILE3);
+    Choose(ID_FILE_MRU_FILE3);
     EXPECT_EQ(Caption(), QStringLiteral("f4.twr - Velmor Tintwright"));
     EXPECT_EQ(RecentItems(), (QStringList{"&1 f4.twr", "&2 f6.twr", "&3 f5.twr", "&4 f3.twr", "&5 f2.twr"}));
 
@@ -356,7 +291,7 @@ TEST_F(Shell, RecentFileItemsFollowOpensAndSaves)
 
     // An item whose file is gone: the file error, and the item goes.
     QFile::remove(Path(QStringLiteral("f5.twr")));
-    Trigger(ID_FILE_MRU_FILE3);
+    Choose(ID_FILE_MRU_FILE3);
     const auto messages = m_prompts.RecordsOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, Path(QStringLiteral("f5.twr")) + QStringLiteral(" が見つかりませんでした。"));
@@ -424,7 +359,7 @@ TEST_F(Shell, PlacementIsCarriedIntoTheNextRun)
 TEST_F(Shell, ReadMeOpensThePageBesideTheProgramOrSaysWhyNot)
 {
     Start();
-    Trigger(ID_HELP_README);
+    Choose(ID_HELP_README);
     auto messages = m_prompts.RecordsOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
@@ -435,7 +370,7 @@ TEST_F(Shell, ReadMeOpensThePageBesideTheProgramOrSaysWhyNot)
     MakeFile(QStringLiteral("tintwr.html"), "<html></html>");
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    Trigger(ID_HELP_README);
+    Choose(ID_HELP_README);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(Path(QStringLiteral("tintwr.html")))});
     EXPECT_EQ(m_prompts.RecordsOf(Kind::Message).size(), 1u);
@@ -457,7 +392,7 @@ TEST_F(Shell, AboutShowsTheProgramAndClosesWithOk)
             if (b->text() == QStringLiteral("OK"))
                 b->click();
     });
-    Trigger(ID_APP_ABOUT);
+    Choose(ID_APP_ABOUT);
     EXPECT_EQ(title, QStringLiteral("バージョン情報"));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Velmor Tintwright"), QStringLiteral("v.2.0.0.1")}));
 }
@@ -472,7 +407,7 @@ TEST_F(Shell, DroppedFilesOpenOneAfterAnotherAfterOnePrompt)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Path("d1.twr")), QUrl::fromLocalFile(Path("d2.twr")),
         QUrl::fromLocalFile(Path("d3.twr"))});
-    QWidget* target = View()->GetTextEdit().GetSafeHwnd();
+    QWidget* target = View()->GetTextEdit().GetWidget();
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);

@@ -32,15 +32,15 @@ struct TextCase
     std::string expected;
 };
 
-// The worked examples and the edge cases that pin down the exact bytes.
+// Small texts and the edge cases that pin down the exact bytes.
 const TextCase kTextCases[] = {
-    {"example1_two_dimensions", {"abc", "de", "f"}, {kWhite, kRed, kBlue, kBlack},
+    {"two_lines_of_three_and_two_and_one", {"abc", "de", "f"}, {kWhite, kRed, kBlue, kBlack},
      Tag("#ffffff", "a") + Tag("#ff7f7f", "b") + Tag("#ff0000", "c") + kBr
          + Tag("#7f7fff", "d") + Tag("#7f3f7f", "e") + kBr + Tag("#0000ff", "f") + kBr},
-    {"example2_truncates_60_99999999999999", {"abcdefgh"}, {kBlack, RGB(61, 0, 0), kBlack, kBlack},
+    {"truncates_60_99999999999999_to_60", {"abcdefgh"}, {kBlack, RGB(61, 0, 0), kBlack, kBlack},
      Tag("#000000", "a") + Tag("#080000", "b") + Tag("#110000", "c") + Tag("#1a0000", "d")
          + Tag("#220000", "e") + Tag("#2b0000", "f") + Tag("#340000", "g") + Tag("#3c0000", "h") + kBr},
-    {"example3_double_byte_takes_trail_colour", {"a\x82\xA0"}, {kBlack, kRed, kBlack, kBlack},
+    {"double_byte_takes_its_trail_byte_colour", {"a\x82\xA0"}, {kBlack, kRed, kBlack, kBlack},
      Tag("#000000", "a") + Tag("#ff0000", "\x82\xA0") + kBr},
     {"empty_text", {""}, {kWhite, kRed, kBlue, kBlack}, ""},
     {"only_line_breaks", {"", "", ""}, {kWhite, kRed, kBlue, kBlack}, ""},

@@ -42,12 +42,12 @@ struct ColorBoxTest : ::testing::Test
     }
     static void DoubleClick(CColorBox& box)
     {
-        QWidget* w = box.GetSafeHwnd();
+        QWidget* w = box.GetWidget();
         QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
     }
     static COLORREF Shown(CColorBox& box)
     {
-        QWidget* w = box.GetSafeHwnd();
+        QWidget* w = box.GetWidget();
         const QColor c = w->grab().toImage().pixelColor(w->rect().center());
         return RGB(std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue()));
     }
@@ -56,7 +56,7 @@ struct ColorBoxTest : ::testing::Test
 TEST_F(ColorBoxTest, StartsRedWithASunkenEdgeAndPaintsItsColour)
 {
     EXPECT_EQ(topLeft.GetColor(), RGB(255, 0, 0));
-    auto* frame = qobject_cast<QFrame*>(topLeft.GetSafeHwnd());
+    auto* frame = qobject_cast<QFrame*>(topLeft.GetWidget());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->frameWidth(), 2);
     EXPECT_EQ(GetExStyle(frame) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
@@ -125,7 +125,7 @@ TEST_F(ColorBoxTest, DetachedBoxKeepsItsColourAndLeavesTheControl)
 {
     QWidget* w = topLeft.UnsubclassWindow();
     EXPECT_EQ(GetControlId(w), 1000);
-    EXPECT_EQ(topLeft.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(topLeft.GetWidget(), nullptr);
     topLeft.SetColor(RGB(0, 0, 255));
     prompts.QueueColor(RGB(1, 1, 1));
     QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());

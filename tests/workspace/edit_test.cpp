@@ -48,14 +48,14 @@ struct EditTest : ::testing::Test
         parent.show();
         QApplication::setActiveWindow(&parent);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
-        edit.GetSafeHwnd()->setFocus();
+        edit.GetWidget()->setFocus();
     }
     void TearDown() override { edit.UnsubclassWindow(); }
     void Commit(const QString& text)
     {
         QInputMethodEvent ev;
         ev.setCommitString(text);
-        QApplication::sendEvent(edit.GetSafeHwnd(), &ev);
+        QApplication::sendEvent(edit.GetWidget(), &ev);
     }
 };
 
@@ -134,7 +134,7 @@ class EditChangeTest : public EditTest, public ::testing::WithParamInterface<Cha
 TEST_P(EditChangeTest, OnlyEditsSendEnChange)
 {
     edit.SetWindowText("abc");
-    QTest::keyClick(edit.GetSafeHwnd(), Qt::Key_X);  // something to undo
+    QTest::keyClick(edit.GetWidget(), Qt::Key_X);  // something to undo
     edit.SetSel(0, 2);
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     parent.commands.clear();
@@ -150,7 +150,7 @@ TEST_P(EditChangeTest, OnlyEditsSendEnChange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, EditChangeTest,
-    ::testing::Values(ChangeCase{"Typing", [](EditTest& t) { QTest::keyClick(t.edit.GetSafeHwnd(), Qt::Key_Q); }, true},
+    ::testing::Values(ChangeCase{"Typing", [](EditTest& t) { QTest::keyClick(t.edit.GetWidget(), Qt::Key_Q); }, true},
         ChangeCase{"JapaneseInput", [](EditTest& t) { t.Commit(QStringLiteral("漢")); }, true},
         ChangeCase{"Paste", [](EditTest& t) { t.edit.Paste(); }, true},
         ChangeCase{"Cut", [](EditTest& t) { t.edit.Cut(); }, true},
@@ -188,7 +188,7 @@ TEST_F(EditTest, EditCommandsActOnTheText)
 
 TEST_F(EditTest, ReadOnlyEditRefusesChanges)
 {
-    edit.GetSafeHwnd()->setReadOnly(true);
+    edit.GetWidget()->setReadOnly(true);
     edit.SetWindowText("abcd");
     edit.SetSel(0, 2);
     edit.Cut();
@@ -203,11 +203,11 @@ TEST_F(EditTest, TabStopsFollowTheFont)
     ASSERT_TRUE(f.CreatePointFont(140, QStringLiteral("FixedSys"), 96));
     edit.SetFont(f);
     EXPECT_TRUE(edit.SetTabStops(16));
-    EXPECT_DOUBLE_EQ(edit.GetSafeHwnd()->tabStopDistance(), 16 * BaseUnitsOf(f.GetQFont()).cx / 4.0);
+    EXPECT_DOUBLE_EQ(edit.GetWidget()->tabStopDistance(), 16 * BaseUnitsOf(f.GetQFont()).cx / 4.0);
     CFont big;
     ASSERT_TRUE(big.CreatePointFont(280, QStringLiteral("FixedSys"), 96));
     edit.SetFont(big);
-    EXPECT_DOUBLE_EQ(edit.GetSafeHwnd()->tabStopDistance(), 16 * BaseUnitsOf(big.GetQFont()).cx / 4.0);
+    EXPECT_DOUBLE_EQ(edit.GetWidget()->tabStopDistance(), 16 * BaseUnitsOf(big.GetQFont()).cx / 4.0);
 }
 
 TEST(EditDetached, DoesNothingAndAnswersZero)
@@ -236,7 +236,7 @@ TEST(EditAttach, OnlyToAnEditAndOnlyOnce)
     EXPECT_TRUE(edit.SubclassDlgItem(1004, page));
     EXPECT_FALSE(edit.SubclassDlgItem(1004, page));
     delete page;  // the control goes first: the object is left detached
-    EXPECT_EQ(edit.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(edit.GetWidget(), nullptr);
     EXPECT_EQ(edit.GetLineCount(), 0);
 }
 

@@ -119,7 +119,7 @@ TEST_F(HtmlCtrlTest, TakesThePlaceholdersPlaceAndFollowsItsSize)
     CHtmlCtrl ctrl;
     ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
 
-    QWidget* hwnd = ctrl.GetSafeHwnd();
+    QWidget* hwnd = ctrl.GetWidget();
     ASSERT_NE(hwnd, nullptr);
     EXPECT_TRUE(m_placeholder.isNull());
     EXPECT_EQ(GetDlgItem(m_page.get(), 1007), hwnd);
@@ -153,7 +153,7 @@ TEST_F(HtmlCtrlTest, FailedCreationLeavesNoWindowAndEveryOperationDoesNothing)
         std::unique_ptr<CHtmlCtrl> ctrl = c.browserless ? std::make_unique<CBrowserlessHtmlCtrl>()
                                                         : std::make_unique<CHtmlCtrl>();
         EXPECT_EQ(ctrl->CreateFromStatic(c.id, m_page.get()), FALSE);
-        EXPECT_EQ(ctrl->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(ctrl->GetWidget(), nullptr);
         EXPECT_EQ(m_placeholder.isNull(), !c.placeholderStays);
         EXPECT_EQ(m_page->findChildren<QWidget*>().size(), c.placeholderStays ? 1 : 0);
 
@@ -170,7 +170,7 @@ TEST_F(HtmlCtrlTest, WindowGoesWithItsPageAndTheObjectOutlivesIt)
     CHtmlCtrl ctrl;
     ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
     m_page.reset();
-    EXPECT_EQ(ctrl.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(ctrl.GetWidget(), nullptr);
     EXPECT_EQ(ctrl.GetBrowser(), nullptr);
     ctrl.Navigate("/nowhere.tmp");
     ctrl.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);

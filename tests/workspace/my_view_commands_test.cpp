@@ -8,6 +8,7 @@
 #include "resources/command_ids.h"
 #include "workspace/my_view.h"
 #include "support/menu_driver.h"
+#include "support/program_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <functional>
@@ -40,16 +42,14 @@ constexpr int kTimeoutMs = 15000;
 
 // The program started with its settings and preview file in a temporary
 // folder; commands go through the menus and keys of its main frame.
-class WorkspaceCommands : public ::testing::Test
+class WorkspaceCommands : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_app = std::make_unique<CMyApp>(QFile::encodeName(m_dir.filePath("tintwr")).toStdString());
-        m_app->SetPrompts(&m_prompts);
-        m_app->SetArguments({QStringLiteral("tintwr")});
-        ASSERT_TRUE(m_app->InitInstance());
+        ProgramTest::SetUp();
+        Start();
+        ASSERT_NE(Frame(), nullptr);
         Frame()->resize(600, 450);
         QApplication::setActiveWindow(Frame());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
@@ -60,41 +60,20 @@ protected:
     void TearDown() override
     {
         EXPECT_FALSE(m_prompts.AnyUnexpected());
-        if (m_app && m_app->GetDocTemplate())
-            m_app->GetDocTemplate()->CloseAllDocuments();
-        m_app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramTest::TearDown();
     }
 
-    CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
-    CMyView& View() const { return *static_cast<CMyView*>(Frame()->GetActiveView()); }
+    CMyView& View() const { return *ProgramTest::View(); }
     CDocument& Doc() const { return *View().GetDocument(); }
-    QPlainTextEdit* Edit() const { return View().GetTextEdit().GetSafeHwnd(); }
-    QPlainTextEdit* Source() const { return View().GetSourceEdit().GetSafeHwnd(); }
+    QPlainTextEdit* Edit() const { return View().GetTextEdit().GetWidget(); }
+    QPlainTextEdit* Source() const { return View().GetSourceEdit().GetWidget(); }
     QWebEnginePage* Page() const { return View().GetHtmlCtrl().GetBrowser()->page(); }
-
-    // Opening the item's menu runs the enabling rules.
-    bool IsEnabled(UINT id) { return OpenMenuFor(*Frame(), id); }
-    void Choose(UINT id)
-    {
-        ASSERT_TRUE(IsEnabled(id)) << id;
-        Frame()->FindMenuItem(id)->trigger();
-        QApplication::setActiveWindow(Frame());
-    }
-    // As a real key arrives: at the focused widget.
-    void Key(Qt::Key key, Qt::KeyboardModifiers mods)
-    {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_TRUE(target && target->window() == Frame());
-        QTest::keyClick(target, key, mods);
-    }
 
     // A click on the tab; the preview tab is left once its page has loaded.
     void SelectTab(int index)
     {
         QSignalSpy loaded(Page(), &QWebEnginePage::loadFinished);
-        QTabBar* bar = View().GetTabCtrl();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ClickTab(View().GetTabCtrl(), index);
         ASSERT_EQ(View().GetActiveIndex(), index);
         if (index == CMyView::kPreviewTab) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, kTimeoutMs));
@@ -107,22 +86,19 @@ protected:
     }
 
     // The user's text: typed, so that there is something to undo.
-    void TypeText(const char* ascii)
-    {
-        Edit()->setFocus();
-        QTest::keyClicks(Edit(), QString::fromLatin1(ascii));
-    }
+    void TypeText(const char* ascii) { TypeAscii(Edit(), ascii); }
     void SetCorners(const std::array<COLORREF, 4>& corners)
     {
         for (int i = 0; i < 4; ++i)
             View().GetColorBox(i).SetColor(corners[std::size_t(i)]);
     }
 
-    // Per tab, one 0/1 per command of kCommands.
+    // Per tab, the commands that are enabled; every other command of
+    // kCommands is grayed.
     struct EnablingCase
     {
         int tab;
-        const char* enabled;
+        std::vector<UINT> enabled;
     };
     void ExpectEnabling(const std::vector<EnablingCase>& cases);
 
@@ -147,9 +123,6 @@ protected:
     static QString ClipboardText() { return QApplication::clipboard()->text(); }
     static void SetClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
 
-    QTemporaryDir m_dir;
-    CScriptedPrompts m_prompts;
-    std::unique_ptr<CMyApp> m_app;
 };
 
 LOGFONT WithFace(LOGFONT lf, const char* face)
@@ -214,8 +187,10 @@ void WorkspaceCommands::ExpectEnabling(const std::vector<EnablingCase>& cases)
     for (const EnablingCase& c : cases) {
         SCOPED_TRACE(c.tab);
         SelectTab(c.tab);
-        for (std::size_t i = 0; i < std::size(kCommands); ++i)
-            EXPECT_EQ(IsEnabled(kCommands[i]), c.enabled[i] == '1') << kCommands[i];
+        for (UINT id : kCommands) {
+            const bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
+            EXPECT_EQ(IsEnabled(id), expected) << id;
+        }
     }
 }
 
@@ -224,13 +199,14 @@ TEST_F(WorkspaceCommands, RulesFollowTheActiveTabWithTextSelectionAndClipboardTe
     TypeText("abc");
     View().GetTextEdit().SetSel(1, 2);
     SetClipboard(QStringLiteral("x"));
-    // Per command: tags, undo, cut, copy, paste, delete, select all, editor
-    // font, preview font, background colour, refresh.
+    const std::vector<UINT> editTab = {ID_FILE_COPY_TAGS, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY,
+        ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR};
     ExpectEnabling({
-        {CMyView::kEditTab, "11111111110"},
-        {CMyView::kPreviewTab, "10000011111"},
-        {CMyView::kSourceTab, "10000011000"},
-        {CMyView::kEditTab, "11111111110"},
+        {CMyView::kEditTab, editTab},
+        {CMyView::kPreviewTab,
+            {ID_FILE_COPY_TAGS, ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR, ID_HTML_REFRESH}},
+        {CMyView::kSourceTab, {ID_FILE_COPY_TAGS, ID_EDIT_SELECT_ALL, ID_EDIT_FONT}},
+        {CMyView::kEditTab, editTab},
     });
 }
 
@@ -240,9 +216,9 @@ TEST_F(WorkspaceCommands, RulesWithAnEmptyTextAndNoTextOnTheClipboard)
     image->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
     QApplication::clipboard()->setMimeData(image);
     ExpectEnabling({
-        {CMyView::kEditTab, "00000001110"},
-        {CMyView::kPreviewTab, "00000011111"},
-        {CMyView::kSourceTab, "00000011000"},
+        {CMyView::kEditTab, {ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR}},
+        {CMyView::kPreviewTab, {ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR, ID_HTML_REFRESH}},
+        {CMyView::kSourceTab, {ID_EDIT_SELECT_ALL, ID_EDIT_FONT}},
     });
 }
 

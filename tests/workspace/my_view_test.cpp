@@ -68,16 +68,16 @@ TEST_F(ViewTest, FirstRunShowsThreeTabsWithTheDefaultFontsBlackCornersAndWhiteBa
     ExpectPointFont(view.GetTabFont(), -12, kGothic);
     EXPECT_EQ(bar->font(), view.GetTabFont().GetQFont());
     ExpectDefaults(view);
-    EXPECT_EQ(view.GetTextEdit().GetSafeHwnd()->font(), view.GetEditorFont().GetQFont());
-    EXPECT_EQ(view.GetSourceEdit().GetSafeHwnd()->font(), view.GetEditorFont().GetQFont());
+    EXPECT_EQ(view.GetTextEdit().GetWidget()->font(), view.GetEditorFont().GetQFont());
+    EXPECT_EQ(view.GetSourceEdit().GetWidget()->font(), view.GetEditorFont().GetQFont());
 
     // Every control was attached to its page.
-    EXPECT_EQ(view.GetTextEdit().GetSafeHwnd()->parentWidget(), static_cast<QWidget*>(view.GetPage(0)));
+    EXPECT_EQ(view.GetTextEdit().GetWidget()->parentWidget(), static_cast<QWidget*>(view.GetPage(0)));
     for (int i = 0; i < 4; ++i)
-        ASSERT_NE(view.GetColorBox(i).GetSafeHwnd(), nullptr) << "corner " << i;
-    ASSERT_NE(view.GetHtmlCtrl().GetSafeHwnd(), nullptr);
-    EXPECT_EQ(view.GetHtmlCtrl().GetSafeHwnd()->parentWidget(), static_cast<QWidget*>(view.GetPage(1)));
-    EXPECT_EQ(view.GetSourceEdit().GetSafeHwnd()->parentWidget(), static_cast<QWidget*>(view.GetPage(2)));
+        ASSERT_NE(view.GetColorBox(i).GetWidget(), nullptr) << "corner " << i;
+    ASSERT_NE(view.GetHtmlCtrl().GetWidget(), nullptr);
+    EXPECT_EQ(view.GetHtmlCtrl().GetWidget()->parentWidget(), static_cast<QWidget*>(view.GetPage(1)));
+    EXPECT_EQ(view.GetSourceEdit().GetWidget()->parentWidget(), static_cast<QWidget*>(view.GetPage(2)));
     EXPECT_TRUE(m_prompts.Records().empty());
 }
 
@@ -160,13 +160,13 @@ TEST_F(ViewTest, EverySizeChangeLaysOutTheControlsOfAllThreePages)
 
         const int w = area.width();
         const int h = area.height();
-        EXPECT_EQ(view.GetTextEdit().GetSafeHwnd()->geometry(), QRect(34, 0, w - 68, h));
+        EXPECT_EQ(view.GetTextEdit().GetWidget()->geometry(), QRect(34, 0, w - 68, h));
         const QPoint boxes[] = {{0, 0}, {w - 32, 0}, {0, h - 32}, {w - 32, h - 32}};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(view.GetColorBox(i).GetSafeHwnd()->geometry(), QRect(boxes[i], QSize(32, 32)))
+            EXPECT_EQ(view.GetColorBox(i).GetWidget()->geometry(), QRect(boxes[i], QSize(32, 32)))
                 << "corner " << i;
-        EXPECT_EQ(view.GetHtmlCtrl().GetSafeHwnd()->geometry(), QRect(0, 0, w, h));
-        EXPECT_EQ(view.GetSourceEdit().GetSafeHwnd()->geometry(), QRect(0, 0, w, h));
+        EXPECT_EQ(view.GetHtmlCtrl().GetWidget()->geometry(), QRect(0, 0, w, h));
+        EXPECT_EQ(view.GetSourceEdit().GetWidget()->geometry(), QRect(0, 0, w, h));
     }
 }
 

@@ -26,7 +26,7 @@ public:
 
     std::vector<Call> calls;
     std::vector<WPARAM> commands;
-    BOOL initResult = TRUE;
+    bool initResult = true;
     bool failInsert = false;
     bool failAlloc = false;
 
@@ -37,7 +37,7 @@ public:
     }
 
 protected:
-    BOOL OnInitPage(int index, UINT id) override
+    bool OnInitPage(int index, UINT id) override
     {
         Record("init", index, id);
         return initResult;

@@ -112,7 +112,7 @@ struct PageForwardingTest : ::testing::Test
         view->show();
         QApplication::setActiveWindow(view.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-        edit.GetSafeHwnd()->setFocus();
+        edit.GetWidget()->setFocus();
         view->commands.clear();
     }
     void TearDown() override { edit.UnsubclassWindow(); }
@@ -120,7 +120,7 @@ struct PageForwardingTest : ::testing::Test
 
 TEST_F(PageForwardingTest, TypingSendsEnChangeWithTheEditsIdentifier)
 {
-    QTest::keyClick(edit.GetSafeHwnd(), Qt::Key_A);
+    QTest::keyClick(edit.GetWidget(), Qt::Key_A);
     ASSERT_FALSE(view->commands.empty());
     EXPECT_EQ(view->commands.front(), MAKEWPARAM(1004, EN_CHANGE));
 
@@ -131,14 +131,14 @@ TEST_F(PageForwardingTest, TypingSendsEnChangeWithTheEditsIdentifier)
 
 TEST_F(PageForwardingTest, EscapeBecomesCancelAndThePageStays)
 {
-    QTest::keyClick(edit.GetSafeHwnd(), Qt::Key_Escape);
+    QTest::keyClick(edit.GetWidget(), Qt::Key_Escape);
     EXPECT_EQ(view->commands, std::vector<WPARAM>{MAKEWPARAM(IDCANCEL, 0)});
     EXPECT_TRUE(page->isVisible());
 }
 
 TEST_F(PageForwardingTest, EnterInTheEditIsANewLineNotOk)
 {
-    QTest::keyClick(edit.GetSafeHwnd(), Qt::Key_Return);
+    QTest::keyClick(edit.GetWidget(), Qt::Key_Return);
     EXPECT_EQ(edit.GetLineCount(), 2);
     for (WPARAM w : view->commands)
         EXPECT_EQ(w, MAKEWPARAM(1004, EN_CHANGE));

@@ -3,6 +3,7 @@
 #include "workspace/my_doc.h"
 #include "core_base/settings_store.h"
 #include "support/scripted_prompts.h"
+#include "support/user_input.h"
 #include "framework/screen_dpi.h"
 #include "workspace/my_view.h"
 #include "workspace/tab_page.h"
@@ -78,17 +79,13 @@ protected:
     // As the user does it: a click on the tab.
     void ClickTab(int index)
     {
-        QTabBar* bar = m_view->GetTabCtrl();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ::ClickTab(m_view->GetTabCtrl(), index);
         ASSERT_EQ(m_view->GetActiveIndex(), index);
     }
 
     void Type(const char* ascii)
     {
-        QPlainTextEdit* edit = m_view->GetTextEdit().GetSafeHwnd();
-        ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        QTest::keyClicks(edit, QString::fromLatin1(ascii));
+        TypeAscii(m_view->GetTextEdit().GetWidget(), ascii);
     }
 
     std::vector<CScriptedPrompts::Record> Messages() const

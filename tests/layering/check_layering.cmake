@@ -1,0 +1,45 @@
+# cmake -DROOT=<source tree> -DMAP=<layers.txt> -P check_layering.cmake
+#
+# Each line of MAP is "folder|allowed,folders|qt_free". Fails, naming every
+# offending line, when a file of a folder includes a header of another
+# layer folder that is not allowed, or a Qt header while its folder is
+# Qt-free.
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS ${MAP} entries)
+set(layer_folders)
+foreach(entry ${entries})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 folder)
+  list(APPEND layer_folders ${folder})
+endforeach()
+
+set(faults 0)
+foreach(entry ${entries})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 folder)
+  list(GET parts 1 allowed)
+  list(GET parts 2 qt_free)
+  string(REPLACE "," ";" allowed "${allowed}")
+  file(GLOB sources ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.in)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    file(RELATIVE_PATH shown ${ROOT} ${source})
+    foreach(line ${includes})
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^/\"]+)/[^\"]*\"")
+        set(target_folder ${CMAKE_MATCH_1})
+        if(target_folder IN_LIST layer_folders AND NOT target_folder IN_LIST allowed)
+          message("${shown}: ${line}: ${folder}/ does not link ${target_folder}/")
+          math(EXPR faults "${faults} + 1")
+        endif()
+      elseif(qt_free AND line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z0-9_/]*|Qt[A-Za-z0-9_]*/[^>]*)>")
+        message("${shown}: ${line}: ${folder}/ is Qt-free")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) against the layering")
+endif()
+message(STATUS "layering: ${entries}")

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/my_app.h"
+#include "core_base/settings_store.h"
+#include "framework/doc_template.h"
+#include "support/menu_driver.h"
+#include "support/scripted_prompts.h"
+#include "support/user_input.h"
+#include "workspace/my_doc.h"
+#include "workspace/my_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+// The program as a user starts it, with its executable path, settings file,
+// preview file and project files in a temporary folder, its dialogs
+// answered by scripted prompts, and its commands reached through the menus
+// and keys of the main frame.
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldCwd = QDir::currentPath();
+    }
+    void TearDown() override
+    {
+        Stop();
+        QDir::setCurrent(m_oldCwd);
+    }
+
+    QString Path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    std::string ExePath() const { return QFile::encodeName(Path(QStringLiteral("tintwr"))).toStdString(); }
+    CSettingsStore Settings() const
+    {
+        return CSettingsStore(QFile::encodeName(Path(QStringLiteral("tintwr.ini"))).toStdString());
+    }
+
+    // InitInstance with the arguments after the program's name; the main
+    // window is made active with the focus in the text edit.
+    CMyApp& Start(const QStringList& args = {})
+    {
+        m_app = std::make_unique<CMyApp>(ExePath());
+        m_app->SetPrompts(&m_prompts);
+        m_app->SetArguments(QStringList{QStringLiteral("tintwr")} + args);
+        EXPECT_TRUE(m_app->InitInstance());
+        if (CFrameWnd* f = m_app->GetMainWnd()) {
+            QApplication::setActiveWindow(f);
+            View()->GetTextEdit().GetWidget()->setFocus();
+        }
+        return *m_app;
+    }
+    // Exit from the menu, then what the program does after its loop.
+    void Exit()
+    {
+        Choose(ID_APP_EXIT);
+        EXPECT_EQ(m_app->GetMainWnd(), nullptr);
+        m_app->ExitInstance();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Ends the program without its exit sequence.
+    void Stop()
+    {
+        if (m_app && m_app->GetDocTemplate())
+            m_app->GetDocTemplate()->CloseAllDocuments();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
+    CMyDoc* Doc() const { return static_cast<CMyDoc*>(m_app->GetDocTemplate()->GetDocument()); }
+    CMyView* View() const { return static_cast<CMyView*>(Frame()->GetActiveView()); }
+
+    // Opening the item's menu runs the enabling rules.
+    bool IsEnabled(UINT id) { return OpenMenuFor(*Frame(), id); }
+    void Choose(UINT id) { ChooseMenuItem(*Frame(), id); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::ControlModifier)
+    {
+        SendKey(*Frame(), View()->GetTextEdit().GetWidget(), key, mods);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    CScriptedPrompts m_prompts;
+    std::unique_ptr<CMyApp> m_app;
+};
