@@ -1,10 +1,8 @@
 // tintwr-render's tags and page on the mixed text of 1 MB and 16 MB, in both
 // encodings and every format, with and without merging: the whole command
 // (reading the input file, converting it, generating and converting the
-// output) against writing the same number of bytes to the same kind of file,
-// both measured within the same iterations. The output goes to a file in
-// the page cache, gathered into the same large writes, so both rates meet
-// the same costs of the system. Afterwards, the peak memory of the real
+// output) against writing the same number of bytes to the same file in the
+// same large writes, both measured within the same iterations. Afterwards, the peak memory of the real
 // program (a child process, its maximum resident set from wait4) for tags
 // and page in both encodings at 16 MB and 64 MB and for a single line of
 // 200 MB, against the budget of 3 x the input + 64 MiB; --no-big skips the
@@ -26,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,12 +139,14 @@ std::string Name(const Variant& v, const char* size)
         + (v.style.merge ? "+merge/" : "/") + size;
 }
 
-int OpenOutput()
+// The output file: in memory (memfd), so that both rates meet the system's
+// copying and page allocation but not the disk's writeback, which on a
+// shared machine moves from run to run. Emptied before every use.
+int OutputFile()
 {
-    const fs::path path = g_dir / "out";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + path.string());
+    static const int fd = ::memfd_create("tintwr-render-bench-out", MFD_CLOEXEC);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        throw std::runtime_error("cannot make the output file");
     return fd;
 }
 
@@ -162,7 +163,7 @@ void BM_Render(benchmark::State& state, Variant v, std::size_t bytes)
     double renderSeconds = 0, writeSeconds = 0;
     std::size_t outBytes = 0;
     for (auto _ : state) {
-        int fd = OpenOutput();
+        int fd = OutputFile();
         const auto t0 = Clock::now();
         {
             const SourceInput in = LoadSourceInput(options);
@@ -172,8 +173,7 @@ void BM_Render(benchmark::State& state, Variant v, std::size_t bytes)
             outBytes = sink.Written();
         }
         const auto t1 = Clock::now();
-        ::close(fd);
-        fd = OpenOutput();
+        fd = OutputFile();
         const auto t2 = Clock::now();
         {
             FdSink sink(fd);
@@ -185,7 +185,6 @@ void BM_Render(benchmark::State& state, Variant v, std::size_t bytes)
             sink.Drain();
         }
         const auto t3 = Clock::now();
-        ::close(fd);
         renderSeconds += Seconds(t1 - t0);
         writeSeconds += Seconds(t3 - t2);
         state.SetIterationTime(Seconds(t1 - t0));
@@ -210,8 +209,11 @@ double PeakMiB(const std::vector<std::string>& args)
 {
     pid_t pid = ::fork();
     if (pid == 0) {
+        // The output, and a warning about a character cut at the text's
+        // end, go nowhere.
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
         std::vector<char*> argv = {const_cast<char*>(TINTWR_RENDER_PATH)};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -241,7 +243,7 @@ std::vector<Peak> MeasurePeaks(bool big)
                 measure(std::string(command) + "/" + encName + "/" + std::to_string(mib) + "MB",
                         TextFile(mib << 20, enc), {command, "--encoding", encName, "--colors", kColours});
             }
-    measure("version (the floor)", TextFile(1 << 20, TextEncoding::Utf8), {"--version"});
+    measure("version (the floor)", TextFile(1 << 20, TextEncoding::Utf8), {"tags", "--version"});
     if (big)
         for (TextEncoding enc : {TextEncoding::Cp932, TextEncoding::Utf8}) {
             const std::string encName = enc == TextEncoding::Utf8 ? "utf-8" : "cp932";

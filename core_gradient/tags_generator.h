@@ -327,7 +327,8 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
                 // A pending lead byte before a byte that is not a trail
                 // byte is dropped.
                 q = PutEscaped(q, b);
-            } else if (Utf8 && b >= 0x80) {
+            } else if constexpr (Utf8) {
+                // ASCII bytes are themselves in the table: no branch on them.
                 q = PutUtf8(q, chars->Single(b));
             } else {
                 *q++ = char(b);
