@@ -6,7 +6,8 @@
 // program (a child process, its maximum resident set from wait4) for tags
 // and page in both encodings at 16 MB and 64 MB and for a single line of
 // 200 MB, against the budget of 3 x the input + 64 MiB; --no-big skips the
-// 200 MB line.
+// 200 MB line, --no-memory all of them. The merge-cost rows compare each
+// format with and without --merge (see BM_MergeCost).
 
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
@@ -150,7 +151,7 @@ int OutputFile()
     return fd;
 }
 
-void BM_Render(benchmark::State& state, Variant v, std::size_t bytes)
+RenderOptions OptionsOf(const Variant& v, std::size_t bytes)
 {
     RenderOptions options;
     options.command = v.command;
@@ -159,24 +160,32 @@ void BM_Render(benchmark::State& state, Variant v, std::size_t bytes)
     options.input = TextFile(bytes, v.encoding);
     options.corners = ParseCornerList(kColours).corners;
     options.faceName = "Arial";
+    return options;
+}
+
+// The whole command into the output file; the number of bytes written.
+std::size_t RenderOnce(const RenderOptions& options)
+{
+    const int fd = OutputFile();
+    const SourceInput in = LoadSourceInput(options);
+    FdSink sink(fd);
+    WriteTagsOrPage(options, in, sink);
+    sink.Drain();
+    return sink.Written();
+}
+
+void BM_Render(benchmark::State& state, Variant v, std::size_t bytes)
+{
+    const RenderOptions options = OptionsOf(v, bytes);
     const std::string pattern(1 << 20, 'x');
     double renderSeconds = 0, writeSeconds = 0;
     std::size_t outBytes = 0;
     for (auto _ : state) {
-        int fd = OutputFile();
         const auto t0 = Clock::now();
-        {
-            const SourceInput in = LoadSourceInput(options);
-            FdSink sink(fd);
-            WriteTagsOrPage(options, in, sink);
-            sink.Drain();
-            outBytes = sink.Written();
-        }
+        outBytes = RenderOnce(options);
         const auto t1 = Clock::now();
-        fd = OutputFile();
-        const auto t2 = Clock::now();
         {
-            FdSink sink(fd);
+            FdSink sink(OutputFile());
             for (std::size_t left = outBytes; left > 0;) {
                 const std::size_t n = std::min(left, pattern.size());
                 sink.Write(pattern.data(), n);
@@ -184,15 +193,42 @@ void BM_Render(benchmark::State& state, Variant v, std::size_t bytes)
             }
             sink.Drain();
         }
-        const auto t3 = Clock::now();
+        const auto t2 = Clock::now();
         renderSeconds += Seconds(t1 - t0);
-        writeSeconds += Seconds(t3 - t2);
+        writeSeconds += Seconds(t2 - t1);
         state.SetIterationTime(Seconds(t1 - t0));
     }
     const double total = double(outBytes) * double(state.iterations());
     state.counters["out_bytes"] = double(outBytes);
     state.counters["rate"] = total / renderSeconds;
     state.counters["write_rate"] = total / writeSeconds;
+}
+
+// What merging costs: the same command with and without --merge in turn
+// within every iteration. Both "rates" are of the same number of bytes (the
+// unmerged output's), so their ratio is the time without merging over the
+// time with it: 0.91 or more is at most 10% more time.
+void BM_MergeCost(benchmark::State& state, Variant v, std::size_t bytes)
+{
+    RenderOptions plain = OptionsOf(v, bytes);
+    RenderOptions merged = plain;
+    plain.style.merge = false;
+    merged.style.merge = true;
+    double plainSeconds = 0, mergedSeconds = 0;
+    std::size_t outBytes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        outBytes = RenderOnce(plain);
+        const auto t1 = Clock::now();
+        RenderOnce(merged);
+        const auto t2 = Clock::now();
+        plainSeconds += Seconds(t1 - t0);
+        mergedSeconds += Seconds(t2 - t1);
+        state.SetIterationTime(Seconds(t2 - t1));
+    }
+    const double total = double(outBytes) * double(state.iterations());
+    state.counters["rate"] = total / mergedSeconds;
+    state.counters["write_rate"] = total / plainSeconds;
 }
 
 struct Peak
@@ -291,6 +327,15 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(Name(v, sizeName).c_str(), BM_Render, v, bytes)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
+    for (const auto& [sizeName, bytes] : sizes)
+        for (TextEncoding enc : {TextEncoding::Utf8, TextEncoding::Cp932})
+            for (TagsFormat f : {TagsFormat::Font, TagsFormat::Span, TagsFormat::BBCode, TagsFormat::Ansi}) {
+                const Variant v = {RenderCommand::Tags, enc, {f, true}};
+                benchmark::RegisterBenchmark(("merge-cost/" + Name(v, sizeName)).c_str(), BM_MergeCost, v, bytes)
+                    ->UseManualTime()
+                    ->MinTime(2.0)
+                    ->Unit(benchmark::kMillisecond);
+            }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
