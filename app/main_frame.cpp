@@ -7,10 +7,14 @@
 #include "resources/strings.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 
 CMainFrame::CMainFrame(QWidget* parent) : CFrameWnd(parent)
 {
@@ -25,6 +29,21 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
     return true;
 }
 
+namespace {
+
+bool IsOnSomeScreen(const QRect& rect)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return true;
+    for (const QScreen* screen : screens)
+        if (screen->geometry().intersects(rect))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void CMainFrame::RestoreWindowPlacement(CREATESTRUCT& cs)
 {
     CFrameOwner* app = GetApp();
@@ -33,11 +52,22 @@ void CMainFrame::RestoreWindowPlacement(CREATESTRUCT& cs)
     const std::optional<WINDOWPLACEMENT> wp = settings::ReadWindowPlacement(app->GetSettings());
     if (!wp)
         return;
+    // A rectangle without area (empty or inverted) or off every screen (one
+    // since unplugged, say) makes a window that is never seen and cannot be
+    // closed from the desktop; and as a killed run writes nothing, every
+    // later start would be the same. Such a rectangle counts as not saved:
+    // the window system places the window.
     const RECT32& r = wp->rcNormalPosition;
-    cs.x = r.left;
-    cs.y = r.top;
-    cs.cx = r.right - r.left;
-    cs.cy = r.bottom - r.top;
+    const std::int64_t width = std::int64_t(r.right) - r.left;
+    const std::int64_t height = std::int64_t(r.bottom) - r.top;
+    if (width > 0 && height > 0 && width <= INT_MAX && height <= INT_MAX
+        && IsOnSomeScreen(QRect(r.left, r.top, int(width), int(height)))) {
+        cs.x = r.left;
+        cs.y = r.top;
+        cs.cx = int(width);
+        cs.cy = int(height);
+    }
+    // A maximised window is seen whatever its normal rectangle.
     if (wp->showCmd == SW_SHOWMAXIMIZED)
         app->SetShowCommand(SW_SHOWMAXIMIZED);
 }

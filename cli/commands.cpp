@@ -80,7 +80,7 @@ int RunCommand(const RenderOptions& options, std::string& error)
             error = ReplacedCount(in) + " " + FirstReplaced(in) + "; nothing written (--strict)";
             return 1;
         }
-        std::fprintf(stderr, "tintwr-render: warning: %s %s written as '?' %s\n", ReplacedCount(in).c_str(),
+        std::fprintf(stderr, "tintwr-render: warning: %s %s replaced %s\n", ReplacedCount(in).c_str(),
                      in.replaced == 1 ? "was" : "were", FirstReplaced(in).c_str());
     }
     try {

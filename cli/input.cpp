@@ -16,11 +16,6 @@ std::string DisplayName(const std::string& path)
     return path == "-" ? std::string("standard input") : "'" + path + "'";
 }
 
-std::size_t CountQuestionMarks(std::string_view s)
-{
-    return std::size_t(std::count(s.begin(), s.end(), '?'));
-}
-
 // The bytes of one UTF-8 sequence as the conversion takes them: the length
 // its first byte announces, cut short at a byte that cannot continue it.
 std::size_t SequenceLength(std::string_view s)
@@ -34,23 +29,47 @@ std::size_t SequenceLength(std::string_view s)
     return n;
 }
 
-// Finds the first character of utf8 that became "?": the first line whose
-// conversion has more "?" than the line itself, then its first character
-// that does. Only run when some character was replaced.
-void LocateFirstReplaced(std::string_view utf8, DecodedText& text)
+bool SurvivesCp932(std::string_view utf8)
+{
+    return Utf8FromCp932(Cp932FromUtf8(utf8)) == utf8;
+}
+
+// Whether the CP932 text converts back to exactly the UTF-8 text, checked
+// in pieces so that the way back is never held whole.
+bool RoundTrips(std::string_view cp932, std::string_view utf8)
+{
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::string back;
+    std::size_t at = 0;
+    while (!cp932.empty()) {
+        const std::string_view piece = cp932.substr(0, kPiece);
+        back.clear();
+        const std::size_t read = AppendUtf8FromCp932(back, piece, piece.size() == cp932.size());
+        if (utf8.substr(at, back.size()) != back)
+            return false;
+        at += back.size();
+        cp932.remove_prefix(read);
+    }
+    return at == utf8.size();
+}
+
+// Counts the characters of utf8 that do not come back from CP932 as they
+// were (a similar character or "?" stands for them) and finds the first:
+// only the lines that do not come back whole are looked at one character
+// at a time. Only run when the text does not come back whole.
+void CountReplaced(std::string_view utf8, DecodedText& text)
 {
     std::size_t lineNo = 1;
     for (std::size_t from = 0; from <= utf8.size(); ++lineNo) {
         const std::size_t lf = utf8.find('\n', from);
         const std::string_view line = utf8.substr(from, lf == std::string_view::npos ? utf8.npos : lf - from);
-        if (CountQuestionMarks(Cp932FromUtf8(line)) > CountQuestionMarks(line)) {
+        if (!SurvivesCp932(line)) {
             std::size_t column = 1;
             for (std::size_t i = 0; i < line.size(); ++column) {
                 const std::string_view ch = line.substr(i, SequenceLength(line.substr(i)));
-                if (ch != "?" && Cp932FromUtf8(ch) == "?") {
+                if (!SurvivesCp932(ch) && text.replaced++ == 0) {
                     text.firstLine = lineNo;
                     text.firstColumn = column;
-                    return;
                 }
                 i += ch.size();
             }
@@ -164,13 +183,7 @@ DecodedText DecodeText(std::string bytes, TextEncoding encoding)
     if (utf8.substr(0, 3) == "\xEF\xBB\xBF")
         utf8.remove_prefix(3);
     text.cp932 = Cp932FromUtf8(utf8);
-    // Every character gives one character, and only "?" itself or a
-    // replaced one gives "?": the surplus is the number replaced.
-    const std::size_t marks = CountQuestionMarks(utf8);
-    const std::size_t written = CountQuestionMarks(text.cp932);
-    if (written > marks) {
-        text.replaced = written - marks;
-        LocateFirstReplaced(utf8, text);
-    }
+    if (!RoundTrips(text.cp932, utf8))
+        CountReplaced(utf8, text);
     return text;
 }

@@ -29,11 +29,12 @@ std::optional<std::size_t> ZeroByteLine(std::string_view bytes);
 struct DecodedText
 {
     std::string cp932;
-    std::size_t replaced = 0;   // characters written as "?"
+    std::size_t replaced = 0;   // characters that did not come through as they were
     std::size_t firstLine = 0;  // the first of them, line and character column counted from 1
     std::size_t firstColumn = 0;
 };
 
 // In UTF-8 a leading byte-order mark is skipped and a character that CP932
-// lacks (or a malformed sequence) becomes "?"; CP932 is taken as it is.
+// lacks becomes a similar one or "?" (a malformed sequence "?"); such
+// characters are counted. CP932 is taken as it is.
 DecodedText DecodeText(std::string bytes, TextEncoding encoding);

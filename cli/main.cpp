@@ -4,24 +4,45 @@
 #include "cli/usage.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
+namespace {
+
+std::string InputName(const std::string& input)
+{
+    return input == "-" ? std::string("standard input") : "'" + input + "'";
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const ParseOutcome parsed = ParseArguments(args);
+    ParseOutcome parsed;
     std::string error;
     int status = 0;
-    if (!parsed.error.empty()) {
-        error = parsed.error;
-        status = 2;
-    } else if (parsed.options.help) {
-        status = WriteOutput(std::nullopt, UsageText(), error) ? 0 : 1;
-    } else if (parsed.options.version) {
-        status = WriteOutput(std::nullopt, VersionText(), error) ? 0 : 1;
-    } else {
-        status = RunCommand(parsed.options, error);
+    try {
+        parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        if (!parsed.error.empty()) {
+            error = parsed.error;
+            status = 2;
+        } else if (parsed.options.help) {
+            status = WriteOutput(std::nullopt, UsageText(), error) ? 0 : 1;
+        } else if (parsed.options.version) {
+            status = WriteOutput(std::nullopt, VersionText(), error) ? 0 : 1;
+        } else {
+            status = RunCommand(parsed.options, error);
+        }
+    } catch (const std::bad_alloc&) {
+        // A text too large for the memory there is: a failure of this
+        // input, not a crash.
+        error = "cannot process " + InputName(parsed.options.input) + ": out of memory";
+        status = 1;
+    } catch (const std::exception& e) {
+        error = "cannot process " + InputName(parsed.options.input) + ": " + e.what();
+        status = 1;
     }
     if (!error.empty())
         std::fprintf(stderr, "tintwr-render: %s\n", error.c_str());

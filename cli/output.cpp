@@ -29,8 +29,8 @@ void WriteStdout(const char* data, std::size_t size)
 
 OutputWriter::OutputWriter(const std::optional<std::string>& path)
 {
-    if (path)
-        m_file = std::make_unique<FileWriteStream>(*path);
+    if (path && *path != kStdoutPath)
+        m_file = std::make_unique<FileWriteStream>(*path, NonRegularTarget::WriteInPlace);
     m_buffer.reserve(kGather);
 }
 

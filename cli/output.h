@@ -10,15 +10,16 @@
 class FileWriteStream;
 
 // The output of a command, written in pieces as they come: to standard
-// output, or to a file that is replaced whole once Commit() succeeds (a
-// file left uncommitted keeps its old content). Pieces are gathered into
-// large writes. A failing write throws StreamError, with the path "-" for
-// standard output.
+// output, or to a file. A regular file is replaced whole once Commit()
+// succeeds (a file left uncommitted keeps its old content); a named pipe, a
+// device or a terminal is written in place, as a shell's redirection would.
+// Pieces are gathered into large writes. A failing write throws
+// StreamError, with the path "-" for standard output.
 class OutputWriter final : public ByteSink
 {
 public:
-    // Opens the target: the file (created beside the target, atomically),
-    // or standard output when there is no path. Throws StreamError.
+    // Opens the target: the file, or standard output when there is no path
+    // or it is "-". Throws StreamError.
     explicit OutputWriter(const std::optional<std::string>& path);
     ~OutputWriter() override;
     OutputWriter(const OutputWriter&) = delete;
@@ -40,6 +41,7 @@ private:
 // output) and the system's reason.
 std::string OutputErrorMessage(const std::string& path, int errorNumber);
 
-// Writes the bytes whole to the file or to standard output. False with a
-// message naming the file and the system's reason when that fails.
+// Writes the bytes whole to the file or to standard output, as OutputWriter
+// does. False with a message naming the file and the system's reason when
+// that fails.
 bool WriteOutput(const std::optional<std::string>& path, std::string_view bytes, std::string& error);

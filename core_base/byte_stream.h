@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 // A failure of the file system under a file stream: the errno value that the
 // system call gave and the path it was working on. The end of the data is
 // not a StreamError; readers see it as a short read.
@@ -92,16 +94,30 @@ private:
     std::uint64_t m_pos = 0;
 };
 
+// What a FileWriteStream does with a target that exists but is not a
+// regular file or a folder (a named pipe, a device, a terminal).
+enum class NonRegularTarget
+{
+    Refuse,         // fails with EINVAL, without opening it
+    WriteInPlace,   // opens it and writes to it directly
+};
+
 // Writes a file atomically: the bytes go to a new file in the same folder,
-// which Commit() puts in place of the target. Destroyed without a
-// successful Commit(), the stream removes the new file and the target keeps
-// its old content. A target that is a symbolic link is written through the
-// link; an existing target's permissions are kept. Failures throw
-// StreamError with the target's path.
+// unnamed where the file system allows it, which Commit() puts in place of
+// the target. Destroyed without a successful Commit(), the stream drops the
+// new file and the target keeps its old content; a process killed while
+// writing leaves no new file behind where it was unnamed. A target that is
+// a symbolic link is written through the link, a dangling link creating the
+// file it names; an existing target's permissions are kept. An existing
+// regular file that may not be written (no write permission, or no write
+// bit at all, which counts for every user including root) is refused with
+// EACCES and left alone. A named pipe or a device is refused or written in
+// place, as asked. Failures throw StreamError with the path given.
 class FileWriteStream : public ByteStream
 {
 public:
-    explicit FileWriteStream(const std::string& path);
+    explicit FileWriteStream(const std::string& path,
+                             NonRegularTarget nonRegular = NonRegularTarget::Refuse);
     ~FileWriteStream() override;
     FileWriteStream(const FileWriteStream&) = delete;
     FileWriteStream& operator=(const FileWriteStream&) = delete;
@@ -111,16 +127,22 @@ public:
     std::size_t Read(void* data, std::size_t n) override;
     std::optional<std::uint64_t> Remaining() const override { return 0; }
 
-    // Flushes the bytes to the disk and renames the new file over the target.
+    // Flushes the bytes to the disk and puts the new file in place of the
+    // target (for a target written in place: flushes and closes it).
     void Commit();
     const std::string& Path() const { return m_path; }
 
 private:
+    void OpenInPlace();
+    void OpenTemporary(const struct stat* existing);
     void Discard() noexcept;
 
     std::string m_path;
-    std::string m_target;
-    std::string m_tempPath;
+    std::string m_target;    // the file that is finally written
+    std::string m_tempName;  // the new file's name in the folder, once it has one
+    int m_dirFd = -1;        // the target's folder
     int m_fd = -1;
+    bool m_unnamed = false;  // the new file has no name yet
+    bool m_inPlace = false;
     bool m_committed = false;
 };

@@ -1,6 +1,8 @@
 #include "core_base/ini_file.h"
 
 #include "core_base/byte_stream.h"
+#include "core_base/code_page.h"
+#include "core_base/interprocess_lock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,11 +31,30 @@ char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
+// Character by character: a letter matches its other case, a double-byte
+// character only itself (its trail byte may look like a letter).
 bool NamesEqual(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (IsDBCSLeadByte(std::uint8_t(a[i])) && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+        } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A value in a matching pair of double or single quotes reads without them.
+std::string_view Unquoted(std::string_view v)
+{
+    if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''))
+        return v.substr(1, v.size() - 2);
+    return v;
 }
 
 enum class LineKind { Other, Section, Key };
@@ -83,47 +104,123 @@ std::optional<int> ReadWholeFile(const std::string& path, std::string& out)
     return std::nullopt;
 }
 
-// Calls fn with each line, its LF or CR LF taken off; false from fn stops.
-template <typename Fn>
-void ForEachLine(std::string_view bytes, Fn&& fn)
+// Calls fn with each line, its line break (CR LF, LF or a lone CR) taken
+// off; false from fn stops.
+template <typename Char, typename Fn>
+void ForEachLine(std::basic_string_view<Char> text, Fn&& fn)
 {
-    while (!bytes.empty()) {
-        std::size_t lf = bytes.find('\n');
-        std::string_view line = bytes.substr(0, lf);
-        bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    while (!text.empty()) {
+        std::size_t end = 0;
+        while (end < text.size() && text[end] != Char('\n') && text[end] != Char('\r'))
+            ++end;
+        const std::basic_string_view<Char> line = text.substr(0, end);
+        std::size_t next = end;
+        if (next < text.size())
+            next += text[next] == Char('\r') && next + 1 < text.size() && text[next + 1] == Char('\n') ? 2 : 1;
+        text.remove_prefix(next);
         if (!fn(line))
             return;
     }
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes)
+// A settings file's text as lines of code-page bytes, and the form to write
+// it back in: bytes as they are, or after a UTF-8 byte-order mark, or
+// UTF-16 text (with its mark) that is read and written through the code
+// page. A line of a UTF-16 file keeps its own units while it is unchanged,
+// so that a write gives back every other line exactly, whatever the code
+// page can hold.
+enum class TextForm { Bytes, Utf8WithMark, Utf16Le, Utf16Be };
+
+struct Line
 {
-    std::vector<std::string> lines;
+    std::string text;
+    std::optional<std::u16string> wide;
+};
+
+struct IniText
+{
+    TextForm form = TextForm::Bytes;
+    std::vector<Line> lines;
+    // False for UTF-16 text that could not be written back exactly (an odd
+    // byte at its end).
+    bool writable = true;
+};
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+IniText Decode(std::string_view bytes)
+{
+    IniText t;
+    if (bytes.substr(0, 3) == kUtf8Mark) {
+        t.form = TextForm::Utf8WithMark;
+        bytes.remove_prefix(3);
+    } else if (bytes.substr(0, 2) == kUtf16LeMark || bytes.substr(0, 2) == kUtf16BeMark) {
+        t.form = bytes[0] == '\xFF' ? TextForm::Utf16Le : TextForm::Utf16Be;
+        bytes.remove_prefix(2);
+        t.writable = bytes.size() % 2 == 0;
+        const bool little = t.form == TextForm::Utf16Le;
+        std::u16string units(bytes.size() / 2, u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const auto lo = std::uint8_t(bytes[2 * i + (little ? 0 : 1)]);
+            const auto hi = std::uint8_t(bytes[2 * i + (little ? 1 : 0)]);
+            units[i] = char16_t(lo | hi << 8);
+        }
+        ForEachLine(std::u16string_view(units), [&](std::u16string_view line) {
+            t.lines.push_back({Cp932FromUtf16(line), std::u16string(line)});
+            return true;
+        });
+        return t;
+    }
     ForEachLine(bytes, [&](std::string_view line) {
-        lines.emplace_back(line);
+        t.lines.push_back({std::string(line), std::nullopt});
         return true;
     });
-    return lines;
+    return t;
 }
 
-bool LoadLines(const std::string& path, std::vector<std::string>& lines)
+std::string Encode(const IniText& t)
+{
+    std::string bytes;
+    if (t.form != TextForm::Utf16Le && t.form != TextForm::Utf16Be) {
+        if (t.form == TextForm::Utf8WithMark)
+            bytes += kUtf8Mark;
+        for (const Line& line : t.lines) {
+            bytes += line.text;
+            bytes += "\r\n";
+        }
+        return bytes;
+    }
+    const bool little = t.form == TextForm::Utf16Le;
+    auto put = [&](std::u16string_view units) {
+        for (char16_t u : units) {
+            bytes += char(little ? u & 0xFF : u >> 8);
+            bytes += char(little ? u >> 8 : u & 0xFF);
+        }
+    };
+    bytes += little ? kUtf16LeMark : kUtf16BeMark;
+    for (const Line& line : t.lines) {
+        put(line.wide ? std::u16string_view(*line.wide) : std::u16string_view(Utf16FromCp932(line.text)));
+        put(u"\r\n");
+    }
+    return bytes;
+}
+
+bool Load(const std::string& path, IniText& text)
 {
     std::string bytes;
     if (ReadWholeFile(path, bytes))
         return false;
-    lines = SplitLines(bytes);
+    text = Decode(bytes);
     return true;
 }
 
-bool SaveLines(const std::string& path, const std::vector<std::string>& lines)
+bool Save(const std::string& path, const IniText& text)
 {
-    std::string bytes;
-    for (const auto& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
+    if (!text.writable)
+        return false;
+    const std::string bytes = Encode(text);
     try {
         FileWriteStream out(path);
         out.Write(bytes.data(), bytes.size());
@@ -157,25 +254,29 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
 {
     section = Trim(section);
     key = Trim(key);
-    std::string bytes;
-    if (ReadWholeFile(path, bytes))
+    IniText text;
+    if (!Load(path, text))
         return std::nullopt;
     bool inSection = false;
-    std::optional<std::string> found;
-    ForEachLine(bytes, [&](std::string_view line) {
-        ParsedLine p = Parse(line);
-        if (p.kind == LineKind::Section) {
+    for (const Line& line : text.lines) {
+        ParsedLine p = Parse(line.text);
+        if (p.kind == LineKind::Section)
             inSection = NamesEqual(p.name, section);
-        } else if (inSection && p.kind == LineKind::Key && NamesEqual(p.name, key)) {
-            std::string_view v = p.value;
-            if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
-                v = v.substr(1, v.size() - 2);
-            found.emplace(v);
-            return false;
-        }
-        return true;
-    });
-    return found;
+        else if (inSection && p.kind == LineKind::Key && NamesEqual(p.name, key))
+            return std::string(Unquoted(p.value));
+    }
+    return std::nullopt;
+}
+
+// Each write reads the whole file, changes it and writes it back; two
+// processes doing that at once would lose one's change. The lock file
+// beside the file serialises them; a holder that never lets go costs a
+// bounded wait, then the write goes ahead anyway.
+constexpr auto kWriteLockWait = std::chrono::seconds(2);
+
+InterprocessLock LockForWriting(const std::string& path)
+{
+    return InterprocessLock(path + ".lock", kWriteLockWait);
 }
 
 } // namespace
@@ -184,7 +285,11 @@ std::string IniGetString(std::string_view section, std::string_view key, std::st
                          const std::string& path)
 {
     auto value = FindValue(section, key, path);
-    return Truncated(value ? std::string_view(*value) : def);
+    if (value)
+        return Truncated(*value);
+    while (!def.empty() && IsBlank(def.back()))
+        def.remove_suffix(1);
+    return Truncated(def);
 }
 
 int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path)
@@ -211,50 +316,53 @@ bool IniWriteString(std::string_view section, std::string_view key, std::string_
         return false;
     section = Trim(section);
     key = Trim(key);
-    std::vector<std::string> lines;
-    if (!LoadLines(path, lines))
+    const InterprocessLock lock = LockForWriting(path);
+    IniText text;
+    if (!Load(path, text))
         return false;
-    std::string newLine = std::string(key) + "=" + std::string(value);
+    std::vector<Line>& lines = text.lines;
+    Line newLine{std::string(key) + "=" + std::string(value), std::nullopt};
 
     bool inSection = false;
     std::optional<std::size_t> header;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ParsedLine p = Parse(lines[i]);
+        ParsedLine p = Parse(lines[i].text);
         if (p.kind == LineKind::Section) {
             inSection = NamesEqual(p.name, section);
             if (inSection && !header)
                 header = i;
         } else if (inSection && p.kind == LineKind::Key && NamesEqual(p.name, key)) {
             lines[i] = std::move(newLine);
-            return SaveLines(path, lines);
+            return Save(path, text);
         }
     }
     if (!header) {
-        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back({"[" + std::string(section) + "]", std::nullopt});
         lines.push_back(std::move(newLine));
-        return SaveLines(path, lines);
+        return Save(path, text);
     }
     // After the section's last non-blank line, so that blank lines before
     // the next section stay there.
     std::size_t last = *header;
-    for (std::size_t i = *header + 1; i < lines.size() && Parse(lines[i]).kind != LineKind::Section; ++i)
-        if (!Trim(lines[i]).empty())
+    for (std::size_t i = *header + 1; i < lines.size() && Parse(lines[i].text).kind != LineKind::Section; ++i)
+        if (!Trim(lines[i].text).empty())
             last = i;
     lines.insert(lines.begin() + std::ptrdiff_t(last + 1), std::move(newLine));
-    return SaveLines(path, lines);
+    return Save(path, text);
 }
 
 bool IniDeleteSection(std::string_view section, const std::string& path)
 {
     section = Trim(section);
-    std::vector<std::string> lines;
-    if (!LoadLines(path, lines))
+    const InterprocessLock lock = LockForWriting(path);
+    IniText text;
+    if (!Load(path, text))
         return false;
-    std::vector<std::string> kept;
+    std::vector<Line> kept;
     bool inSection = false;
     bool removed = false;
-    for (auto& line : lines) {
-        ParsedLine p = Parse(line);
+    for (Line& line : text.lines) {
+        ParsedLine p = Parse(line.text);
         if (p.kind == LineKind::Section)
             inSection = NamesEqual(p.name, section);
         if (inSection)
@@ -262,5 +370,6 @@ bool IniDeleteSection(std::string_view section, const std::string& path)
         else
             kept.push_back(std::move(line));
     }
-    return !removed || SaveLines(path, kept);
+    text.lines = std::move(kept);
+    return !removed || Save(path, text);
 }

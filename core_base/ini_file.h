@@ -5,19 +5,27 @@
 
 // Our own initialization-file functions: "[section]" lines and key=value
 // lines, read and written the way the Windows functions treat a file that
-// either side wrote. Section and key names match without regard to ASCII
-// case; blanks around names (in the file and in the arguments) and around
-// values are ignored; a value in matching double quotes reads without them.
-// Lines end in LF or CR LF on reading and are written with CR LF; a write
-// keeps every line it does not change byte for byte, puts a new key at the
-// end of its section and a new section at the end of the file, and
-// replaces the file atomically.
+// either side wrote or a user edited by hand. Section and key names match
+// character by character without regard to ASCII case (the trail byte of a
+// double-byte character is never case-folded); blanks around names (in the
+// file and in the arguments) and around values are ignored; a value in
+// matching double or single quotes reads without them. Lines end in CR LF,
+// LF or a lone CR on reading and are written with CR LF; a write keeps every
+// line it does not change byte for byte, puts a new key at the end of its
+// section and a new section at the end of the file, and replaces the file
+// atomically. A UTF-8 byte-order mark at the start is skipped and kept; a
+// file that starts with a UTF-16 byte-order mark (either byte order) is
+// read as UTF-16 text converted to the code page and written back as
+// UTF-16 in the same byte order (a write to one that ends in an odd byte
+// fails and leaves it as it was). Writes are serialised between processes
+// through a lock file beside the file (its path and ".lock"), so that two
+// processes writing at once lose no key.
 
 inline constexpr std::size_t kIniStringBufferSize = 4096;
 
 // The value, at most kIniStringBufferSize - 1 bytes (so is the default);
-// the default when the file, the section or the key is missing. A value
-// ends at a zero byte, as a C string would.
+// the default without its trailing blanks when the file, the section or the
+// key is missing. A value ends at a zero byte, as a C string would.
 std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
                          const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "framework/dialog_template.h"
 
 #include "framework/cmd_target.h"
+#include "framework/code_page_text_edit.h"
 #include "framework/control_id.h"
 #include "framework/font.h"
 
@@ -22,7 +23,7 @@ int MulDiv(int a, int b, int c)
 
 QWidget* MakeEdit(const DlgControl& c, QWidget* parent)
 {
-    auto* edit = new QPlainTextEdit(parent);
+    auto* edit = new CodePageTextEdit(parent);
     const bool multiLine = c.style & ES_MULTILINE;
     const bool noWrap = !multiLine || (c.style & (ES_AUTOHSCROLL | WS_HSCROLL));
     edit->setLineWrapMode(noWrap ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);

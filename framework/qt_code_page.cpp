@@ -9,6 +9,18 @@ std::string Cp932FromQString(const QString& s)
 
 QString QStringFromCp932(std::string_view cp932)
 {
-    const std::u16string u = Utf16FromCp932(cp932);
-    return QString::fromUtf16(u.data(), qsizetype(u.size()));
+    // Decoded straight into the string: one UTF-16 unit at most per byte.
+    QString out(qsizetype(MaxUtf16FromCp932(cp932.size())), Qt::Uninitialized);
+    const CodePageStep r = ConvertUtf16FromCp932(cp932, reinterpret_cast<char16_t*>(out.data()), true);
+    out.resize(qsizetype(r.written));
+    return out;
+}
+
+QString QStringThroughCp932(const QString& s)
+{
+    const std::u16string_view units = Utf16View(s);
+    bool ascii = true;
+    for (char16_t u : units)
+        ascii = ascii && u < 0x80;
+    return ascii ? s : QStringFromCp932(Cp932FromQString(s));
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The code page at the Qt boundary: QString is UTF-16 inside, so these wrap
-// the conversions of framework/code_page.h for it.
+// the conversions of core_base/code_page.h for it.
 
 inline std::u16string_view Utf16View(const QString& s)
 {
@@ -14,3 +14,7 @@ inline std::u16string_view Utf16View(const QString& s)
 
 std::string Cp932FromQString(const QString& s);
 QString QStringFromCp932(std::string_view cp932);
+
+// The text as the code page holds it: each character the code page lacks
+// replaced by its best fit or "?". ASCII comes back as it is, unconverted.
+QString QStringThroughCp932(const QString& s);

@@ -1,4 +1,5 @@
 #include "core_project/settings_keys.h"
+#include "core_base/code_page.h"
 #include "core_base/settings_store.h"
 
 #include <cstdio>
@@ -121,11 +122,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
     };
 
+    // A UTF-16 file holds what it is given through the code page: only names
+    // and values that come back the same from UTF-16 read back as written.
+    const bool utf16 = size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+    auto keeps = [&](const std::string& s) { return !utf16 || Cp932FromUtf16(Utf16FromCp932(s)) == s; };
+
     if (store.WriteProfileString(section, key, value)) {
         std::string_view v = value;
         bool plain = v.find('\0') == v.npos && v.size() < 4096
             && (v.empty() || (v.front() != ' ' && v.front() != '\t' && v.back() != ' ' && v.back() != '\t'))
-            && !(v.size() >= 2 && v.front() == '"' && v.back() == '"');
+            && !(v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''))
+            && keeps(section) && keeps(key) && keeps(value);
         if (plain && store.GetProfileString(section, key, kAbsent) != value)
             std::abort();
         checkOthers(false);

@@ -24,5 +24,7 @@ inline constexpr const char* kAboutFontFace = faces::kProportionalGothic;
 inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 // the About dialog's button
 inline constexpr char kOk[] = "OK";
+// a text too large for the memory there is to generate, show or copy
+inline constexpr char kOutOfMemory[] = "ﾒﾓﾘが不足しています。";
 
 } // namespace strings

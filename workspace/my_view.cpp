@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -162,11 +163,12 @@ void CMyView::LoadSourceFromPreviewFile()
         FileReadStream file(m_previewPath, true);
         text.resize(std::size_t(file.Size().value_or(0)));
         text.resize(file.Read(text.data(), text.size()));
+        m_wndSource.SetWindowText(text);
     } catch (const StreamError&) {
         // Missing or unreadable: the source keeps what it showed.
-        return;
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemory();
     }
-    m_wndSource.SetWindowText(text);
 }
 
 int CMyView::GetMaxLineLength()
@@ -208,8 +210,15 @@ void CMyView::WritePreview()
 {
     if (m_previewPath.empty())
         return;
-    const PreviewWriteResult result = WritePreviewFile(
-        m_previewPath, m_clrBg, m_fontHtml.GetLogFont(), GenerateTags(), GetScreenLogPixelsY());
+    PreviewWriteResult result;
+    try {
+        result = WritePreviewFile(
+            m_previewPath, m_clrBg, m_fontHtml.GetLogFont(), GenerateTags(), GetScreenLogPixelsY());
+    } catch (const std::bad_alloc&) {
+        // The page written before stays; the text and the document too.
+        ShowOutOfMemory();
+        return;
+    }
     if (result.status == PreviewWriteResult::Status::Failed)
         ShowMessage(QString::fromStdString(FileErrorMessage(
                         CFileException::ErrnoToCause(result.error), m_previewPath)),
@@ -294,6 +303,11 @@ void CMyView::LayoutControls()
         place(m_wndHtml.GetWidget(), 0, 0, w, h);
     if (GetPage(kSourceTab) && m_wndSource.GetWidget())
         place(m_wndSource.GetWidget(), 0, 0, w, h);
+}
+
+void CMyView::ShowOutOfMemory()
+{
+    ShowMessage(QString::fromUtf8(strings::kOutOfMemory), MsgIcon::Exclamation);
 }
 
 void CMyView::ShowMessage(const QString& text, MsgIcon icon)

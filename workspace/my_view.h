@@ -84,6 +84,8 @@ private:
     void LayoutControls();
     void LoadSourceFromPreviewFile();
     void ShowMessage(const QString& text, MsgIcon icon);
+    // A text too large to generate, show or copy: said, and nothing changed.
+    void ShowOutOfMemory();
 
     // The commands of the Edit and HTML menus and copy tags, acting on the
     // active tab, with their enabling rules (my_view_commands.cpp).

@@ -4,6 +4,8 @@
 #include "resources/command_ids.h"
 #include "workspace/clipboard_text.h"
 
+#include <new>
+
 namespace {
 
 bool HasSelection(const CEdit& edit)
@@ -57,7 +59,12 @@ bool CMyView::BrowserEnables(int cmdID) const
 
 void CMyView::OnFileCopyTags()
 {
-    SetClipboardText(GenerateTags());
+    try {
+        SetClipboardText(GenerateTags());
+    } catch (const std::bad_alloc&) {
+        // The clipboard keeps what it held.
+        ShowOutOfMemory();
+    }
 }
 
 void CMyView::OnUpdateFileCopyTags(CCmdUI& ui)

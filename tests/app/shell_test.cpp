@@ -243,6 +243,47 @@ TEST_F(Shell, SaveGoesToSaveAsWhenTheFileIsReadOnlyOrGone)
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("b.twr")));
 }
 
+// The chooser's own confirmation does not lift the file's protection: the
+// save is refused and the file stays as it was.
+TEST_F(Shell, ReadOnlyProjectIsNeverReplaced)
+{
+    MakeFile(QStringLiteral("a.twr"));
+    Start({Path(QStringLiteral("a.twr"))});
+    MakeModified();
+    Key(Qt::Key_S);
+    QFile f(Path(QStringLiteral("a.twr")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray old = f.readAll();
+    f.close();
+    ASSERT_FALSE(old.isEmpty());
+    QFile::setPermissions(Path(QStringLiteral("a.twr")), QFile::ReadOwner | QFile::ReadGroup);
+    MakeModified("changed");
+
+    const QString denied = Path(QStringLiteral("a.twr")) + QStringLiteral(" へのｱｸｾｽは拒否されました。");
+    for (const char* how : {"Ctrl+S", "Save As"}) {
+        SCOPED_TRACE(how);
+        m_prompts.ClearRecords();
+        m_prompts.QueueSaveFile(Path(QStringLiteral("a.twr")));
+        if (QByteArray(how) == "Ctrl+S")
+            Key(Qt::Key_S);
+        else
+            Choose(ID_FILE_SAVE_AS);
+        EXPECT_EQ(m_prompts.RecordsOf(Kind::SaveFile).size(), 1u);
+        const auto messages = m_prompts.RecordsOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, denied);
+        EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_EQ(Caption(), QStringLiteral("a.twr - Velmor Tintwright"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), old);
+        f.close();
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("a.twr")});
+    }
+    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "changed");
+}
+
 TEST_F(Shell, FailedSaveAsKeepsTheDocumentAndWhatWasThere)
 {
     ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("keep.twr")));
@@ -345,15 +386,64 @@ TEST_F(Shell, PlacementIsCarriedIntoTheNextRun)
     EXPECT_EQ(Frame()->geometry(), QRect(100, 80, 640, 480));
     Stop();
 
-    // Minimised opens normal; a rectangle off every screen is used as it is.
+    // Minimised opens normal.
     WINDOWPLACEMENT saved;
     saved.showCmd = SW_SHOWMINIMIZED;
-    saved.rcNormalPosition = {-5000, 9000, -4400, 9500};
+    saved.rcNormalPosition = {50, 40, 650, 540};
     settings::WriteWindowPlacement(Settings(), saved);
     Start();
     EXPECT_FALSE(Frame()->isMinimized());
     EXPECT_FALSE(Frame()->isMaximized());
-    EXPECT_EQ(Frame()->geometry(), QRect(-5000, 9000, 600, 500));
+    EXPECT_EQ(Frame()->geometry(), QRect(50, 40, 600, 500));
+}
+
+// A saved normal rectangle that cannot make a window one sees counts as not
+// saved; the show state is still honoured where it shows the window.
+TEST_F(Shell, PlacementThatShowsNoWindowFallsBackToTheDefault)
+{
+    Start();
+    const QSize defaultSize = Frame()->size();
+    Stop();
+    QFile::remove(Path(QStringLiteral("tintwr.ini")));
+
+    const struct
+    {
+        const char* name;
+        unsigned showCmd;
+        RECT32 rect;
+        bool used;        // the rectangle becomes the normal geometry
+        bool maximised;
+    } cases[] = {
+        {"normal", SW_SHOWNORMAL, {100, 80, 740, 560}, true, false},
+        {"empty", SW_SHOWNORMAL, {100, 80, 100, 80}, false, false},
+        {"no width", SW_SHOWNORMAL, {100, 80, 100, 560}, false, false},
+        {"no height", SW_SHOWNORMAL, {100, 80, 740, 80}, false, false},
+        {"inverted", SW_SHOWNORMAL, {740, 560, 100, 80}, false, false},
+        {"wider than any window", SW_SHOWNORMAL, {INT32_MIN + 1, 0, INT32_MAX, 100}, false, false},
+        {"off every screen", SW_SHOWNORMAL, {-5000, 9000, -4400, 9500}, false, false},
+        {"minimised and off every screen", SW_SHOWMINIMIZED, {-5000, 9000, -4400, 9500}, false, false},
+        {"maximised and off every screen", SW_SHOWMAXIMIZED, {-5000, 9000, -4400, 9500}, false, true},
+        {"minimised and inverted", SW_SHOWMINIMIZED, {740, 560, 100, 80}, false, false},
+        {"maximised and inverted", SW_SHOWMAXIMIZED, {740, 560, 100, 80}, false, true},
+        {"maximised and empty", SW_SHOWMAXIMIZED, {0, 0, 0, 0}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WINDOWPLACEMENT saved;
+        saved.showCmd = c.showCmd;
+        saved.rcNormalPosition = c.rect;
+        settings::WriteWindowPlacement(Settings(), saved);
+        Start();
+        EXPECT_TRUE(Frame()->isVisible());
+        EXPECT_FALSE(Frame()->isMinimized());
+        EXPECT_EQ(Frame()->isMaximized(), c.maximised);
+        const QRect normal = Frame()->isMaximized() ? Frame()->normalGeometry() : Frame()->geometry();
+        if (c.used)
+            EXPECT_EQ(normal, QRect(100, 80, 640, 480));
+        else
+            EXPECT_EQ(normal.size(), defaultSize);
+        Stop();
+    }
 }
 
 TEST_F(Shell, ReadMeOpensThePageBesideTheProgramOrSaysWhyNot)

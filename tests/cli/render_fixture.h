@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -49,7 +50,9 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     // Runs the program in the temporary folder with stdin from the bytes.
-    RunResult Run(const std::vector<std::string>& args, const std::string& stdinBytes = "")
+    // memoryLimit (bytes of address space, 0 for none) makes allocations fail.
+    RunResult Run(const std::vector<std::string>& args, const std::string& stdinBytes = "",
+                  rlim_t memoryLimit = 0)
     {
         const fs::path in = m_dir / ".stdin", out = m_dir / ".stdout", err = m_dir / ".stderr";
         WriteFile(in, stdinBytes);
@@ -61,6 +64,11 @@ protected:
                 dup2(fds[i], i);
             if (chdir(m_dir.c_str()) != 0)
                 _exit(127);
+            if (memoryLimit != 0) {
+                const rlimit limit{memoryLimit, memoryLimit};
+                if (setrlimit(RLIMIT_AS, &limit) != 0)
+                    _exit(127);
+            }
             std::vector<char*> argv = {const_cast<char*>(TINTWR_RENDER_PATH)};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));

@@ -172,15 +172,16 @@ TEST_F(Render, RefusesBadFormatsAndFontOptions)
 TEST_F(Render, ReportsCharactersThatCp932Lacks)
 {
     WriteFile(m_dir / "keep.html", "old");
-    // é and the emoji are not in CP932; "?" itself is no replacement.
+    // Ā, é (which becomes e) and the emoji are not in CP932; "?" itself is
+    // no replacement.
     const struct { const char* name; std::string input; bool strict; int status; std::string err; } cases[] = {
         {"none", "a?\xE3\x81\x82\n", false, 0, ""},
-        {"one", "?a\n?b\xC3\xA9", false, 0,
-         "tintwr-render: warning: 1 character that CP932 lacks was written as '?' (the first on line 2, column 3)\n"},
-        {"several", "x\n\xE3\x81\x82\xF0\x9F\x98\x80\xC3\xA9\n\xC3\xA9", false, 0,
-         "tintwr-render: warning: 3 characters that CP932 lacks were written as '?' (the first on line 2, column 2)\n"},
+        {"one", "?a\n?b\xC4\x80", false, 0,
+         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 2, column 3)\n"},
+        {"several", "x\n\xE3\x81\x82\xF0\x9F\x98\x80\xC3\xA9\n\xC4\x80", false, 0,
+         "tintwr-render: warning: 3 characters that CP932 lacks were replaced (the first on line 2, column 2)\n"},
         {"malformed UTF-8", "ab\xFF", false, 0,
-         "tintwr-render: warning: 1 character that CP932 lacks was written as '?' (the first on line 1, column 3)\n"},
+         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 3)\n"},
         {"strict, none", "a?\n", true, 0, ""},
         {"strict", "a\n\xE3\x81\x82\xC3\xA9", true, 1,
          "tintwr-render: 1 character that CP932 lacks (the first on line 2, column 2); nothing written (--strict)\n"},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace render_test;
@@ -43,8 +45,8 @@ TEST_F(Render, WritesTagsAndPages)
         {"tags_empty_input", {"tags"}, "", ""},
         {"tags_utf8_through_cp932", {"tags", "--colors=000000,ff0000,000000,000000"}, "a\xE3\x81\x82",
          Tag("#000000", "a") + Tag("#ff0000", "\xE3\x81\x82") + kBr},
-        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC3\xA9", Tag("#000000", "?") + kBr,
-         "tintwr-render: warning: 1 character that CP932 lacks was written as '?' (the first on line 1, column 1)\n"},
+        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC4\x80", Tag("#000000", "?") + kBr,
+         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 1)\n"},
         {"tags_cp932_bytes_as_they_are", {"tags", "--encoding", "cp932"}, "\x82\xA0\x82",
          Tag("#000000", "\x82\xA0") + kBr},
         {"page_defaults", {"page"}, "a",
@@ -134,6 +136,89 @@ TEST_F(Render, RefusesBadUsageAndFailedFiles)
     EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
     EXPECT_TRUE(fs::is_empty(m_dir / "folder"));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 2);
+}
+
+// What -o does with each kind of target; the old content of what it refuses
+// stays byte for byte.
+TEST_F(Render, WritesEachKindOfOutputTarget)
+{
+    const std::string expected = Tag("#000000", "a") + kBr;
+    const std::string old("old\0\r\n\xff", 7);
+    const std::string longName(255, 'n');
+
+    WriteFile(m_dir / "ro.html", old);
+    fs::permissions(m_dir / "ro.html", fs::perms::owner_read | fs::perms::group_read);
+    WriteFile(m_dir / "real.html", old);
+    fs::create_symlink("real.html", m_dir / "link.html");
+    fs::create_symlink("created.html", m_dir / "dangling.html");
+    WriteFile(m_dir / longName, old);
+    ASSERT_EQ(mkfifo((m_dir / "pipe").c_str(), 0600), 0);
+    const int reader = open((m_dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    struct Case
+    {
+        std::string output;
+        fs::path landing;   // where the bytes go; empty for standard output and the pipe
+        int status;
+        std::string message;
+    } cases[] = {
+        {"-", {}, 0, ""},
+        {"ro.html", "ro.html", 1, "cannot write 'ro.html': Permission denied"},
+        {"link.html", "real.html", 0, ""},
+        {"dangling.html", "created.html", 0, ""},
+        {longName, longName, 0, ""},
+        {"pipe", {}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.substr(0, 20));
+        RunResult r = Run({"tags", "-o", c.output}, "a");
+        EXPECT_EQ(r.status, c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(r.err, "tintwr-render: " + c.message + "\n");
+            EXPECT_EQ(ReadFile(m_dir / c.landing), old);
+            continue;
+        }
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, c.output == "-" ? expected : "");
+        if (!c.landing.empty()) {
+            EXPECT_EQ(ReadFile(m_dir / c.landing), expected);
+        }
+    }
+    char buf[256];
+    const ssize_t n = read(reader, buf, sizeof buf);
+    close(reader);
+    EXPECT_EQ(std::string(buf, std::size_t(std::max<ssize_t>(n, 0))), expected);
+    EXPECT_TRUE(fs::is_fifo(m_dir / "pipe"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.html"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "dangling.html"));
+    // Nothing but the targets: no temporary file was left anywhere.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 7);
+}
+
+// Running out of memory ends the program with one line, never an abort.
+TEST_F(Render, InputTooLargeForMemoryFailsWithOneLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    WriteFile(m_dir / "keep.html", "old");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string input;
+    } cases[] = {
+        {{"tags", "/dev/zero", "-o", "keep.html"}, "'/dev/zero'"},
+        {{"page", "-o", "keep.html"}, "standard input"},
+    };
+    const std::string bigLine(64 << 20, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        RunResult r = Run(c.args, c.args.size() == 4 ? "" : bigLine, rlim_t(128) << 20);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tintwr-render: cannot process " + c.input + ": out of memory\n");
+        EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
+    }
 }
 
 TEST(RenderOptions, ParsesIntoTheOptions)

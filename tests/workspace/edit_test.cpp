@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -238,6 +242,105 @@ TEST(EditAttach, OnlyToAnEditAndOnlyOnce)
     delete page;  // the control goes first: the object is left detached
     EXPECT_EQ(edit.GetWidget(), nullptr);
     EXPECT_EQ(edit.GetLineCount(), 0);
+}
+
+// Text entering the edit holds only what the code page can hold.
+struct EntryCase
+{
+    const char* name;
+    std::function<void(EditTest&)> action;
+    std::string cp932;   // the text afterwards
+    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditEntryTest : public EditTest, public ::testing::WithParamInterface<EntryCase>
+{
+};
+
+void Type(EditTest& t, const QString& text)
+{
+    QTest::sendKeyEvent(QTest::Press, t.edit.GetWidget(), Qt::Key_unknown, text, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, t.edit.GetWidget(), Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+void PutOnClipboard(const QString& text)
+{
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setHtml(QStringLiteral("<b>html</b>"));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void Drop(EditTest& t, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    QWidget* target = t.edit.GetWidget()->viewport();
+    const QPointF at(2, 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// "é😀♥": é has a best fit, the other two become "?"; ア and ｱ are the
+// code page's own.
+const QString kForeign = QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80\xE2\x99\xA5");
+
+TEST_P(EditEntryTest, EnteringTextPassesThroughTheCodePage)
+{
+    edit.SetWindowText("");
+    GetParam().action(*this);
+    EXPECT_EQ(edit.GetWindowText(), GetParam().cp932);
+    EXPECT_EQ(edit.GetWidget()->toPlainText(),
+              QString::fromUtf8(Utf8FromCp932(GetParam().cp932)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EditEntryTest,
+    ::testing::Values(
+        EntryCase{"TypedCharacters", [](EditTest& t) {
+            Type(t, QString::fromUtf8("\xC3\xA9"));
+            Type(t, QString::fromUtf8("\xF0\x9F\x98\x80"));
+            Type(t, QString::fromUtf8("\xE3\x82\xA2"));
+        }, "e?\x83\x41"},
+        EntryCase{"CommittedInput", [](EditTest& t) { t.Commit(kForeign + QString::fromUtf8("\xEF\xBD\xB1")); },
+                  "e??\xB1"},
+        EntryCase{"CompositionThenCommit", [](EditTest& t) {
+            QInputMethodEvent compose(QString::fromUtf8("\xC2\xAB\xC3\xA9"), {});
+            QApplication::sendEvent(t.edit.GetWidget(), &compose);
+            // Still composing: shown as it is, not yet in the text.
+            const QTextBlock block = t.edit.GetWidget()->document()->begin();
+            EXPECT_EQ(block.layout()->preeditAreaText(), QString::fromUtf8("\xC2\xAB\xC3\xA9"));
+            EXPECT_EQ(t.edit.GetWindowText(), "");
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8("\xC2\xAB\xC3\xA9"));
+            QApplication::sendEvent(t.edit.GetWidget(), &commit);
+        }, "\x81\xE1" "e"},
+        EntryCase{"PasteKey", [](EditTest& t) {
+            PutOnClipboard(QStringLiteral("a") + kForeign + QStringLiteral("\nb"));
+            QTest::keyClick(t.edit.GetWidget(), Qt::Key_V, Qt::ControlModifier);
+        }, "ae??\r\nb"},
+        EntryCase{"PasteCommand", [](EditTest& t) {
+            PutOnClipboard(kForeign);
+            t.edit.Paste();
+        }, "e??"},
+        EntryCase{"Drop", [](EditTest& t) { Drop(t, kForeign); }, "e??"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditTest, CopyPutsPlainTextOnly)
+{
+    edit.SetWindowText(Cp932("a\xE6\xBC\xA2" "b\r\nc"));
+    for (auto copy : {+[](CEdit& e) { e.Copy(); }, +[](CEdit& e) { e.Cut(); }}) {
+        edit.SetSel(0, -1);
+        copy(edit);
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
+        EXPECT_EQ(data->text(), QString::fromUtf8("a\xE6\xBC\xA2" "b\nc"));
+        edit.SetWindowText(Cp932("a\xE6\xBC\xA2" "b\r\nc"));
+    }
 }
 
 }

@@ -268,6 +268,31 @@ TEST_F(WorkspaceCommands, EditCommandsActOnTheTextEditOnTheEditTab)
     EXPECT_EQ(View().GetTextEdit().GetSel(), std::make_pair(0, length));
 }
 
+TEST_F(WorkspaceCommands, PastedTextShowsAsItIsGenerated)
+{
+    // é has a best fit; the emoji and ♥ become "?", in the edit as in the tags.
+    const QString foreign = QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80\xE2\x99\xA5");
+    const auto paste = [this](bool byMenu) {
+        if (byMenu)
+            Choose(ID_EDIT_PASTE);
+        else
+            Key(Qt::Key_V, Qt::ControlModifier);
+    };
+    for (bool byMenu : {true, false}) {
+        SCOPED_TRACE(byMenu ? "menu" : "key");
+        View().GetTextEdit().SetWindowText("");
+        Doc().SetModifiedFlag(false);
+        SetClipboard(foreign);
+        paste(byMenu);
+        EXPECT_EQ(View().GetTextEdit().GetWindowText(), "e??");
+        EXPECT_EQ(View().GetTextEdit().GetWidget()->toPlainText(), QStringLiteral("e??"));
+        EXPECT_TRUE(Doc().IsModified());
+        Choose(ID_FILE_COPY_TAGS);
+        EXPECT_EQ(ClipboardText(), QStringLiteral("<font color=\"#000000\">e</font><font color=\"#000000\">?</font>"
+                                                  "<font color=\"#000000\">?</font><br>\r\n"));
+    }
+}
+
 TEST_F(WorkspaceCommands, EditKeysDoNothingOnThePreviewAndSourceTabs)
 {
     for (int tab : {CMyView::kPreviewTab, CMyView::kSourceTab}) {
