@@ -1,6 +1,7 @@
 #include "core_base/utf8_sink.h"
 
 #include "core_base/code_page.h"
+#include "core_base/cp932_utf8_chars.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,30 @@ TEST(Utf8Sink, PiecesCutAnywhereConvertAsTheWhole)
         sink.Finish();
         EXPECT_EQ(out, whole) << "byte by byte";
     }
+}
+
+}
+
+namespace {
+
+// The table of characters gives for each what the converter gives for it
+// alone, and is there at all (otherwise every UTF-8 output takes the slow
+// way).
+TEST(Cp932Utf8Chars, EveryCharacterAsTheConverterGivesIt)
+{
+    const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get();
+    ASSERT_NE(chars, nullptr);
+    auto text = [](const Utf8Char& c) { return std::string(c.bytes, c.size); };
+    for (int b = 0; b < 256; ++b)
+        if (!IsDBCSLeadByte(std::uint8_t(b)))
+            EXPECT_EQ(text(chars->Single(std::uint8_t(b))), Utf8FromCp932(std::string(1, char(b)))) << b;
+    for (int lead = 0x81; lead <= 0xFC; ++lead)
+        for (int trail = 0x40; trail <= 0xFC; ++trail)
+            if (IsDBCSLeadByte(std::uint8_t(lead)) && IsDBCSTrailByte(std::uint8_t(trail))) {
+                const std::string pair = {char(lead), char(trail)};
+                ASSERT_EQ(text(chars->Double(std::uint8_t(lead), std::uint8_t(trail))), Utf8FromCp932(pair))
+                    << lead << " " << trail;
+            }
 }
 
 }
