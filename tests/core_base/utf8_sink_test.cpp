@@ -52,9 +52,11 @@ TEST(Cp932Utf8Chars, EveryCharacterAsTheConverterGivesIt)
     const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get();
     ASSERT_NE(chars, nullptr);
     auto text = [](const Utf8Char& c) { return std::string(c.bytes, c.size); };
-    for (int b = 0; b < 256; ++b)
-        if (!IsDBCSLeadByte(std::uint8_t(b)))
+    for (int b = 0; b < 256; ++b) {
+        if (!IsDBCSLeadByte(std::uint8_t(b))) {
             EXPECT_EQ(text(chars->Single(std::uint8_t(b))), Utf8FromCp932(std::string(1, char(b)))) << b;
+        }
+    }
     for (int lead = 0x81; lead <= 0xFC; ++lead)
         for (int trail = 0x40; trail <= 0xFC; ++trail)
             if (IsDBCSLeadByte(std::uint8_t(lead)) && IsDBCSTrailByte(std::uint8_t(trail))) {
