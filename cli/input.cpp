@@ -1,9 +1,11 @@
 #include "cli/input.h"
 
 #include "core_base/code_page.h"
+#include "core_base/cp932_utf8_chars.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,21 +36,54 @@ bool SurvivesCp932(std::string_view utf8)
     return Utf8FromCp932(Cp932FromUtf8(utf8)) == utf8;
 }
 
-// Whether the CP932 text converts back to exactly the UTF-8 text, checked
-// in pieces so that the way back is never held whole.
+// Whether the CP932 text converts back to exactly the UTF-8 text. With the
+// table of characters this is one scan, ASCII eight bytes at a time;
+// otherwise the text is converted back in pieces, never held whole.
 bool RoundTrips(std::string_view cp932, std::string_view utf8)
 {
-    constexpr std::size_t kPiece = 64 * 1024;
-    std::string back;
-    std::size_t at = 0;
-    while (!cp932.empty()) {
-        const std::string_view piece = cp932.substr(0, kPiece);
-        back.clear();
-        const std::size_t read = AppendUtf8FromCp932(back, piece, piece.size() == cp932.size());
-        if (utf8.substr(at, back.size()) != back)
+    const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get();
+    if (!chars) {
+        constexpr std::size_t kPiece = 64 * 1024;
+        std::string back;
+        std::size_t at = 0;
+        while (!cp932.empty()) {
+            const std::string_view piece = cp932.substr(0, kPiece);
+            back.clear();
+            const std::size_t read = AppendUtf8FromCp932(back, piece, piece.size() == cp932.size());
+            if (utf8.substr(at, back.size()) != back)
+                return false;
+            at += back.size();
+            cp932.remove_prefix(read);
+        }
+        return at == utf8.size();
+    }
+    const auto* p = reinterpret_cast<const std::uint8_t*>(cp932.data());
+    const std::size_t n = cp932.size();
+    std::size_t i = 0, at = 0;
+    while (i < n) {
+        if (i + 8 <= n && at + 8 <= utf8.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                if (std::memcmp(p + i, utf8.data() + at, 8) != 0)
+                    return false;
+                i += 8;
+                at += 8;
+                continue;
+            }
+        }
+        const std::uint8_t b = p[i];
+        const Utf8Char* c = &chars->Single(b);
+        if (IsDBCSLeadByte(b)) {
+            if (i + 1 == n || !IsDBCSTrailByte(p[i + 1]))
+                return false;   // never made from UTF-8: look closer
+            c = &chars->Double(b, p[i + 1]);
+            ++i;
+        }
+        ++i;
+        if (utf8.compare(at, c->size, c->bytes, c->size) != 0)
             return false;
-        at += back.size();
-        cp932.remove_prefix(read);
+        at += c->size;
     }
     return at == utf8.size();
 }
