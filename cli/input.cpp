@@ -58,14 +58,16 @@ bool RoundTrips(std::string_view cp932, std::string_view utf8)
         return at == utf8.size();
     }
     const auto* p = reinterpret_cast<const std::uint8_t*>(cp932.data());
-    const std::size_t n = cp932.size();
+    const auto* u = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const std::size_t n = cp932.size(), size = utf8.size();
     std::size_t i = 0, at = 0;
     while (i < n) {
-        if (i + 8 <= n && at + 8 <= utf8.size()) {
-            std::uint64_t word;
+        if (i + 8 <= n && at + 8 <= size) {
+            std::uint64_t word, same;
             std::memcpy(&word, p + i, 8);
+            std::memcpy(&same, u + at, 8);
             if ((word & 0x8080808080808080u) == 0) {
-                if (std::memcmp(p + i, utf8.data() + at, 8) != 0)
+                if (word != same)
                     return false;
                 i += 8;
                 at += 8;
@@ -81,8 +83,11 @@ bool RoundTrips(std::string_view cp932, std::string_view utf8)
             ++i;
         }
         ++i;
-        if (utf8.compare(at, c->size, c->bytes, c->size) != 0)
+        if (c->size > size - at)
             return false;
+        for (std::size_t k = 0; k < c->size; ++k)
+            if (std::uint8_t(c->bytes[k]) != u[at + k])
+                return false;
         at += c->size;
     }
     return at == utf8.size();
