@@ -167,9 +167,9 @@ RenderOptions OptionsOf(const Variant& v, std::size_t bytes)
 std::size_t RenderOnce(const RenderOptions& options)
 {
     const int fd = OutputFile();
-    const SourceInput in = LoadSourceInput(options);
+    SourceInput in = LoadSourceInput(options);
     FdSink sink(fd);
-    WriteTagsOrPage(options, in, sink);
+    WriteOutputOf(options, in, sink);
     sink.Drain();
     return sink.Written();
 }

@@ -10,6 +10,7 @@
 #include "core_gradient/tags_writer.h"
 
 #include <cstdio>
+#include <future>
 #include <optional>
 
 namespace {
@@ -31,15 +32,14 @@ int Show(const RenderOptions& options, std::string& error)
 }
 
 // "N characters that CP932 lacks", and where the first of them is.
-std::string ReplacedCount(const SourceInput& in)
+std::string ReplacedCount(const ReplacedCharacters& r)
 {
-    return std::to_string(in.replaced) + (in.replaced == 1 ? " character" : " characters") + " that CP932 lacks";
+    return std::to_string(r.count) + (r.count == 1 ? " character" : " characters") + " that CP932 lacks";
 }
 
-std::string FirstReplaced(const SourceInput& in)
+std::string FirstReplaced(const ReplacedCharacters& r)
 {
-    return "(the first on line " + std::to_string(in.firstReplacedLine) + ", column "
-        + std::to_string(in.firstReplacedColumn) + ")";
+    return "(the first on line " + std::to_string(r.firstLine) + ", column " + std::to_string(r.firstColumn) + ")";
 }
 
 }
@@ -66,6 +66,25 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
     writer.Finish();
 }
 
+ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, ByteSink& out)
+{
+    if (options.command == RenderCommand::Project) {
+        if (!in.isProject)
+            in.record.text = JoinLines(InputLines(in));
+        MemoryStream project;
+        WriteProject(in.record, project);
+        const auto& b = project.Data();
+        out.Write(reinterpret_cast<const char*>(b.data()), b.size());
+        return FindReplaced(in.utf8, in.text);
+    }
+    // The check of the input runs beside the output, which does not depend
+    // on it.
+    std::future<ReplacedCharacters> replaced =
+        std::async(std::launch::async, [&in] { return FindReplaced(in.utf8, in.text); });
+    WriteTagsOrPage(options, in, out);
+    return replaced.get();
+}
+
 int RunCommand(const RenderOptions& options, std::string& error)
 {
     if (options.command == RenderCommand::Show)
@@ -75,30 +94,25 @@ int RunCommand(const RenderOptions& options, std::string& error)
         error = in.error;
         return 1;
     }
-    if (in.replaced > 0) {
-        if (options.strict) {
-            error = ReplacedCount(in) + " " + FirstReplaced(in) + "; nothing written (--strict)";
+    if (options.strict) {
+        const ReplacedCharacters replaced = FindReplaced(in.utf8, in.text);
+        if (replaced.count > 0) {
+            error = ReplacedCount(replaced) + " " + FirstReplaced(replaced) + "; nothing written (--strict)";
             return 1;
         }
-        std::fprintf(stderr, "tintwr-render: warning: %s %s replaced %s\n", ReplacedCount(in).c_str(),
-                     in.replaced == 1 ? "was" : "were", FirstReplaced(in).c_str());
+        in.utf8 = {};
     }
+    ReplacedCharacters replaced;
     try {
         OutputWriter out(options.output);
-        if (options.command == RenderCommand::Project) {
-            if (!in.isProject)
-                in.record.text = JoinLines(InputLines(in));
-            MemoryStream project;
-            WriteProject(in.record, project);
-            const auto& b = project.Data();
-            out.Write(reinterpret_cast<const char*>(b.data()), b.size());
-        } else {
-            WriteTagsOrPage(options, in, out);
-        }
+        replaced = WriteOutputOf(options, in, out);
         out.Commit();
     } catch (const StreamError& e) {
         error = OutputErrorMessage(e.Path(), e.ErrorNumber());
         return 1;
     }
+    if (replaced.count > 0)
+        std::fprintf(stderr, "tintwr-render: warning: %s %s replaced %s\n", ReplacedCount(replaced).c_str(),
+                     replaced.count == 1 ? "was" : "were", FirstReplaced(replaced).c_str());
     return 0;
 }

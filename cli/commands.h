@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/input.h"
 #include "cli/options.h"
 #include "cli/project_input.h"
 #include "core_base/byte_sink.h"
@@ -11,6 +12,9 @@
 int RunCommand(const RenderOptions& options, std::string& error);
 
 // The tags text, or the page around it, of the input, written to out in
-// pieces: generated in CP932 and converted piece by piece when the output
-// is UTF-8. Throws what out throws.
+// pieces. Throws what out throws.
 void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSink& out);
+
+// The command's output, written to out, with the characters of a UTF-8
+// text that CP932 lacks found beside it.
+ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, ByteSink& out);

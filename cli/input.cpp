@@ -97,7 +97,7 @@ bool RoundTrips(std::string_view cp932, std::string_view utf8)
 // were (a similar character or "?" stands for them) and finds the first:
 // only the lines that do not come back whole are looked at one character
 // at a time. Only run when the text does not come back whole.
-void CountReplaced(std::string_view utf8, DecodedText& text)
+void CountReplaced(std::string_view utf8, ReplacedCharacters& text)
 {
     std::size_t lineNo = 1;
     for (std::size_t from = 0; from <= utf8.size(); ++lineNo) {
@@ -107,7 +107,7 @@ void CountReplaced(std::string_view utf8, DecodedText& text)
             std::size_t column = 1;
             for (std::size_t i = 0; i < line.size(); ++column) {
                 const std::string_view ch = line.substr(i, SequenceLength(line.substr(i)));
-                if (!SurvivesCp932(ch) && text.replaced++ == 0) {
+                if (!SurvivesCp932(ch) && text.count++ == 0) {
                     text.firstLine = lineNo;
                     text.firstColumn = column;
                 }
@@ -219,11 +219,17 @@ DecodedText DecodeText(std::string bytes, TextEncoding encoding)
         text.cp932 = std::move(bytes);
         return text;
     }
-    std::string_view utf8 = bytes;
-    if (utf8.substr(0, 3) == "\xEF\xBB\xBF")
-        utf8.remove_prefix(3);
-    text.cp932 = Cp932FromUtf8(utf8);
-    if (!RoundTrips(text.cp932, utf8))
-        CountReplaced(utf8, text);
+    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.erase(0, 3);
+    text.utf8 = std::move(bytes);
+    text.cp932 = Cp932FromUtf8(text.utf8);
     return text;
+}
+
+ReplacedCharacters FindReplaced(std::string_view utf8, std::string_view cp932)
+{
+    ReplacedCharacters replaced;
+    if (!utf8.empty() && !RoundTrips(cp932, utf8))
+        CountReplaced(utf8, replaced);
+    return replaced;
 }

@@ -25,16 +25,26 @@ std::vector<std::string_view> SplitTextFileLines(std::string_view text);
 // The line (counted from 1) of the first zero byte, if there is one.
 std::optional<std::size_t> ZeroByteLine(std::string_view bytes);
 
-// A text's bytes in CP932, and which characters it could not hold.
-struct DecodedText
+// Which characters of a UTF-8 text did not come through CP932 as they
+// were (a similar character or "?" took their place).
+struct ReplacedCharacters
 {
-    std::string cp932;
-    std::size_t replaced = 0;   // characters that did not come through as they were
-    std::size_t firstLine = 0;  // the first of them, line and character column counted from 1
+    std::size_t count = 0;
+    std::size_t firstLine = 0;     // the first of them, line and character column counted from 1
     std::size_t firstColumn = 0;
 };
 
-// In UTF-8 a leading byte-order mark is skipped and a character that CP932
-// lacks becomes a similar one or "?" (a malformed sequence "?"); such
-// characters are counted. CP932 is taken as it is.
+// A text's bytes in CP932. In UTF-8 a leading byte-order mark is skipped
+// and a character that CP932 lacks becomes a similar one or "?" (a
+// malformed sequence "?"); utf8 keeps the text as it was read, for
+// FindReplaced. CP932 is taken as it is.
+struct DecodedText
+{
+    std::string cp932;
+    std::string utf8;   // UTF-8 only, without its byte-order mark
+};
 DecodedText DecodeText(std::string bytes, TextEncoding encoding);
+
+// The characters of utf8 that its conversion cp932 does not hold as they
+// were; none for an empty utf8 (a text that was not UTF-8).
+ReplacedCharacters FindReplaced(std::string_view utf8, std::string_view cp932);

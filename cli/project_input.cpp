@@ -84,9 +84,7 @@ SourceInput LoadSourceInput(const RenderOptions& options)
     }
     DecodedText decoded = DecodeText(std::move(bytes), options.encoding);
     in.text = std::move(decoded.cp932);
-    in.replaced = decoded.replaced;
-    in.firstReplacedLine = decoded.firstLine;
-    in.firstReplacedColumn = decoded.firstColumn;
+    in.utf8 = std::move(decoded.utf8);
     in.record.corners = options.corners;
     in.record.background = options.background;
     in.record.font = PreviewFontOf(options);

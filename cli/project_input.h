@@ -13,8 +13,7 @@ struct SourceInput
     ProjectRecord record;   // for a text: the options' values, and no text
     bool isProject = false;
     std::string text;       // a text file's bytes in CP932 (a project's text is the record's)
-    std::size_t replaced = 0;   // characters of a UTF-8 text that became "?"
-    std::size_t firstReplacedLine = 0, firstReplacedColumn = 0;
+    std::string utf8;       // a UTF-8 text file as it was read, for FindReplaced
     std::string error;      // names the file and what went wrong
 };
 
