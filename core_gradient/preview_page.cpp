@@ -81,7 +81,7 @@ std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::stri
 {
     const std::string head = PreviewPageHead(background, font, logPixelsY);
     std::string page;
-    page.reserve(head.size() + tags.size() + kPreviewPageTail.size());
+    page.reserve(head.size() + tags.size() + std::size(kPreviewPageTail) - 1);
     page += head;
     page += tags;
     page += kPreviewPageTail;

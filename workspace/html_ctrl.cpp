@@ -4,15 +4,21 @@
 #include "framework/local_file_scheme.h"
 #include "framework/url_schemes.h"
 #include "framework/qt_code_page.h"
+#include "resources/strings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
-#include <QVBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedLayout>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 // Asks the control before every navigation of the page.
@@ -76,6 +82,31 @@ bool StartsWithAppPrefix(const std::string& url)
     return true;
 }
 
+// While a page is still arriving, the engine lays out what it has so far
+// again and again; for a body of a million inline elements, as a large
+// preview page is, that makes the time grow with the square of the page. A
+// style sheet of the view (never part of the page) keeps the document out
+// of layout until it has been parsed whole, then goes, so the page is laid
+// out once and looks as it would without it.
+void HoldLayoutUntilParsed(QWebEnginePage* page)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tintwr-hold-layout"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(
+        "(function () {"
+        "  var hold = new CSSStyleSheet();"
+        "  hold.replaceSync('html { display: none !important; }');"
+        "  document.adoptedStyleSheets = document.adoptedStyleSheets.concat([hold]);"
+        "  document.addEventListener('DOMContentLoaded', function () {"
+        "    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function (s) { return s !== hold; });"
+        "  });"
+        "})();"));
+    page->scripts().insert(script);
+}
+
 }  // namespace
 
 bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
@@ -104,6 +135,11 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
 
     auto* host = new QFrame(pParent);
     host->setFrameShape(QFrame::NoFrame);
+    // What shows while no page is shown: an empty white page.
+    host->setAutoFillBackground(true);
+    QPalette blank = host->palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    host->setPalette(blank);
     host->setGeometry(rect);
     SetControlId(host, int(nID));
     QWebEngineView* browser = CreateBrowser(host);
@@ -118,13 +154,25 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
     QObject::connect(page, &QWebEnginePage::loadingChanged, host,
         [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
     QObject::connect(page, &QWebEnginePage::selectionChanged, host, [this] { m_selectionCurrent = true; });
+    HoldLayoutUntilParsed(page);
     browser->setPage(page);
     SetControlId(browser, int(AFX_IDW_PANE_FIRST));
+    // The engine's own menu is English and offers entries this control
+    // does not carry out.
+    browser->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(browser, &QWidget::customContextMenuRequested, host, [this](const QPoint& pos) {
+        if (QMenu* menu = CreateContextMenu(m_browser)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_browser->mapToGlobal(pos));
+        }
+    });
 
     // The browser covers the whole client area, whatever size the host takes.
-    auto* layout = new QVBoxLayout(host);
+    // A message shown in place of a page lies over the browser, which stays
+    // shown (a browser hidden before its first page would not lay it out).
+    auto* layout = new QStackedLayout(host);
+    layout->setStackingMode(QStackedLayout::StackAll);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     layout->addWidget(browser);
     host->setFocusProxy(browser);
     host->show();
@@ -160,6 +208,7 @@ void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char
 {
     if (!m_page || !url || !*url)
         return;
+    HideMessage();
     QWebEngineHttpRequest request(NavigationUrl(url));
     if (headers)
         SetHeaders(request, headers);
@@ -168,6 +217,28 @@ void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char
         request.setPostData(QByteArray(static_cast<const char*>(postData), qsizetype(postDataLen)));
     }
     m_page->load(request);
+}
+
+void CHtmlCtrl::ShowMessagePage(const QString& message)
+{
+    if (!m_host || !m_browser)
+        return;
+    if (!m_message) {
+        m_message = new QLabel(m_host);
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setWordWrap(true);
+        m_message->setAutoFillBackground(true);
+        m_host->layout()->addWidget(m_message);
+    }
+    m_message->setText(message);
+    m_message->show();
+    static_cast<QStackedLayout*>(m_host->layout())->setCurrentWidget(m_message);
+}
+
+void CHtmlCtrl::HideMessage()
+{
+    if (m_message)
+        m_message->hide();
 }
 
 void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
@@ -182,6 +253,7 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
         m_page->triggerAction(QWebEnginePage::SelectAll);
         break;
     case OLECMDID_REFRESH:
+        HideMessage();
         m_page->triggerAction(QWebEnginePage::Reload);
         break;
     default:
@@ -210,6 +282,27 @@ unsigned CHtmlCtrl::QueryStatusWB(int cmdID) const
     return OLECMDF_SUPPORTED | (enabled ? OLECMDF_ENABLED : 0);
 }
 
+QMenu* CHtmlCtrl::CreateContextMenu(QWidget* parent)
+{
+    if (!m_page)
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    const struct { const char* caption; int cmd; bool separatorBefore; } items[] = {
+        {strings::kPreviewCopy, OLECMDID_COPY, false},
+        {strings::kPreviewSelectAll, OLECMDID_SELECTALL, false},
+        {strings::kPreviewRefresh, OLECMDID_REFRESH, true},
+    };
+    for (const auto& item : items) {
+        if (item.separatorBefore)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+        action->setEnabled((QueryStatusWB(item.cmd) & OLECMDF_ENABLED) != 0);
+        const int cmd = item.cmd;
+        QObject::connect(action, &QAction::triggered, menu, [this, cmd] { ExecWB(cmd, OLECMDEXECOPT_DODEFAULT); });
+    }
+    return menu;
+}
+
 void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
 {
     // A start or a cancelled navigation leaves the shown page as it was.
@@ -218,11 +311,19 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
         m_selectionCurrent = false;
         m_pageShown = true;
         m_loadEnded = true;
+        if (m_browser && m_browser->isHidden())
+            m_browser->show();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         m_selectionCurrent = false;
         m_pageShown = false;
         m_loadEnded = true;
+        // A page that could not be loaded shows as an empty page: neither the
+        // page before it nor the engine's error page, which is English and
+        // names the scheme that serves local files. The error page stays
+        // loaded underneath, so a reload tries the same file again.
+        if (m_browser)
+            m_browser->hide();
         break;
     default:
         break;

@@ -1,8 +1,12 @@
 #include "app/my_app.h"
+#include "core_base/code_page.h"
+#include "core_gradient/tags_text.h"
 #include "framework/control_id.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/font.h"
+#include "framework/font_chooser.h"
+#include "framework/screen_dpi.h"
 #include "framework/frame_wnd.h"
 #include "support/scripted_prompts.h"
 #include "resources/command_ids.h"
@@ -14,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -437,6 +442,49 @@ TEST_F(WorkspaceCommands, PreviewFontAndColourOnTheEditTabWaitForTheTabToBeLeft)
     }
 }
 
+// The real chooser's answer when the user confirms it at once, or after
+// clicking another family.
+std::optional<LOGFONT> ChooserAnswer(const LOGFONT& initial, const char* family)
+{
+    CFontChooser dlg(initial, GetScreenLogPixelsY());
+    if (family) {
+        const QList<QListWidgetItem*> items = dlg.FamilyList()->findItems(QString::fromUtf8(family), Qt::MatchExactly);
+        if (items.isEmpty())
+            return std::nullopt;
+        dlg.FamilyList()->setCurrentItem(items.first());
+    }
+    return dlg.SelectedLogFont();
+}
+
+TEST_F(WorkspaceCommands, FontChoosersConfirmedAsTheyOpenedChangeNoFont)
+{
+    View().GetTextEdit().SetWindowText("abc");
+    SelectTab(CMyView::kPreviewTab);
+    const LOGFONT preview = View().GetPreviewFont().GetLogFont();
+    ASSERT_EQ(preview.lfWeight, 0);
+    const std::string page = PreviewBytes();
+    ASSERT_NE(page.find("font-style:normal;font-weight:0;"), std::string::npos) << page;
+    Doc().SetModifiedFlag(false);
+    m_prompts.QueueFont([](const LOGFONT& lf) { return ChooserAnswer(lf, nullptr); });
+    Choose(ID_HTML_FONT);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(View().GetPreviewFont().GetLogFont(), preview);
+    EXPECT_EQ(PreviewBytes(), page);
+
+    // Another family for the edits: upright and of normal weight as before.
+    const LOGFONT editor = View().GetEditorFont().GetLogFont();
+    m_prompts.QueueFont([](const LOGFONT& lf) { return ChooserAnswer(lf, "DejaVu Sans Mono"); });
+    Choose(ID_EDIT_FONT);
+    const LOGFONT chosen = View().GetEditorFont().GetLogFont();
+    EXPECT_EQ(chosen.faceName(), "DejaVu Sans Mono");
+    EXPECT_EQ(chosen.lfWeight, editor.lfWeight);
+    EXPECT_EQ(chosen.lfItalic, 0);
+    EXPECT_EQ(chosen.lfHeight, editor.lfHeight);
+    EXPECT_FALSE(Edit()->font().italic());
+    EXPECT_EQ(Edit()->font().weight(), QFont::Normal);
+    EXPECT_TRUE(m_prompts.AllAnswersUsed());
+}
+
 TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)
 {
     const LOGFONT start = View().GetEditorFont().GetLogFont();
@@ -486,6 +534,55 @@ TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)
             EXPECT_DOUBLE_EQ(edit->tabStopDistance(), expectedTabStop(current));
         }
     }
+}
+
+TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
+{
+    std::string text;
+    while (text.size() < CSourceEdit::kEditBytes / 10)
+        text += "a<b>&\x82\xa0" "c\r\n";
+    View().GetTextEdit().SetWindowText(text);
+    SelectTab(CMyView::kSourceTab);
+    CSourceEdit& source = View().GetSourceEdit();
+    ASSERT_TRUE(source.IsShowingFile());
+    EXPECT_EQ(source.GetWindowText(), PreviewBytes());
+    EXPECT_EQ(QApplication::focusWidget(), source.GetFileView());
+
+    SetClipboard(QStringLiteral("x"));
+    ExpectEnabling({{CMyView::kSourceTab, {ID_FILE_COPY_TAGS, ID_EDIT_SELECT_ALL, ID_EDIT_FONT}}});
+    Choose(ID_EDIT_SELECT_ALL);
+    EXPECT_EQ(source.GetSel(), std::make_pair(0, source.GetWindowTextLength()));
+    ASSERT_TRUE(IsEnabled(ID_EDIT_COPY));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    QString page = QString::fromStdString(Utf8FromCp932(PreviewBytes()));
+    EXPECT_EQ(ClipboardText(), page.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    LOGFONT font = WithFace(View().GetEditorFont().GetLogFont(), "DejaVu Sans Mono");
+    font.lfHeight = -30;
+    m_prompts.QueueFont(font);
+    Choose(ID_EDIT_FONT);
+    EXPECT_EQ(source.GetFileView()->font(), QFontFromLogFont(font));
+    EXPECT_DOUBLE_EQ(source.GetFileView()->TabStopDistance(), Source()->tabStopDistance());
+}
+
+TEST_F(WorkspaceCommands, CopyTagsBeyondTheClipboardLimitIsRefusedWithAMessage)
+{
+    View().GetTextEdit().SetWindowText("abcd");
+    CMyView::SizeLimits limits;
+    limits.clipboardTags = TagsTextSize({"abcd"}) - 1;
+    View().SetSizeLimits(limits);
+    SetClipboard(QStringLiteral("before"));
+    m_prompts.QueueMessageAnswer(MsgAnswer::Ok);
+    Choose(ID_FILE_COPY_TAGS);
+    ASSERT_EQ(m_prompts.RecordsOf(Kind::Message).size(), 1u);
+    EXPECT_EQ(m_prompts.RecordsOf(Kind::Message)[0].text,
+        QString::fromUtf8("生成タグが大きすぎるため、クリップボードへコピーできません。"));
+    EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
+
+    limits.clipboardTags = TagsTextSize({"abcd"});
+    View().SetSizeLimits(limits);
+    Choose(ID_FILE_COPY_TAGS);
+    EXPECT_TRUE(ClipboardText().startsWith(QStringLiteral("<font")));
 }
 
 } // namespace
