@@ -3,7 +3,7 @@ _tintwr_render()
 {
     local cur prev words cword
     _init_completion || return
-    local options='--colors --background --font --font-height --font-weight --italic --dpi --encoding -o --help --version'
+    local options='--colors --background --format --merge --font --font-size --font-height --font-weight --italic --dpi --encoding --strict -o --help --version'
 
     case $prev in
         -o)
@@ -14,7 +14,11 @@ _tintwr_render()
             COMPREPLY=($(compgen -W 'utf-8 cp932' -- "$cur"))
             return
             ;;
-        --colors | --background | --font | --font-height | --font-weight | --dpi)
+        --format)
+            COMPREPLY=($(compgen -W 'font span bbcode ansi' -- "$cur"))
+            return
+            ;;
+        --colors | --background | --font | --font-size | --font-height | --font-weight | --dpi)
             return
             ;;
     esac
