@@ -78,18 +78,21 @@ void Store16(char16_t* o, __m128i v)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
 }
 
-// Copies the 32 bytes at p to o as they are (ASCII maps to itself both ways)
-// and says where the first byte of 0x80 or above lies among them, 32 when
-// none does.
+// Copies the 64 bytes at p to o as they are (ASCII maps to itself both ways)
+// and says where the first byte of 0x80 or above lies among them, 64 when
+// none does. Sixty-four, so that a run of markup between two characters
+// (about thirty bytes, or sixty around an ASCII character) ends inside the
+// first block and the loop's branch stays predictable.
 template <typename Out>
 [[gnu::always_inline]] inline unsigned CopyBlock(const std::uint8_t* p, Out* o)
 {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    Store16(o, a);
-    Store16(o + 16, b);
-    const unsigned high = unsigned(_mm_movemask_epi8(a)) | unsigned(_mm_movemask_epi8(b)) << 16;
-    return high == 0 ? 32 : unsigned(__builtin_ctz(high));
+    std::uint64_t high = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        Store16(o + 16 * k, v);
+        high |= std::uint64_t(unsigned(_mm_movemask_epi8(v))) << (16 * k);
+    }
+    return high == 0 ? 64 : unsigned(__builtin_ctzll(high));
 }
 
 // The same for 16 UTF-16 units, packed to bytes; the first unit of 0x80 or
@@ -110,7 +113,7 @@ template <typename Out>
 template <typename In, typename Out>
 unsigned CopyBlock(const In* p, Out* o)
 {
-    constexpr unsigned n = sizeof(In) == 1 ? 32 : 16;
+    constexpr unsigned n = sizeof(In) == 1 ? 64 : 16;
     for (unsigned i = 0; i < n; ++i) {
         if (p[i] >= 0x80)
             return i;
@@ -125,8 +128,8 @@ unsigned CopyBlock(const In* p, Out* o)
 // character; they may write up to that room past the output position. The
 // rest, and every unusual character, goes one character at a time, writing
 // only what it converts.
-constexpr std::ptrdiff_t kBlockInput = 36;
-constexpr std::ptrdiff_t kBlockRoom = 40;
+constexpr std::ptrdiff_t kBlockInput = 68;
+constexpr std::ptrdiff_t kBlockRoom = 72;
 
 // The row of the decoding table for a byte: the lead byte's row of double
 // bytes, or for any other byte the single bytes, indexed by the byte itself.
@@ -190,7 +193,7 @@ CodePageStep DecodeCp932(std::string_view in, Out* out, Out* oend, bool last)
             const unsigned n = CopyBlock(p, o);
             p += n;
             o += n;
-            if (n == 32)
+            if (n == 64)
                 continue;
             // A character of 0x80 or above, with its trail byte in reach.
             const std::uint8_t b = p[0];
@@ -252,7 +255,7 @@ CodePageStep EncodeUtf8(std::string_view in, char* out, char* oend, bool last)
             const unsigned n = CopyBlock(p, o);
             p += n;
             o += n;
-            if (n == 32)
+            if (n == 64)
                 continue;
             // Well-formed two- and three-byte sequences of characters the
             // code page holds, the usual case; the rest go the long way.
