@@ -186,7 +186,8 @@ int CheckWritable(const std::string& target, const struct stat& st)
 // fits, however long the target's name is.
 std::string TempName(const std::string& targetName)
 {
-    static std::mt19937 rng{std::random_device{}() ^ unsigned(::getpid())};
+    // One generator per thread: the preview page is written on a thread of its own.
+    thread_local std::mt19937 rng{std::random_device{}() ^ unsigned(::getpid())};
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     constexpr std::size_t kKeep = 32;
     std::size_t keep = std::min(targetName.size(), kKeep);

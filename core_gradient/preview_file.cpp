@@ -2,6 +2,7 @@
 
 #include "core_base/byte_stream.h"
 
+#include <iterator>
 #include <memory>
 
 PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
@@ -13,9 +14,12 @@ PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background
     } catch (const StreamError&) {
         return {PreviewWriteResult::Status::NotOpened, 0};
     }
-    const std::string page = BuildPreviewPage(background, font, tags, logPixelsY);
+    // In its three parts: the tags text, nearly all of the page, is not copied.
+    const std::string head = PreviewPageHead(background, font, logPixelsY);
     try {
-        file->Write(page.data(), page.size());
+        file->Write(head.data(), head.size());
+        file->Write(tags.data(), tags.size());
+        file->Write(kPreviewPageTail, std::size(kPreviewPageTail) - 1);
         file->Commit();
     } catch (const StreamError& e) {
         return {PreviewWriteResult::Status::Failed, e.ErrorNumber()};

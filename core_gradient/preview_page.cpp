@@ -60,24 +60,31 @@ std::string EscapeFaceName(std::string_view face)
     return EscapeHtmlChars(out);
 }
 
+std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPixelsY)
+{
+    std::string head = "<html><body bgcolor=\"";
+    head += ColorToHtml(background);
+    head += "\" style=\"font-family:'";
+    head += EscapeFaceName(font.faceName());
+    head += "';font-style:";
+    head += font.lfItalic != 0 ? "italic;" : "normal;";
+    head += "font-weight:";
+    head += std::to_string(font.lfWeight);
+    head += ";font-size:";
+    head += std::to_string(LogHeightToPoints(font, logPixelsY));
+    head += "pt;";
+    head += "\">\r\n\r\n";
+    return head;
+}
+
 std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY)
 {
+    const std::string head = PreviewPageHead(background, font, logPixelsY);
     std::string page;
-    page.reserve(tags.size() + 160);
-    page += "<html><body bgcolor=\"";
-    page += ColorToHtml(background);
-    page += "\" style=\"font-family:'";
-    page += EscapeFaceName(font.faceName());
-    page += "';font-style:";
-    page += font.lfItalic != 0 ? "italic;" : "normal;";
-    page += "font-weight:";
-    page += std::to_string(font.lfWeight);
-    page += ";font-size:";
-    page += std::to_string(LogHeightToPoints(font, logPixelsY));
-    page += "pt;";
-    page += "\">\r\n\r\n";
+    page.reserve(head.size() + tags.size() + std::size(kPreviewPageTail) - 1);
+    page += head;
     page += tags;
-    page += "\r\n</body></html>\r\n";
+    page += kPreviewPageTail;
     return page;
 }
 

@@ -21,6 +21,10 @@ std::string EscapeFaceName(std::string_view face);
 // The whole preview page: the tags text in a body with the background
 // colour and the font's family, style, weight and size.
 std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY);
+// The page is the head, the tags text and the tail, so that it can be
+// written without a second copy of the tags.
+std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPixelsY);
+inline constexpr char kPreviewPageTail[] = "\r\n</body></html>\r\n";
 
 // The temporary preview file beside the executable: its path with the
 // extension replaced by ".tmp". Nothing when that would be the executable

@@ -24,6 +24,12 @@ inline constexpr const char* kAboutFontFace = faces::kProportionalGothic;
 inline constexpr char kAboutVersion[] = "v." TINTWR_VERSION;
 // the About dialog's button
 inline constexpr char kOk[] = "OK";
+// shown on the preview and source tabs in place of a page too large to make
+inline constexpr char kPageTooLarge[] = "テキストが大きすぎるため、プレビューを表示できません。";
+// shown over the tabs while a large page is being written
+inline constexpr char kWritingPreview[] = "プレビューを作成しています...";
+// copying the tags refused
+inline constexpr char kTagsTooLarge[] = "生成タグが大きすぎるため、クリップボードへコピーできません。";
 // a text too large for the memory there is to generate, show or copy
 inline constexpr char kOutOfMemory[] = "ﾒﾓﾘが不足しています。";
 

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
-#include <QVBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 // Asks the control before every navigation of the page.
@@ -76,6 +79,31 @@ bool StartsWithAppPrefix(const std::string& url)
     return true;
 }
 
+// While a page is still arriving, the engine lays out what it has so far
+// again and again; for a body of a million inline elements, as a large
+// preview page is, that makes the time grow with the square of the page. A
+// style sheet of the view (never part of the page) keeps the document out
+// of layout until it has been parsed whole, then goes, so the page is laid
+// out once and looks as it would without it.
+void HoldLayoutUntilParsed(QWebEnginePage* page)
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tintwr-hold-layout"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral(
+        "(function () {"
+        "  var hold = new CSSStyleSheet();"
+        "  hold.replaceSync('html { display: none !important; }');"
+        "  document.adoptedStyleSheets = document.adoptedStyleSheets.concat([hold]);"
+        "  document.addEventListener('DOMContentLoaded', function () {"
+        "    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function (s) { return s !== hold; });"
+        "  });"
+        "})();"));
+    page->scripts().insert(script);
+}
+
 }  // namespace
 
 bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
@@ -118,13 +146,16 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
     QObject::connect(page, &QWebEnginePage::loadingChanged, host,
         [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
     QObject::connect(page, &QWebEnginePage::selectionChanged, host, [this] { m_selectionCurrent = true; });
+    HoldLayoutUntilParsed(page);
     browser->setPage(page);
     SetControlId(browser, int(AFX_IDW_PANE_FIRST));
 
     // The browser covers the whole client area, whatever size the host takes.
-    auto* layout = new QVBoxLayout(host);
+    // A message shown in place of a page lies over the browser, which stays
+    // shown (a browser hidden before its first page would not lay it out).
+    auto* layout = new QStackedLayout(host);
+    layout->setStackingMode(QStackedLayout::StackAll);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     layout->addWidget(browser);
     host->setFocusProxy(browser);
     host->show();
@@ -160,6 +191,7 @@ void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char
 {
     if (!m_page || !url || !*url)
         return;
+    HideMessage();
     QWebEngineHttpRequest request(NavigationUrl(url));
     if (headers)
         SetHeaders(request, headers);
@@ -168,6 +200,28 @@ void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char
         request.setPostData(QByteArray(static_cast<const char*>(postData), qsizetype(postDataLen)));
     }
     m_page->load(request);
+}
+
+void CHtmlCtrl::ShowMessagePage(const QString& message)
+{
+    if (!m_host || !m_browser)
+        return;
+    if (!m_message) {
+        m_message = new QLabel(m_host);
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setWordWrap(true);
+        m_message->setAutoFillBackground(true);
+        m_host->layout()->addWidget(m_message);
+    }
+    m_message->setText(message);
+    m_message->show();
+    static_cast<QStackedLayout*>(m_host->layout())->setCurrentWidget(m_message);
+}
+
+void CHtmlCtrl::HideMessage()
+{
+    if (m_message)
+        m_message->hide();
 }
 
 void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
@@ -182,6 +236,7 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
         m_page->triggerAction(QWebEnginePage::SelectAll);
         break;
     case OLECMDID_REFRESH:
+        HideMessage();
         m_page->triggerAction(QWebEnginePage::Reload);
         break;
     default:

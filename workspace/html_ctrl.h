@@ -3,6 +3,7 @@
 #include "framework/cmd_target.h"
 #include "core_base/win_types.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,12 @@ public:
     void Navigate(const char* url, std::uint32_t flags = 0, const char* targetFrameName = nullptr,
         const char* headers = nullptr, const void* postData = nullptr, std::uint32_t postDataLen = 0);
 
+    // Shows a short message in place of the browser until the next
+    // navigation or refresh; no page is loaded for it.
+    void ShowMessagePage(const QString& message);
+    // The message's label while one is shown, null otherwise.
+    QLabel* GetMessageLabel() const { return m_message && m_message->isVisible() ? m_message.data() : nullptr; }
+
     // Copy, select all and refresh; refresh reads the page's file again.
     void ExecWB(int cmdID, int cmdExecOpt, const void* pvaIn = nullptr, void* pvaOut = nullptr);
     // OLECMDF_SUPPORTED for those three, with OLECMDF_ENABLED: copy while
@@ -74,10 +81,12 @@ protected:
 private:
     friend class CHtmlPage;
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    void HideMessage();
 
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_browser;
     QPointer<CHtmlPage> m_page;
+    QPointer<QLabel> m_message;
     // The engine keeps reporting the selection of a page that a load has
     // replaced, until the selection changes again.
     bool m_selectionCurrent = false;

@@ -14,10 +14,16 @@
 #include "resources/dialog_templates.h"
 #include "resources/strings.h"
 #include "workspace/tab_page.h"
+#include "core_base/code_page.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 #include <QTabBar>
+#include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -39,6 +45,8 @@ CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* 
     , m_settings(settings)
     , m_previewPath(TempPreviewPath(exePath).value_or(std::string()))
 {
+    connect(&m_writer, &CPreviewWriter::Finished, this,
+        [this](const CPreviewWriter::Outcome& outcome, bool idle) { OnPreviewWritten(outcome, idle); });
     ModifyStyle(this, 0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     OnCreate();
 }
@@ -90,6 +98,9 @@ void CMyView::OnDestroy()
     settings::WriteCornerColors(m_settings, m_clrCorners);
     settings::WriteBgColor(m_settings, m_clrBg);
 
+    // No page may be half way to the file while it is deleted.
+    m_writer.Finish();
+    ShowBusy(false);
     struct stat st;
     if (!m_previewPath.empty() && ::lstat(m_previewPath.c_str(), &st) == 0
         && ::unlink(m_previewPath.c_str()) != 0) {
@@ -146,26 +157,41 @@ void CMyView::OnDeactivatePage(int, UINT id)
 
 void CMyView::OnActivatePage(int, UINT id)
 {
+    // Both tabs read the page only once it is complete.
     if (id == kPreviewPageId) {
+        m_writer.WhenWritten([this] { ShowPreview(false); });
+    } else if (id == kSourcePageId) {
+        m_writer.WhenWritten([this] { LoadSourceFromPreviewFile(); });
+    }
+}
+
+void CMyView::ShowPreview(bool reload)
+{
+    struct stat st;
+    const bool tooLarge = m_pageTooLarge
+        || (::stat(m_previewPath.c_str(), &st) == 0 && std::uint64_t(st.st_size) > m_limits.browserPage);
+    if (tooLarge) {
+        m_wndHtml.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
+    } else if (reload && !m_previewShowsMessage) {
+        m_wndHtml.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    } else {
         // The bare path: the control serves it as the page it is.
         m_wndHtml.Navigate(m_previewPath.c_str());
-    } else if (id == kSourcePageId) {
-        LoadSourceFromPreviewFile();
     }
+    m_previewShowsMessage = tooLarge;
 }
 
 void CMyView::LoadSourceFromPreviewFile()
 {
+    if (m_pageTooLarge) {
+        m_wndSource.SetWindowText(Cp932FromUtf8(strings::kPageTooLarge));
+        return;
+    }
+    // Missing or unreadable: the source keeps what it showed.
     if (m_previewPath.empty())
         return;
-    std::string text;
     try {
-        FileReadStream file(m_previewPath, true);
-        text.resize(std::size_t(file.Size().value_or(0)));
-        text.resize(file.Read(text.data(), text.size()));
-        m_wndSource.SetWindowText(text);
-    } catch (const StreamError&) {
-        // Missing or unreadable: the source keeps what it showed.
+        m_wndSource.LoadFile(m_previewPath);
     } catch (const std::bad_alloc&) {
         ShowOutOfMemory();
     }
@@ -191,7 +217,7 @@ std::string CMyView::GetLineText(int line)
     return text;
 }
 
-std::string CMyView::GenerateTags()
+std::vector<std::string> CMyView::GetLines()
 {
     const int n = m_wndEdit.GetLineCount();
     if (GetMaxLineLength() <= 0)
@@ -200,22 +226,65 @@ std::string CMyView::GenerateTags()
     lines.reserve(std::size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
         lines.push_back(GetLineText(i));
+    return lines;
+}
+
+std::array<COLORREF, 4> CMyView::GetCornerColors() const
+{
     std::array<COLORREF, 4> corners;
     for (std::size_t i = 0; i < corners.size(); ++i)
         corners[i] = m_wndColor[i].GetColor();
-    return BuildTagsText(lines, corners);
+    return corners;
+}
+
+std::string CMyView::GenerateTags()
+{
+    const std::vector<std::string> lines = GetLines();
+    if (lines.empty())
+        return {};
+    return BuildTagsText(lines, GetCornerColors());
 }
 
 void CMyView::WritePreview()
 {
     if (m_previewPath.empty())
         return;
-    PreviewWriteResult result;
+    CPreviewWriter::Job job;
     try {
-        result = WritePreviewFile(
-            m_previewPath, m_clrBg, m_fontHtml.GetLogFont(), GenerateTags(), GetScreenLogPixelsY());
+        // The edit's text as it holds it, copied at once; its lines are
+        // made from it where the page is made, as GenerateTags makes them.
+        if (QPlainTextEdit* edit = m_wndEdit.GetWidget())
+            job.text = edit->document()->toRawText();
     } catch (const std::bad_alloc&) {
         // The page written before stays; the text and the document too.
+        ShowOutOfMemory();
+        return;
+    }
+    job.path = m_previewPath;
+    job.background = m_clrBg;
+    job.font = m_fontHtml.GetLogFont();
+    job.corners = GetCornerColors();
+    job.logPixelsY = GetScreenLogPixelsY();
+    job.maxTagsBytes = m_limits.pageTags;
+    // The source's pages of the old page are not needed while a new one is made.
+    m_wndSource.ReleaseMemory();
+    if (const auto outcome = m_writer.Write(std::move(job)))
+        OnPreviewWritten(*outcome, true);
+    else
+        ShowBusy(true);
+}
+
+void CMyView::OnPreviewWritten(const CPreviewWriter::Outcome& outcome, bool idle)
+{
+    m_pageTooLarge = outcome.tooLarge;
+    if (idle)
+        ShowBusy(false);
+    ReportPreviewFailure(outcome.result);
+}
+
+void CMyView::ReportPreviewFailure(const PreviewWriteResult& result)
+{
+    if (result.status == PreviewWriteResult::Status::Failed && result.error == ENOMEM) {
         ShowOutOfMemory();
         return;
     }
@@ -223,6 +292,30 @@ void CMyView::WritePreview()
         ShowMessage(QString::fromStdString(FileErrorMessage(
                         CFileException::ErrnoToCause(result.error), m_previewPath)),
             MsgIcon::Exclamation);
+}
+
+void CMyView::ShowBusy(bool busy)
+{
+    if (!busy) {
+        if (m_busy)
+            m_busy->hide();
+        return;
+    }
+    if (!m_busy) {
+        auto* frame = new QFrame(this);
+        frame->setFrameShape(QFrame::StyledPanel);
+        frame->setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(frame);
+        layout->addWidget(new QLabel(QString::fromUtf8(strings::kWritingPreview), frame));
+        auto* bar = new QProgressBar(frame);
+        bar->setRange(0, 0);
+        layout->addWidget(bar);
+        m_busy = frame;
+    }
+    m_busy->adjustSize();
+    m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+    m_busy->raise();
+    m_busy->show();
 }
 
 void CMyView::ResetForNewDocument()
@@ -302,7 +395,9 @@ void CMyView::LayoutControls()
     if (GetPage(kPreviewTab) && m_wndHtml.GetWidget())
         place(m_wndHtml.GetWidget(), 0, 0, w, h);
     if (GetPage(kSourceTab) && m_wndSource.GetWidget())
-        place(m_wndSource.GetWidget(), 0, 0, w, h);
+        m_wndSource.SetGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)));
+    if (m_busy)
+        m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
 }
 
 void CMyView::ShowOutOfMemory()
@@ -321,8 +416,8 @@ void CMyView::ShowMessage(const QString& text, MsgIcon icon)
 
 void CMyView::ApplyEditorFont()
 {
-    for (CEdit* edit : {&m_wndEdit, &m_wndSource}) {
-        edit->SetFont(m_fontEdit);
-        edit->SetTabStops(kTabStopUnits);
-    }
+    m_wndEdit.SetFont(m_fontEdit);
+    m_wndEdit.SetTabStops(kTabStopUnits);
+    m_wndSource.SetFont(m_fontEdit);
+    m_wndSource.SetTabStops(kTabStopUnits);
 }

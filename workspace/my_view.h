@@ -7,11 +7,15 @@
 #include "core_base/win_types.h"
 #include "workspace/color_box.h"
 #include "workspace/html_ctrl.h"
+#include "workspace/preview_writer.h"
+#include "workspace/source_edit.h"
 #include "workspace/tab_view.h"
 
 #include <QPlainTextEdit>
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class CArchive;
 class CSettingsStore;
@@ -41,12 +45,29 @@ public:
     int GetMaxLineLength();
     std::string GetLineText(int line);
     void WritePreview();
+    // True while a large page is being written in the background; the tabs
+    // that read it wait for it.
+    bool IsWritingPreview() const { return m_writer.IsWriting(); }
+
+    // What is too large to make or show. The page (held twice while it is
+    // written) is not made for tags beyond pageTags: the preview and source
+    // tabs then say that the text is too large. A page beyond browserPage is
+    // written and shown on the source tab, but the browser, whose memory
+    // grows to some 80 times the page, is given the message instead. Tags
+    // beyond clipboardTags are not copied: a message says so.
+    struct SizeLimits
+    {
+        std::size_t pageTags = std::size_t(512) << 20;
+        std::size_t browserPage = std::size_t(32) << 20;
+        std::size_t clipboardTags = std::size_t(1) << 30;
+    };
+    void SetSizeLimits(const SizeLimits& limits) { m_limits = limits; }
 
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     CEdit& GetTextEdit() { return m_wndEdit; }
-    CEdit& GetSourceEdit() { return m_wndSource; }
+    CSourceEdit& GetSourceEdit() { return m_wndSource; }
     CHtmlCtrl& GetHtmlCtrl() { return m_wndHtml; }
     // In corner order: top-left, top-right, bottom-left, bottom-right.
     CColorBox& GetColorBox(int corner) { return m_wndColor[std::size_t(corner)]; }
@@ -83,6 +104,15 @@ private:
     void OnCreate();
     void LayoutControls();
     void LoadSourceFromPreviewFile();
+    // The text edit's lines as GenerateTags gathers them.
+    std::vector<std::string> GetLines();
+    std::array<COLORREF, 4> GetCornerColors() const;
+    void OnPreviewWritten(const CPreviewWriter::Outcome& outcome, bool idle);
+    void ReportPreviewFailure(const PreviewWriteResult& result);
+    void ShowBusy(bool busy);
+    // The page in the browser once it is complete, or the message when it
+    // is too large: navigated to, or reloaded when it is already shown.
+    void ShowPreview(bool reload);
     void ShowMessage(const QString& text, MsgIcon icon);
     // A text too large to generate, show or copy: said, and nothing changed.
     void ShowOutOfMemory();
@@ -118,7 +148,7 @@ private:
 
     CSettingsStore& m_settings;
     CEdit m_wndEdit;
-    CEdit m_wndSource;
+    CSourceEdit m_wndSource;
     CHtmlCtrl m_wndHtml;
     std::array<CColorBox, 4> m_wndColor;
     std::array<COLORREF, 4> m_clrCorners{};
@@ -129,6 +159,13 @@ private:
     CFont m_fontEdit;
     CFont m_fontTab;
     bool m_destroyed = false;
+    CPreviewWriter m_writer;
+    // The text's page was too large to make when the edit tab was left.
+    bool m_pageTooLarge = false;
+    SizeLimits m_limits;
+    // The browser shows the message in place of the page.
+    bool m_previewShowsMessage = false;
+    QWidget* m_busy = nullptr;
     // Last: its handlers only keep this view's address.
     CCommandMap m_commands = BuildCommandMap();
 };

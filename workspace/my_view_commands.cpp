@@ -1,20 +1,24 @@
 #include "workspace/my_view.h"
 
+#include "core_gradient/tags_text.h"
 #include "framework/document.h"
 #include "resources/command_ids.h"
+#include "resources/strings.h"
 #include "workspace/clipboard_text.h"
 
 #include <new>
 
 namespace {
 
-bool HasSelection(const CEdit& edit)
+template <class Edit>
+bool HasSelection(const Edit& edit)
 {
     const auto [start, end] = edit.GetSel();
     return start != end;
 }
 
-void SelectAllAndScroll(CEdit& edit)
+template <class Edit>
+void SelectAllAndScroll(Edit& edit)
 {
     edit.SetSel(0, -1);
     edit.ScrollCaret();
@@ -60,7 +64,12 @@ bool CMyView::BrowserEnables(int cmdID) const
 void CMyView::OnFileCopyTags()
 {
     try {
-        SetClipboardText(GenerateTags());
+        const std::vector<std::string> lines = GetLines();
+        if (TagsTextSize(lines) > m_limits.clipboardTags) {
+            ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
+            return;
+        }
+        SetClipboardText(lines.empty() ? std::string() : BuildTagsText(lines, GetCornerColors()));
     } catch (const std::bad_alloc&) {
         // The clipboard keeps what it held.
         ShowOutOfMemory();
@@ -215,5 +224,5 @@ void CMyView::RefreshPreview()
     if (GetActiveIndex() != kPreviewTab)
         return;
     WritePreview();
-    m_wndHtml.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    m_writer.WhenWritten([this] { ShowPreview(true); });
 }

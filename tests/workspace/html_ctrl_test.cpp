@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -332,3 +333,21 @@ TEST(LocalFileScheme, ServesPagesAsShiftJisAndResourcesByTheirType)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HtmlCtrlTest, APageIsShownWithNoStyleOfTheControlLeftOnceItHasBeenRead)
+{
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    QSignalSpy loaded(ctrl.GetBrowser()->page(), &QWebEnginePage::loadFinished);
+    const std::string path = WritePage("shown.tmp", "<body><font color=\"#ff0000\">色</font><br>\r\n</body>");
+    ctrl.Navigate(path.c_str());
+    ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
+    QWebEnginePage* page = ctrl.GetBrowser()->page();
+    EXPECT_EQ(RunScript(page, "getComputedStyle(document.documentElement).display"), "block");
+    EXPECT_EQ(RunScript(page, "String(document.adoptedStyleSheets.length + document.styleSheets.length)"), "0");
+    EXPECT_NE(RunScript(page, "String(document.body.offsetHeight)"), "0");
+}
+
+} // namespace

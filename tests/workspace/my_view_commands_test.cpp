@@ -1,4 +1,6 @@
 #include "app/my_app.h"
+#include "core_base/code_page.h"
+#include "core_gradient/tags_text.h"
 #include "framework/control_id.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
@@ -486,6 +488,55 @@ TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)
             EXPECT_DOUBLE_EQ(edit->tabStopDistance(), expectedTabStop(current));
         }
     }
+}
+
+TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
+{
+    std::string text;
+    while (text.size() < CSourceEdit::kEditBytes / 10)
+        text += "a<b>&\x82\xa0" "c\r\n";
+    View().GetTextEdit().SetWindowText(text);
+    SelectTab(CMyView::kSourceTab);
+    CSourceEdit& source = View().GetSourceEdit();
+    ASSERT_TRUE(source.IsShowingFile());
+    EXPECT_EQ(source.GetWindowText(), PreviewBytes());
+    EXPECT_EQ(QApplication::focusWidget(), source.GetFileView());
+
+    SetClipboard(QStringLiteral("x"));
+    ExpectEnabling({{CMyView::kSourceTab, {ID_FILE_COPY_TAGS, ID_EDIT_SELECT_ALL, ID_EDIT_FONT}}});
+    Choose(ID_EDIT_SELECT_ALL);
+    EXPECT_EQ(source.GetSel(), std::make_pair(0, source.GetWindowTextLength()));
+    ASSERT_TRUE(IsEnabled(ID_EDIT_COPY));
+    Key(Qt::Key_C, Qt::ControlModifier);
+    QString page = QString::fromStdString(Utf8FromCp932(PreviewBytes()));
+    EXPECT_EQ(ClipboardText(), page.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    LOGFONT font = WithFace(View().GetEditorFont().GetLogFont(), "DejaVu Sans Mono");
+    font.lfHeight = -30;
+    m_prompts.QueueFont(font);
+    Choose(ID_EDIT_FONT);
+    EXPECT_EQ(source.GetFileView()->font(), QFontFromLogFont(font));
+    EXPECT_DOUBLE_EQ(source.GetFileView()->TabStopDistance(), Source()->tabStopDistance());
+}
+
+TEST_F(WorkspaceCommands, CopyTagsBeyondTheClipboardLimitIsRefusedWithAMessage)
+{
+    View().GetTextEdit().SetWindowText("abcd");
+    CMyView::SizeLimits limits;
+    limits.clipboardTags = TagsTextSize({"abcd"}) - 1;
+    View().SetSizeLimits(limits);
+    SetClipboard(QStringLiteral("before"));
+    m_prompts.QueueMessageAnswer(MsgAnswer::Ok);
+    Choose(ID_FILE_COPY_TAGS);
+    ASSERT_EQ(m_prompts.RecordsOf(Kind::Message).size(), 1u);
+    EXPECT_EQ(m_prompts.RecordsOf(Kind::Message)[0].text,
+        QString::fromUtf8("生成タグが大きすぎるため、クリップボードへコピーできません。"));
+    EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
+
+    limits.clipboardTags = TagsTextSize({"abcd"});
+    View().SetSizeLimits(limits);
+    Choose(ID_FILE_COPY_TAGS);
+    EXPECT_TRUE(ClipboardText().startsWith(QStringLiteral("<font")));
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 #include "core_base/code_page.h"
 #include "framework/local_file_scheme.h"
 #include "core_base/point_font.h"
+#include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
 
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <array>
+#include <memory>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -312,4 +316,116 @@ TEST_F(ViewTest, PreviewFileErrorsAreReportedAsFileErrors)
     EXPECT_EQ(Messages()[0].caption, QString::fromUtf8("Velmor Tintwright"));
     EXPECT_EQ(Messages()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(FileExists(PreviewPath()));
+}
+
+namespace {
+
+// A text whose tags exceed what is written at once.
+std::string LargeText()
+{
+    std::string text;
+    const std::string line = Cp932FromUtf8("abc色<def>&ghijklmnopqrstuvwxyz0123456789");
+    while (TagsTextSize({text}) <= CPreviewWriter::kInlineBytes + 1000)
+        text += line + "\r\n";
+    return text + "end";
+}
+
+} // namespace
+
+TEST_F(ViewTest, ALargePageIsWrittenInTheBackgroundAndReadOnlyOnceComplete)
+{
+    CMyView& view = OpenView();
+    view.GetTextEdit().SetWindowText(LargeText());
+    const std::string expected = BuildPreviewPage(view.GetBgColor(), view.GetPreviewFont().GetLogFont(),
+        view.GenerateTags(), GetScreenLogPixelsY());
+
+    // Straight to the source tab: it waits for the page, then shows the file.
+    ClickTab(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsWritingPreview(), 60000);
+    EXPECT_EQ(ReadBytes(PreviewPath()), expected);
+    EXPECT_TRUE(view.GetSourceEdit().IsShowingFile());
+    EXPECT_EQ(view.GetSourceEdit().GetWindowText(), expected);
+    EXPECT_EQ(view.GetSourceEdit().GetWindowTextLength(), int(expected.size()));
+    EXPECT_TRUE(view.GetSourceEdit().GetFileView()->isVisible());
+    EXPECT_FALSE(view.GetSourceEdit().GetWidget()->isVisible());
+    EXPECT_EQ(view.GetSourceEdit().GetFileView()->geometry(), view.GetSourceEdit().GetWidget()->geometry());
+
+    // The preview tab is given the file once it is complete.
+    ClickTab(0);
+    ClickTab(1);
+    QWebEngineView* browser = view.GetHtmlCtrl().GetBrowser();
+    QTRY_VERIFY_WITH_TIMEOUT(!view.IsWritingPreview(), 60000);
+    QTRY_COMPARE(browser->url(), LocalFileSchemeUrl(QFile::decodeName(PreviewPath().c_str())));
+
+    // A small page afterwards goes back into the edit.
+    ClickTab(0);
+    view.GetTextEdit().SetWindowText("abc");
+    ClickTab(2);
+    EXPECT_FALSE(view.GetSourceEdit().IsShowingFile());
+    EXPECT_EQ(view.GetSourceEdit().GetWindowText(), ReadBytes(PreviewPath()));
+    EXPECT_TRUE(view.GetSourceEdit().GetWidget()->isVisible());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ViewTest, ALargePageThatCannotBeWrittenIsReportedOnceTheWriteHasEnded)
+{
+    CMyView& view = OpenView();
+    view.GetTextEdit().SetWindowText(LargeText());
+    {
+        FileSizeLimit limit(4096);
+        ClickTab(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.IsWritingPreview(), 60000);
+    }
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, WithPath(kDiskFull, PreviewPath()));
+    EXPECT_EQ(Messages()[0].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(FileExists(PreviewPath()));
+}
+
+TEST_F(ViewTest, APageTooLargeToMakeOrToShowGivesTheMessageInItsPlace)
+{
+    CMyView& view = OpenView();
+    const std::string text = "abcd";
+    const std::string message = Cp932FromUtf8("テキストが大きすぎるため、プレビューを表示できません。");
+    view.GetTextEdit().SetWindowText(text);
+    const std::size_t tags = TagsTextSize({text});
+    const std::size_t page = BuildPreviewPage(view.GetBgColor(), view.GetPreviewFont().GetLogFont(),
+        view.GenerateTags(), GetScreenLogPixelsY()).size();
+    QWebEngineView* browser = view.GetHtmlCtrl().GetBrowser();
+    const QUrl fileUrl = LocalFileSchemeUrl(QFile::decodeName(PreviewPath().c_str()));
+
+    const struct
+    {
+        const char* name;
+        std::size_t pageTags, browserPage;
+        bool written;
+        bool browserGetsPage;
+    } cases[] = {
+        {"too large to make", tags - 1, page, false, false},
+        {"within the limits", tags, page, true, true},
+        {"too large for the browser", tags, page - 1, true, false},
+        {"within them again", tags, page, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMyView::SizeLimits limits;
+        limits.pageTags = c.pageTags;
+        limits.browserPage = c.browserPage;
+        view.SetSizeLimits(limits);
+        ClickTab(0);
+        ClickTab(1);
+        EXPECT_EQ(FileExists(PreviewPath()), c.written);
+        QLabel* label = view.GetHtmlCtrl().GetMessageLabel();
+        if (c.browserGetsPage) {
+            EXPECT_EQ(label, nullptr);
+            QTRY_COMPARE(browser->url(), fileUrl);
+        } else {
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), QString::fromStdString(Utf8FromCp932(message)));
+            EXPECT_EQ(label->geometry(), view.GetHtmlCtrl().GetBrowser()->geometry());
+        }
+        ClickTab(2);
+        EXPECT_EQ(view.GetSourceEdit().GetWindowText(), c.written ? ReadBytes(PreviewPath()) : message);
+    }
+    EXPECT_TRUE(Messages().empty());
 }

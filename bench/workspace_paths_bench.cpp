@@ -1,0 +1,311 @@
+// The program's own paths on texts of 1 MB and 16 MB, offscreen: setting a
+// text into the edit and reading it back, generating the tags from the edit,
+// leaving the edit tab (the time input is blocked, and the time until the
+// page is on disk), loading the source tab from the page, and handing the
+// tags to the clipboard. Each iteration also copies the same bytes with
+// memcpy, so both rates meet the same load on the machine; the summary gives
+// their ratio. peak_rss_MiB is the process's peak resident memory during the
+// benchmark.
+
+#include "bench/bench_texts.h"
+#include "bench/ratio_reporter.h"
+#include "core_base/code_page.h"
+#include "core_base/settings_store.h"
+#include "framework/url_schemes.h"
+#include "workspace/clipboard_text.h"
+#include "workspace/my_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sized
+{
+    const char* name;
+    std::size_t bytes;
+};
+const Sized kSizes[] = {{"1MB", 1024 * 1024}, {"16MB", 16 * 1024 * 1024}};
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+// The view with its tab hooks reachable, as a tab click reaches them.
+class BenchView : public CMyView
+{
+public:
+    using CMyView::CMyView;
+    void LeaveEditTab() { OnDeactivatePage(kEditTab, kEditPageId); }
+    void EnterSourceTab() { OnActivatePage(kSourceTab, kSourcePageId); }
+};
+
+// One view for the whole run, its files in a temporary folder.
+struct Workspace
+{
+    QTemporaryDir dir;
+    std::unique_ptr<CSettingsStore> settings;
+    std::unique_ptr<BenchView> view;
+
+    Workspace()
+    {
+        const std::string exe = QFile::encodeName(dir.filePath("tintwr")).toStdString();
+        settings = std::make_unique<CSettingsStore>(exe + ".ini");
+        view = std::make_unique<BenchView>(*settings, exe);
+        view->resize(800, 600);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            std::fprintf(stderr, "the view was never shown\n");
+    }
+
+    const std::string& Text(const Sized& size)
+    {
+        std::string& slot = texts[size.name];
+        if (slot.empty()) {
+            std::vector<std::string> lines = MakeBenchLines(TextKind::Mixed, size.bytes);
+            // The cut at the size can leave half a character, which no edit holds.
+            while (!lines.back().empty() && Cp932FromUtf8(Utf8FromCp932(lines.back())) != lines.back())
+                lines.back().pop_back();
+            slot = JoinLines(lines);
+        }
+        return slot;
+    }
+
+    std::map<std::string, std::string> texts;
+};
+
+Workspace& TheWorkspace()
+{
+    static Workspace workspace;
+    return workspace;
+}
+
+std::uint64_t FileSize(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? std::uint64_t(st.st_size) : 0;
+}
+
+// The process's peak resident memory since the last reset, in MiB.
+double PeakRssMiB()
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double kb = 0;
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %lf", &kb) == 1)
+            break;
+    if (f)
+        std::fclose(f);
+    return kb / 1024;
+}
+
+void ResetPeakRss()
+{
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// Both rates over the bytes of one pass.
+void Report(benchmark::State& state, double bytes, double seconds, double copySeconds)
+{
+    const double total = bytes * double(state.iterations());
+    state.counters["bytes"] = bytes;
+    state.counters["rate"] = total / seconds;
+    state.counters["memcpy_rate"] = total / copySeconds;
+    state.counters["peak_rss_MiB"] = PeakRssMiB();
+}
+
+double TimeMemcpy(std::string& to, const std::string& from)
+{
+    const auto t0 = Clock::now();
+    std::memcpy(to.data(), from.data(), std::min(to.size(), from.size()));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    return Seconds(Clock::now() - t0);
+}
+
+void BM_EditSetGet(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    const std::string& text = w.Text(size);
+    std::string copy(text.size(), 'x');
+    CEdit& edit = w.view->GetTextEdit();
+    double seconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        edit.SetWindowText(text);
+        const std::string back = edit.GetWindowText();
+        const double s = Seconds(Clock::now() - t0);
+        if (back != text) {
+            std::size_t i = 0;
+            while (i < back.size() && i < text.size() && back[i] == text[i])
+                ++i;
+            std::fprintf(stderr, "differs at %zu of %zu/%zu: [%s] vs [%s]\n", i, back.size(), text.size(),
+                back.substr(i > 20 ? i - 20 : 0, 40).c_str(), text.substr(i > 20 ? i - 20 : 0, 40).c_str());
+            state.SkipWithError("the text read back differs");
+        }
+        seconds += s;
+        copySeconds += TimeMemcpy(copy, text);
+        state.SetIterationTime(s);
+    }
+    Report(state, double(text.size()), seconds, copySeconds);
+}
+
+void BM_GenerateTags(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    w.view->GetTextEdit().SetWindowText(w.Text(size));
+    std::string copy;
+    double seconds = 0, copySeconds = 0, bytes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const std::string tags = w.view->GenerateTags();
+        const double s = Seconds(Clock::now() - t0);
+        bytes = double(tags.size());
+        copy.resize(tags.size(), 'x');
+        seconds += s;
+        copySeconds += TimeMemcpy(copy, tags);
+        state.SetIterationTime(s);
+    }
+    Report(state, bytes, seconds, copySeconds);
+}
+
+void BM_ClipboardTags(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    w.view->GetTextEdit().SetWindowText(w.Text(size));
+    const std::string tags = w.view->GenerateTags();
+    std::string copy(tags.size(), 'x');
+    double seconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        SetClipboardText(tags);
+        const double s = Seconds(Clock::now() - t0);
+        seconds += s;
+        copySeconds += TimeMemcpy(copy, tags);
+        state.SetIterationTime(s);
+    }
+    Report(state, double(tags.size()), seconds, copySeconds);
+}
+
+// Until the page is on disk; "blocked" is the part spent before control
+// came back to the event loop.
+void BM_LeaveEditTab(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    w.view->GetTextEdit().SetWindowText(w.Text(size));
+    const std::string& path = w.view->GetPreviewPath();
+    std::string copy, page;
+    double seconds = 0, copySeconds = 0, blocked = 0, bytes = 0;
+    for (auto _ : state) {
+        ::unlink(path.c_str());
+        const auto t0 = Clock::now();
+        w.view->LeaveEditTab();
+        blocked += Seconds(Clock::now() - t0);
+        w.view->EnterSourceTab();
+        while (w.view->IsWritingPreview())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double s = Seconds(Clock::now() - t0);
+        bytes = double(FileSize(path));
+        copy.resize(std::size_t(bytes), 'x');
+        page.resize(std::size_t(bytes), 'p');
+        seconds += s;
+        copySeconds += TimeMemcpy(copy, page);
+        state.SetIterationTime(s);
+    }
+    Report(state, bytes, seconds, copySeconds);
+    state.counters["blocked_s"] = blocked / double(state.iterations());
+}
+
+void BM_SourceLoad(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    w.view->GetTextEdit().SetWindowText(w.Text(size));
+    w.view->LeaveEditTab();
+    w.view->EnterSourceTab();
+    while (w.view->IsWritingPreview())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double bytes = double(FileSize(w.view->GetPreviewPath()));
+    std::string page(std::size_t(bytes), 'p');
+    std::string copy(std::size_t(bytes), 'x');
+    double seconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        w.view->EnterSourceTab();
+        QCoreApplication::processEvents();
+        const double s = Seconds(Clock::now() - t0);
+        if (w.view->GetSourceEdit().GetWindowTextLength() != int(bytes))
+            state.SkipWithError("the source is not the whole page");
+        seconds += s;
+        copySeconds += TimeMemcpy(copy, page);
+        state.SetIterationTime(s);
+    }
+    Report(state, bytes, seconds, copySeconds);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    RegisterUrlSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    struct Path
+    {
+        const char* name;
+        void (*fn)(benchmark::State&, Sized);
+    };
+    const Path paths[] = {{"EditSetGet", BM_EditSetGet}, {"GenerateTags", BM_GenerateTags},
+        {"ClipboardTags", BM_ClipboardTags}, {"LeaveEditTab", BM_LeaveEditTab}, {"SourceLoad", BM_SourceLoad}};
+    for (const Path& p : paths)
+        for (const Sized& size : kSizes)
+            benchmark::RegisterBenchmark((std::string(p.name) + "/" + size.name).c_str(),
+                [fn = p.fn, size](benchmark::State& state) {
+                    ResetPeakRss();
+                    fn(state, size);
+                })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(size.bytes > (1u << 20) ? 2 : 10);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter("rate", "memcpy_rate");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool complete = reporter.PrintSummary();
+    benchmark::Shutdown();
+    return complete ? 0 : 1;
+}

@@ -1,0 +1,144 @@
+#include "core_gradient/preview_page.h"
+#include "core_gradient/tags_text.h"
+#include "framework/qt_code_page.h"
+#include "workspace/preview_writer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTest>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace {
+
+void WriteTo(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct PreviewWriterTest : ::testing::Test
+{
+    QTemporaryDir dir;
+    CPreviewWriter writer;
+    std::string path = QFile::encodeName(dir.filePath("page.tmp")).toStdString();
+
+    // A text whose tags take about tagsBytes.
+    CPreviewWriter::Job Job(std::size_t tagsBytes, char fill)
+    {
+        CPreviewWriter::Job job;
+        job.path = path;
+        job.background = RGB(1, 2, 3);
+        job.font.setFaceName("Sans");
+        job.corners = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
+        job.lines.assign(tagsBytes / 30 / 100 + 1, std::string(100, fill));
+        return job;
+    }
+    std::string PageOf(const CPreviewWriter::Job& job)
+    {
+        return BuildPreviewPage(job.background, job.font, BuildTagsText(job.lines, job.corners), job.logPixelsY);
+    }
+};
+
+TEST_F(PreviewWriterTest, SmallPagesAreWrittenAtOnceAndLargeOnesBeforeAnyReaderRuns)
+{
+    const auto small = Job(1000, 's');
+    const auto result = writer.Write(small);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->result.status, PreviewWriteResult::Status::Written);
+    EXPECT_FALSE(result->tooLarge);
+    EXPECT_EQ(ReadBytes(path), PageOf(small));
+    bool ranAtOnce = false;
+    writer.WhenWritten([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce);
+
+    // Three large pages asked for in a row: the first is written, the second
+    // is dropped for the third, and readers see only the complete last one.
+    QSignalSpy finished(&writer, &CPreviewWriter::Finished);
+    const auto first = Job(CPreviewWriter::kInlineBytes + 1, 'a');
+    const auto last = Job(CPreviewWriter::kInlineBytes + 1, 'c');
+    EXPECT_FALSE(writer.Write(first).has_value());
+    EXPECT_TRUE(writer.IsWriting());
+    std::vector<std::string> seen;
+    writer.WhenWritten([&] { seen.push_back(ReadBytes(path)); });
+    EXPECT_FALSE(writer.Write(Job(CPreviewWriter::kInlineBytes + 1, 'b')).has_value());
+    EXPECT_FALSE(writer.Write(Job(1000, 's')).has_value());  // waits too, however small
+    EXPECT_FALSE(writer.Write(last).has_value());
+    writer.WhenWritten([&] { seen.push_back(ReadBytes(path)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.IsWriting() && seen.size() == 2; }, 60000));
+    EXPECT_EQ(seen[0], PageOf(last));
+    EXPECT_EQ(seen[1], PageOf(last));
+    ASSERT_EQ(finished.count(), 2);
+    EXPECT_FALSE(finished[0][1].toBool());
+    EXPECT_TRUE(finished[1][1].toBool());
+}
+
+TEST_F(PreviewWriterTest, FinishWaitsForThePageBeingWrittenAndDropsTheRest)
+{
+    const auto first = Job(CPreviewWriter::kInlineBytes + 1, 'a');
+    writer.Write(first);
+    writer.Write(Job(CPreviewWriter::kInlineBytes + 1, 'b'));
+    bool ran = false;
+    writer.WhenWritten([&] { ran = true; });
+    writer.Finish();
+    EXPECT_FALSE(writer.IsWriting());
+    EXPECT_EQ(ReadBytes(path), PageOf(first));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(writer.IsWriting());
+}
+
+TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsMakeNoPage)
+{
+    QPlainTextEdit edit;
+    edit.setPlainText(QString::fromUtf8("a色\r\n\r\nｶﾅ\u00a0x\n"));
+    std::vector<std::string> lines;
+    for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+        lines.push_back(Cp932FromQString(b.text()));
+    auto fromLines = Job(0, 'x');
+    fromLines.lines = lines;
+    const std::string expected = PageOf(fromLines);
+
+    const struct
+    {
+        const char* name;
+        QString text;
+        std::size_t maxTags;
+        bool written;
+    } cases[] = {
+        {"small", edit.document()->toRawText(), SIZE_MAX, true},
+        {"large", edit.document()->toRawText() + QString(CPreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true},
+        {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteTo(path, "old");
+        auto job = Job(0, 'x');
+        job.lines.clear();
+        job.text = c.text;
+        job.maxTagsBytes = c.maxTags;
+        QSignalSpy finished(&writer, &CPreviewWriter::Finished);
+        const auto outcome = writer.Write(job);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.IsWriting(); }, 60000));
+        const bool tooLarge = outcome ? outcome->tooLarge : finished.at(0).at(0).value<CPreviewWriter::Outcome>().tooLarge;
+        EXPECT_EQ(tooLarge, !c.written);
+        EXPECT_EQ(QFile::exists(QFile::decodeName(path.c_str())), c.written);
+        if (c.name == std::string("small")) {
+            EXPECT_EQ(ReadBytes(path), expected);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "framework/edit.h"
+#include "framework/text_file_view.h"
+
+#include <QPointer>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+class CFont;
+class QPlainTextEdit;
+class QRect;
+class QWidget;
+
+// The source page's read-only edit. A page of up to kEditBytes is shown in
+// the page's edit control, as any text; a larger one in a view beside it
+// over the file itself, which holds no second copy of the page and converts
+// only what it shows or copies. Both answer in CP932 bytes, with the
+// commands of a read-only edit: selection, select all, copy, font, tab stops.
+class CSourceEdit
+{
+public:
+    static constexpr std::size_t kEditBytes = 1 << 20;
+
+    CSourceEdit() = default;
+    ~CSourceEdit();
+    CSourceEdit(const CSourceEdit&) = delete;
+    CSourceEdit& operator=(const CSourceEdit&) = delete;
+
+    // Attaches the edit control id of the page and puts the file view
+    // beside it, hidden.
+    bool SubclassDlgItem(int id, QWidget* page);
+    QPlainTextEdit* UnsubclassWindow();
+    QPlainTextEdit* GetWidget() const { return m_edit.GetWidget(); }
+    // Null until attached; shown while it holds the page.
+    CTextFileView* GetFileView() const { return m_view.data(); }
+    bool IsShowingFile() const { return m_showingFile; }
+
+    // Shows the text of the regular file at path up to its first zero byte.
+    // False, showing what it showed, when the file cannot be opened or read.
+    bool LoadFile(const std::string& path);
+    // Gives the mapped pages of a large page back to the system.
+    void ReleaseMemory() const;
+
+    void SetWindowText(std::string_view cp932);
+    std::string GetWindowText() const;
+    int GetWindowTextLength() const;
+    std::pair<int, int> GetSel() const;
+    void SetSel(int start, int end);
+    void ScrollCaret();
+    void Copy();
+    void SetFont(const CFont& font);
+    bool SetTabStops(int dialogUnits);
+    // Both controls at the same place.
+    void SetGeometry(const QRect& rect);
+
+private:
+    void ShowFile(bool file);
+
+    CEdit m_edit;
+    QPointer<CTextFileView> m_view;
+    bool m_showingFile = false;
+};
