@@ -1,11 +1,11 @@
 #include "app/my_app.h"
 #include "core_base/paths.h"
+#include "framework/face_aliases.h"
 #include "framework/qt_prompts.h"
+#include "framework/ui_language.h"
 #include "framework/url_schemes.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -13,13 +13,13 @@ int main(int argc, char** argv)
     // The browser engine will not start as root with its sandbox on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Before the toolkit and the browser engine read their font configuration.
+    CFaceAliasConfig faceAliases;
     RegisterUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qtApp(argc, argv);
 
-    QTranslator translator;
-    if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&translator);
+    CJapaneseUi japanese;
 
     CQtPrompts prompts;
     CMyApp app(ExecutablePath());

@@ -21,6 +21,16 @@ int MulDiv(int a, int b, int c)
     return int(p >= 0 ? (p + half) / c : (p - half) / c);
 }
 
+// Statics that show their text: left, centred or right aligned, with or
+// without word wrap.
+bool IsTextStatic(DWORD style)
+{
+    switch (style & SS_TYPEMASK) {
+    case 0x0: case 0x1: case 0x2: case 0xB: case 0xC: return true;
+    default: return false;
+    }
+}
+
 QWidget* MakeEdit(const DlgControl& c, QWidget* parent)
 {
     auto* edit = new CodePageTextEdit(parent);
@@ -90,6 +100,28 @@ DialogBaseUnits BaseUnitsOf(const QFont& font)
     return {(letters / 26 + 1) / 2, fm.height()};
 }
 
+QSize StaticTextSize(const QString& text, const QFont& font)
+{
+    // As a label measures its text.
+    const QRect r = QFontMetrics(font).boundingRect(QRect(0, 0, 32767, 32767), Qt::AlignLeft | Qt::AlignTop, text);
+    return r.size();
+}
+
+DialogBaseUnits TemplateBaseUnits(const DlgTemplate& tmpl, const QFont& font)
+{
+    DialogBaseUnits base = BaseUnitsOf(font);
+    for (const DlgControl& c : tmpl.controls) {
+        if (c.kind != DlgControlKind::Static || !IsTextStatic(c.style) || !*c.text || c.cx <= 0 || c.cy <= 0)
+            continue;
+        const QSize need = StaticTextSize(QString::fromUtf8(c.text), font);
+        while (MulDiv(c.cx, base.cx, 4) < need.width())
+            ++base.cx;
+        while (MulDiv(c.cy, base.cy, 8) < need.height())
+            ++base.cy;
+    }
+    return base;
+}
+
 QRect MapDialogRect(const QRect& units, DialogBaseUnits base)
 {
     return QRect(MulDiv(units.x(), base.cx, 4), MulDiv(units.y(), base.cy, 8),
@@ -104,7 +136,7 @@ void BuildDialogControls(const DlgTemplate& tmpl, QWidget* dialog)
             dialog->setFont(font.GetQFont());
     }
     SetStyle(dialog, tmpl.style);
-    const DialogBaseUnits base = BaseUnitsOf(dialog->font());
+    const DialogBaseUnits base = TemplateBaseUnits(tmpl, dialog->font());
     dialog->resize(MapDialogRect(QRect(0, 0, tmpl.cx, tmpl.cy), base).size());
     for (const DlgControl& c : tmpl.controls) {
         QWidget* w = nullptr;

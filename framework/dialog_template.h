@@ -3,6 +3,8 @@
 #include "framework/window_styles.h"
 
 #include <QRect>
+#include <QSize>
+#include <QString>
 #include <vector>
 
 class QFont;
@@ -44,6 +46,14 @@ struct DialogBaseUnits
     int cy = 0;
 };
 DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+// The base units a template's controls are placed with: the font's, made
+// just large enough that the text of every text static fits its control
+// whole. The template's units stay as they are; where this system's face is
+// wider than the one the template was laid out for, the dialog grows.
+DialogBaseUnits TemplateBaseUnits(const DlgTemplate& tmpl, const QFont& font);
+// The pixels a text static's text needs with the font, on one line.
+QSize StaticTextSize(const QString& text, const QFont& font);
 
 // Dialog units to pixels: x * cx / 4 and y * cy / 8, rounded.
 QRect MapDialogRect(const QRect& units, DialogBaseUnits base);

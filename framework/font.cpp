@@ -2,6 +2,7 @@
 
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
+#include "framework/face_aliases.h"
 #include "framework/screen_dpi.h"
 #include "framework/qt_code_page.h"
 
@@ -20,14 +21,13 @@ constexpr std::uint8_t kFamilyModern = 0x30;
 constexpr std::uint8_t kFamilyScript = 0x40;
 constexpr std::uint8_t kFamilyDecorative = 0x50;
 
-// Windows' bitmap fixed-width face exists nowhere else; its text is meant to
-// line up in columns, so it stands for the monospace faces here.
+// Faces that exist only on Windows name the installed families that stand
+// for them, so a LOGFONT from there keeps its look here.
 void RegisterSubstitutions()
 {
     static const bool done = [] {
-        QFont::insertSubstitutions(QStringLiteral("FixedSys"),
-            {QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono"),
-                QStringLiteral("monospace")});
+        for (const FaceAlias& a : WindowsFaceAliases())
+            QFont::insertSubstitutions(a.face, a.families);
         return true;
     }();
     (void)done;
@@ -126,6 +126,12 @@ LOGFONT LogFontFromQFont(const QFont& font)
     }
     lf.lfPitchAndFamily = std::uint8_t(family | (font.fixedPitch() ? kFixedPitch : 0));
     const QString face = font.families().isEmpty() ? font.family() : font.families().first();
+    lf.setFaceName(FaceNameFromQString(face));
+    return lf;
+}
+
+std::string FaceNameFromQString(const QString& face)
+{
     std::string bytes = Cp932FromQString(face);
     // Never leave half of a two-byte character at the 31-byte limit.
     std::size_t keep = 0;
@@ -136,6 +142,5 @@ LOGFONT LogFontFromQFont(const QFont& font)
         keep += step;
     }
     bytes.resize(keep);
-    lf.setFaceName(bytes);
-    return lf;
+    return bytes;
 }

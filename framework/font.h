@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <string>
 
 // A font object described by a LOGFONT, as the program stores fonts. It
 // keeps the LOGFONT it was made from, so GetLogFont answers with exactly
@@ -48,3 +49,6 @@ QFont QFontFromLogFont(const LOGFONT& lf);
 // The LOGFONT of a font as a chooser hands it back: lfHeight is minus the
 // pixel height (a character height), lfCharSet the default character set.
 LOGFONT LogFontFromQFont(const QFont& font);
+// A face name as a LOGFONT holds it: CP932, cut at a character boundary to
+// fit its 32 bytes with the terminating zero.
+std::string FaceNameFromQString(const QString& face);

@@ -355,8 +355,14 @@ bool CFrameWnd::eventFilter(QObject* watched, QEvent* event)
             break;
         auto* ke = static_cast<QKeyEvent*>(event);
         const std::optional<unsigned> id = FindAccelerator(m_accelerators, ke->key(), ke->modifiers());
-        if (!id)
+        if (!id) {
+            // A mnemonic's key never arrives here; any other Alt character is dropped.
+            if (event->type() == QEvent::KeyPress && IsSystemCharacterKey(*ke)) {
+                ke->accept();
+                return true;
+            }
             break;
+        }
         // The key is the table's: no control or shortcut sees it.
         ke->accept();
         if (event->type() == QEvent::KeyPress)

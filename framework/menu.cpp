@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QString>
 
@@ -56,4 +57,13 @@ std::optional<unsigned> FindAccelerator(const AccelTableDef& table, int qtKey,
             return e.id;
     }
     return std::nullopt;
+}
+
+bool IsSystemCharacterKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (!(mods & Qt::AltModifier) || (mods & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint();
 }

@@ -75,3 +75,9 @@ int QtKeyOfVirtualKey(std::uint16_t vk);
 // Shift/Ctrl/Alt combination match.
 std::optional<unsigned> FindAccelerator(const AccelTableDef& table, int qtKey,
     Qt::KeyboardModifiers modifiers);
+
+// A key pressed with Alt (and without Ctrl, which AltGr may stand for) that
+// would type a character is a system key: it opens the menu whose mnemonic
+// it is, which the menu bar takes before the key reaches any control, and
+// otherwise does nothing. It never types.
+bool IsSystemCharacterKey(const QKeyEvent& event);

@@ -1,17 +1,18 @@
 #include "framework/qt_prompts.h"
 
-#include "framework/font.h"
+#include "framework/font_chooser.h"
+#include "framework/localized_file_model.h"
+#include "framework/screen_dpi.h"
 
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QCheckBox>
-#include <QFontDialog>
-#include <QFontInfo>
-#include <QGroupBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
-#include <cstring>
+#include <QSpacerItem>
 
 namespace {
 
@@ -38,8 +39,14 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+} // namespace
+
 void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options)
 {
+    // The toolkit's own chooser, which speaks the program's language
+    // whatever the desktop's is.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setProxyModel(new CLocalizedFileModel(&dlg));
     dlg.setWindowTitle(options.title);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = QtNameFilters(options.filters);
@@ -54,8 +61,6 @@ void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options)
         dlg.selectFile(fi.fileName());
     }
 }
-
-} // namespace
 
 QStringList QtNameFilters(const QStringList& filters)
 {
@@ -74,10 +79,16 @@ QStringList QtNameFilters(const QStringList& filters)
     return out;
 }
 
-MsgAnswer CQtPrompts::MessageBox(QWidget* owner, const QString& text, const QString& caption,
-    MsgIcon icon, MsgButtons buttons)
+int TitleBarWidthFor(const QString& title)
 {
-    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    // The window manager draws the caption in its title font, with the
+    // window's icon before it and its buttons after it.
+    const QFontMetrics fm(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return fm.horizontalAdvance(title) + fm.height() * 7;
+}
+
+void PrepareMessageBox(QMessageBox& box, MsgButtons buttons)
+{
     if (buttons == MsgButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
@@ -85,6 +96,20 @@ MsgAnswer CQtPrompts::MessageBox(QWidget* owner, const QString& text, const QStr
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    // The box sizes itself to its layout, so the caption's room is a row of
+    // the layout: a box narrower than its caption would have it cut.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = TitleBarWidthFor(box.windowTitle());
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
+    }
+}
+
+MsgAnswer CQtPrompts::MessageBox(QWidget* owner, const QString& text, const QString& caption,
+    MsgIcon icon, MsgButtons buttons)
+{
+    QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
+    PrepareMessageBox(box, buttons);
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
@@ -109,33 +134,10 @@ std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial
 
 std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& initial)
 {
-    // A face this system lacks (such as the default editor face) is shown as
-    // the face that stands in for it.
-    QFont start = QFontFromLogFont(initial);
-    start.setFamily(QFontInfo(start).family());
-    QFontDialog dlg(start, owner);
-    dlg.setOption(QFontDialog::DontUseNativeDialog, true);
-    dlg.setOption(QFontDialog::ScalableFonts, true);
-    dlg.setOption(QFontDialog::NonScalableFonts, true);
-    // Screen fonts without effects: the dialog's group of underline and
-    // strike-out boxes is hidden, and the chosen font keeps the effects of
-    // the font it started from.
-    for (QGroupBox* group : dlg.findChildren<QGroupBox*>()) {
-        if (group->findChild<QCheckBox*>())
-            group->hide();
-        else
-            group->setMinimumHeight(group->fontMetrics().height() * 5);
-    }
+    CFontChooser dlg(initial, GetScreenLogPixelsY(), owner);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QFont selected = dlg.selectedFont();
-    LOGFONT chosen = LogFontFromQFont(selected);
-    // The face stays as it was named unless the user picked another one.
-    if (selected.family() == start.family())
-        std::memcpy(chosen.lfFaceName, initial.lfFaceName, sizeof chosen.lfFaceName);
-    chosen.lfUnderline = initial.lfUnderline;
-    chosen.lfStrikeOut = initial.lfStrikeOut;
-    return chosen;
+    return dlg.SelectedLogFont();
 }
 
 std::optional<QString> CQtPrompts::ChooseOpenFile(QWidget* owner, const FileChooserOptions& options)
@@ -163,8 +165,11 @@ std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChoo
         // The chosen name's folder must exist; the chooser stays open until it does.
         if (QFileInfo(chosen.absolutePath()).isDir())
             return chosen.absoluteFilePath();
-        QMessageBox::warning(&dlg, options.title,
+        QMessageBox box(QMessageBox::Warning, options.title,
             QStringLiteral("%1\nフォルダが見つかりません。フォルダ名を確かめてください。")
-                .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                .arg(QDir::toNativeSeparators(chosen.absolutePath())),
+            QMessageBox::NoButton, &dlg);
+        PrepareMessageBox(box, MsgButtons::Ok);
+        box.exec();
     }
 }

@@ -18,3 +18,15 @@ public:
 // shown as it stands; the pattern that follows it is what Qt matches, with
 // "*.*" meaning every file as it does in the choosers' own convention.
 QStringList QtNameFilters(const QStringList& filters);
+
+class QMessageBox;
+
+// The width a top-level window needs for the window manager to show its
+// caption whole.
+int TitleBarWidthFor(const QString& title);
+// The buttons of a message box, and room for its caption.
+void PrepareMessageBox(QMessageBox& box, MsgButtons buttons);
+
+class QFileDialog;
+// The toolkit's chooser with the options' title, filters, suffix and name.
+void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options);

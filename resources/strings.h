@@ -33,4 +33,9 @@ inline constexpr char kTagsTooLarge[] = "生成タグが大きすぎるため、
 // a text too large for the memory there is to generate, show or copy
 inline constexpr char kOutOfMemory[] = "ﾒﾓﾘが不足しています。";
 
+// the preview's context menu
+inline constexpr char kPreviewCopy[] = "コピー(&C)";
+inline constexpr char kPreviewSelectAll[] = "すべて選択(&A)";
+inline constexpr char kPreviewRefresh[] = "最新の情報に更新(&R)";
+
 } // namespace strings

@@ -4,11 +4,14 @@
 #include "framework/local_file_scheme.h"
 #include "framework/url_schemes.h"
 #include "framework/qt_code_page.h"
+#include "resources/strings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedLayout>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -132,6 +135,11 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
 
     auto* host = new QFrame(pParent);
     host->setFrameShape(QFrame::NoFrame);
+    // What shows while no page is shown: an empty white page.
+    host->setAutoFillBackground(true);
+    QPalette blank = host->palette();
+    blank.setColor(QPalette::Window, Qt::white);
+    host->setPalette(blank);
     host->setGeometry(rect);
     SetControlId(host, int(nID));
     QWebEngineView* browser = CreateBrowser(host);
@@ -149,6 +157,15 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
     HoldLayoutUntilParsed(page);
     browser->setPage(page);
     SetControlId(browser, int(AFX_IDW_PANE_FIRST));
+    // The engine's own menu is English and offers entries this control
+    // does not carry out.
+    browser->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(browser, &QWidget::customContextMenuRequested, host, [this](const QPoint& pos) {
+        if (QMenu* menu = CreateContextMenu(m_browser)) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_browser->mapToGlobal(pos));
+        }
+    });
 
     // The browser covers the whole client area, whatever size the host takes.
     // A message shown in place of a page lies over the browser, which stays
@@ -265,6 +282,27 @@ unsigned CHtmlCtrl::QueryStatusWB(int cmdID) const
     return OLECMDF_SUPPORTED | (enabled ? OLECMDF_ENABLED : 0);
 }
 
+QMenu* CHtmlCtrl::CreateContextMenu(QWidget* parent)
+{
+    if (!m_page)
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    const struct { const char* caption; int cmd; bool separatorBefore; } items[] = {
+        {strings::kPreviewCopy, OLECMDID_COPY, false},
+        {strings::kPreviewSelectAll, OLECMDID_SELECTALL, false},
+        {strings::kPreviewRefresh, OLECMDID_REFRESH, true},
+    };
+    for (const auto& item : items) {
+        if (item.separatorBefore)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+        action->setEnabled((QueryStatusWB(item.cmd) & OLECMDF_ENABLED) != 0);
+        const int cmd = item.cmd;
+        QObject::connect(action, &QAction::triggered, menu, [this, cmd] { ExecWB(cmd, OLECMDEXECOPT_DODEFAULT); });
+    }
+    return menu;
+}
+
 void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
 {
     // A start or a cancelled navigation leaves the shown page as it was.
@@ -273,11 +311,19 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
         m_selectionCurrent = false;
         m_pageShown = true;
         m_loadEnded = true;
+        if (m_browser && m_browser->isHidden())
+            m_browser->show();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
         m_selectionCurrent = false;
         m_pageShown = false;
         m_loadEnded = true;
+        // A page that could not be loaded shows as an empty page: neither the
+        // page before it nor the engine's error page, which is English and
+        // names the scheme that serves local files. The error page stays
+        // loaded underneath, so a reload tries the same file again.
+        if (m_browser)
+            m_browser->hide();
         break;
     default:
         break;

@@ -10,6 +10,7 @@
 
 class QWebEngineLoadingInfo;
 class QWebEngineView;
+class QMenu;
 class QWidget;
 class CHtmlPage;
 
@@ -73,6 +74,10 @@ public:
         const std::string& targetFrameName, const std::string& postedData, const std::string& headers,
         BOOL* pbCancel);
     virtual void OnAppCmd(const char* pszWhere);
+
+    // The preview's context menu: copy, select all and refresh, each
+    // enabled as the browser reports it; null without a window.
+    QMenu* CreateContextMenu(QWidget* parent);
 
 protected:
     // Makes the browser as a child of host; null when it cannot be made.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -510,6 +511,40 @@ TEST_F(Shell, DroppedFilesOpenOneAfterAnotherAfterOnePrompt)
     EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "abc");  // empty files change nothing but the name
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path("d3.twr"));
     EXPECT_EQ(m_app->GetRecentFileList()[2], Path("d1.twr"));
+}
+
+TEST_F(Shell, AltWithACharacterOpensItsMenuOrDoesNothing)
+{
+    Start();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* menu;  // the menu it opens, if any
+    } cases[] = {
+        {Qt::Key_Q, Qt::AltModifier, nullptr},
+        {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, nullptr},
+        {Qt::Key_1, Qt::AltModifier, nullptr},
+        {Qt::Key_Space, Qt::AltModifier, nullptr},
+        {Qt::Key_F, Qt::AltModifier, "ファイル(&F)"},
+        {Qt::Key_E, Qt::AltModifier, "編集(&E)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(int(c.mods) | int(c.key)).toString().toStdString());
+        Key(c.key, c.mods);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_EQ(popup ? popup->title() : QString(), c.menu ? QString::fromUtf8(c.menu) : QString());
+        if (popup)
+            popup->close();
+        QApplication::setActiveWindow(Frame());
+        View()->GetTextEdit().GetWidget()->setFocus();
+        EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "");
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+    // The same key without Alt types.
+    Key(Qt::Key_Q, Qt::NoModifier);
+    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "q");
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 } // namespace

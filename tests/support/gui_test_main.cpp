@@ -1,3 +1,4 @@
+#include "framework/face_aliases.h"
 #include "framework/url_schemes.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-first-run --disable-background-networking --disable-component-update --disable-sync");
     ::testing::InitGoogleTest(&argc, argv);
+    // Before the toolkit and the browser engine read their font configuration.
+    CFaceAliasConfig faceAliases;
     RegisterUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -69,7 +69,7 @@ std::optional<LOGFONT> CScriptedPrompts::ChooseFont(QWidget*, const LOGFONT& ini
     r.initialFont = initial;
     std::optional<LOGFONT> a;
     if (!m_fonts.empty()) {
-        a = m_fonts.front();
+        a = m_fonts.front()(initial);
         m_fonts.pop_front();
     } else {
         r.unexpected = true;

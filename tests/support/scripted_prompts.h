@@ -34,7 +34,16 @@ public:
     {
         m_colors.push_back({c, std::move(whileOpen)});
     }
-    void QueueFont(std::optional<LOGFONT> f) { m_fonts.push_back(f); }
+    void QueueFont(std::optional<LOGFONT> f)
+    {
+        m_fonts.push_back([f](const LOGFONT&) { return f; });
+    }
+    // The answer made from the font the chooser opens with, as a user's
+    // actions in the chooser make it.
+    void QueueFont(std::function<std::optional<LOGFONT>(const LOGFONT& initial)> answer)
+    {
+        m_fonts.push_back(std::move(answer));
+    }
     void QueueOpenFile(std::optional<QString> p) { m_openFiles.push_back(p); }
     void QueueSaveFile(std::optional<QString> p) { m_saveFiles.push_back(p); }
 
@@ -59,7 +68,7 @@ private:
     };
     std::deque<MsgAnswer> m_messages;
     std::deque<ColorAnswer> m_colors;
-    std::deque<std::optional<LOGFONT>> m_fonts;
+    std::deque<std::function<std::optional<LOGFONT>(const LOGFONT&)>> m_fonts;
     std::deque<std::optional<QString>> m_openFiles;
     std::deque<std::optional<QString>> m_saveFiles;
     std::vector<Record> m_records;

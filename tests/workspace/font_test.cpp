@@ -3,6 +3,8 @@
 #include "framework/screen_dpi.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QStringList>
 #include <climits>
 #include <cstring>
@@ -44,6 +46,31 @@ TEST(FontMapping, LogFontQFontLogFontKeepsTheMappedFields)
 TEST(FontMapping, ZeroWeightIsNormal)
 {
     EXPECT_EQ(QFontFromLogFont(Font("Sans", -12, 0)).weight(), QFont::Normal);
+}
+
+TEST(FontMapping, WindowsFacesShowAsInstalledFamiliesOfTheirKind)
+{
+    const struct { const char* face; const char* family; bool fixed; } cases[] = {
+        {"ＭＳ Ｐゴシック", "Noto Sans CJK JP", false},
+        {"MS PGothic", "Noto Sans CJK JP", false},
+        {"ＭＳ ゴシック", "Noto Sans Mono CJK JP", true},
+        {"MS Gothic", "Noto Sans Mono CJK JP", true},
+        {"ＭＳ 明朝", "Noto Serif CJK JP", false},
+        {"ＭＳ Ｐ明朝", "Noto Serif CJK JP", false},
+        {"MS Mincho", "Noto Serif CJK JP", false},
+        {"FixedSys", "Noto Sans Mono CJK JP", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        const LOGFONT lf = Font(Cp932FromUtf8(c.face), -16, 0);
+        const QFontInfo info(QFontFromLogFont(lf));
+        EXPECT_EQ(info.family(), QString::fromUtf8(c.family));
+        // Latin letters of one width, as fixed-width faces have them.
+        const QFontMetrics fm(QFontFromLogFont(lf));
+        EXPECT_EQ(fm.horizontalAdvance(QLatin1Char('i')) == fm.horizontalAdvance(QLatin1Char('W')), c.fixed);
+        // The font still names the face it was given.
+        EXPECT_EQ(LogFontFromQFont(QFontFromLogFont(lf)).faceName(), lf.faceName());
+    }
 }
 
 TEST(FontObject, PointFontUsesThePixelsPerInch)

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -313,6 +314,141 @@ TEST_F(HtmlCtrlTest, RefreshRetriesAPageWhoseFileWasMissing)
     ctrl.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
     EXPECT_TRUE(WaitForText(ctrl, "遅れて"));
     EXPECT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_SELECTALL); }));
+}
+
+TEST_F(HtmlCtrlTest, AMissingFileShowsAnEmptyPageNotTheEnginesErrorPage)
+{
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    QWebEnginePage* page = ctrl.GetBrowser()->page();
+    // The page as the user sees it: none while the browser is hidden.
+    auto shown = [&] {
+        return ctrl.GetBrowser()->isVisible()
+            ? RunScript(page, "document.documentElement ? document.documentElement.outerHTML : ''")
+            : QString();
+    };
+    const std::string missing = QFile::encodeName(m_dir.filePath("gone.tmp")).toStdString();
+    for (bool pageBefore : {false, true}) {
+        SCOPED_TRACE(pageBefore);
+        if (pageBefore) {
+            ctrl.Navigate(WritePage("before.tmp", "前のページ").c_str());
+            ASSERT_TRUE(WaitForText(ctrl, "前のページ"));
+        }
+        QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+        ctrl.Navigate(missing.c_str());
+        ASSERT_TRUE(WaitFor([&] { return finished.count() > 0; }));
+        EXPECT_FALSE(finished.at(0).at(0).toBool());
+        const QString html = shown();
+        EXPECT_FALSE(html.contains("前のページ")) << html.toStdString();
+        EXPECT_FALSE(html.contains(QLatin1String(kLocalFileScheme))) << html.toStdString();
+        EXPECT_FALSE(html.contains("gone.tmp")) << html.toStdString();
+        EXPECT_FALSE(Enabled(ctrl, OLECMDID_SELECTALL));
+        EXPECT_TRUE(Enabled(ctrl, OLECMDID_REFRESH));
+        EXPECT_EQ(ctrl.GetWidget()->palette().color(QPalette::Window), QColor(Qt::white));
+    }
+    // Once the file is there, a refresh shows it.
+    WritePage("gone.tmp", "戻った");
+    ctrl.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_TRUE(WaitForText(ctrl, "戻った"));
+    EXPECT_TRUE(WaitFor([&] { return ctrl.GetBrowser()->isVisible(); }));
+    EXPECT_TRUE(shown().contains("戻った"));
+}
+
+// The entries of a context menu as "caption:enabled".
+QStringList Entries(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out.append(a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? ":1" : ":0"));
+    return out;
+}
+
+QAction* Entry(QMenu* menu, const char* caption)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == QString::fromUtf8(caption))
+            return a;
+    return nullptr;
+}
+
+TEST_F(HtmlCtrlTest, ContextMenuIsJapaneseAndEveryEntryWorks)
+{
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    const std::string path = WritePage("menu.tmp", "<p>右クリック</p>");
+    ctrl.Navigate(path.c_str());
+    ASSERT_TRUE(WaitForText(ctrl, "右クリック"));
+    ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_SELECTALL); }));
+
+    // A right click in the page opens the control's menu.
+    QWebEngineView* browser = ctrl.GetBrowser();
+    QSignalSpy asked(browser, &QWidget::customContextMenuRequested);
+    QWidget* surface = browser->focusProxy() ? browser->focusProxy() : browser;
+    const QPoint at = surface->rect().center();
+    QTest::mousePress(surface, Qt::RightButton, {}, at);
+    QTest::mouseRelease(surface, Qt::RightButton, {}, at);
+    ASSERT_TRUE(WaitFor([&] { return asked.count() > 0; }));
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Entries(shown),
+        (QStringList{"コピー(&C):0", "すべて選択(&A):1", "-", "最新の情報に更新(&R):1"}));
+    shown->close();
+
+    std::unique_ptr<QMenu> menu(ctrl.CreateContextMenu(browser));
+    Entry(menu.get(), "すべて選択(&A)")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
+    menu.reset(ctrl.CreateContextMenu(browser));
+    EXPECT_EQ(Entries(menu.get()),
+        (QStringList{"コピー(&C):1", "すべて選択(&A):1", "-", "最新の情報に更新(&R):1"}));
+    QApplication::clipboard()->clear();
+    Entry(menu.get(), "コピー(&C)")->trigger();
+    EXPECT_TRUE(WaitFor([] { return QApplication::clipboard()->text().trimmed() == "右クリック"; }));
+    WritePage("menu.tmp", "<p>更新後</p>");
+    Entry(menu.get(), "最新の情報に更新(&R)")->trigger();
+    EXPECT_TRUE(WaitForText(ctrl, "更新後"));
+
+    CBrowserlessHtmlCtrl none;
+    EXPECT_EQ(none.CreateContextMenu(nullptr), nullptr);
+}
+
+TEST_F(HtmlCtrlTest, WindowsFacesOfAPageShowAsInstalledFamiliesOfTheirKind)
+{
+    const struct { const char* face; const char* family; } cases[] = {
+        {"ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
+        {"MS PGothic", "Noto Sans CJK JP"},
+        {"ＭＳ ゴシック", "Noto Sans Mono CJK JP"},
+        {"ＭＳ 明朝", "Noto Serif CJK JP"},
+        {"MS PMincho", "Noto Serif CJK JP"},
+        {"FixedSys", "Noto Sans Mono CJK JP"},
+    };
+    // The width of one run of text in a face tells the face.
+    std::string page = "<body>";
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const char* face : {c.face, c.family})
+            page += "<p><span id=\"s" + std::to_string(n++) + "\" style=\"font-family:'" + face
+                + "';font-size:20pt\">Tintwright 0123 WWii ゴシック</span></p>";
+    }
+    page += "<p><span id=\"serif\" style=\"font-family:'DejaVu Serif';font-size:20pt\">Tintwright 0123 WWii ゴシック</span></p>";
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    const std::string path = WritePage("faces.tmp", page);
+    ctrl.Navigate(path.c_str());
+    ASSERT_TRUE(WaitFor([&] { return BodyText(ctrl).contains("WWii"); }));
+    auto width = [&](const std::string& id) {
+        return RunScript(ctrl.GetBrowser()->page(),
+            QString::fromStdString("String(document.getElementById('" + id
+                + "').getBoundingClientRect().width)"));
+    };
+    const QString serif = width("serif");
+    n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        const QString asked = width("s" + std::to_string(n++));
+        const QString installed = width("s" + std::to_string(n++));
+        EXPECT_EQ(asked, installed);
+        EXPECT_NE(installed, serif);
+    }
 }
 
 TEST(LocalFileScheme, ServesPagesAsShiftJisAndResourcesByTheirType)

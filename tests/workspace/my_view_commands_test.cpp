@@ -5,6 +5,8 @@
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/font.h"
+#include "framework/font_chooser.h"
+#include "framework/screen_dpi.h"
 #include "framework/frame_wnd.h"
 #include "support/scripted_prompts.h"
 #include "resources/command_ids.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -437,6 +440,49 @@ TEST_F(WorkspaceCommands, PreviewFontAndColourOnTheEditTabWaitForTheTabToBeLeft)
         SelectTab(CMyView::kSourceTab);
         EXPECT_NE(PreviewBytes().find(c.inPage), std::string::npos);
     }
+}
+
+// The real chooser's answer when the user confirms it at once, or after
+// clicking another family.
+std::optional<LOGFONT> ChooserAnswer(const LOGFONT& initial, const char* family)
+{
+    CFontChooser dlg(initial, GetScreenLogPixelsY());
+    if (family) {
+        const QList<QListWidgetItem*> items = dlg.FamilyList()->findItems(QString::fromUtf8(family), Qt::MatchExactly);
+        if (items.isEmpty())
+            return std::nullopt;
+        dlg.FamilyList()->setCurrentItem(items.first());
+    }
+    return dlg.SelectedLogFont();
+}
+
+TEST_F(WorkspaceCommands, FontChoosersConfirmedAsTheyOpenedChangeNoFont)
+{
+    View().GetTextEdit().SetWindowText("abc");
+    SelectTab(CMyView::kPreviewTab);
+    const LOGFONT preview = View().GetPreviewFont().GetLogFont();
+    ASSERT_EQ(preview.lfWeight, 0);
+    const std::string page = PreviewBytes();
+    ASSERT_NE(page.find("font-style:normal;font-weight:0;"), std::string::npos) << page;
+    Doc().SetModifiedFlag(false);
+    m_prompts.QueueFont([](const LOGFONT& lf) { return ChooserAnswer(lf, nullptr); });
+    Choose(ID_HTML_FONT);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(View().GetPreviewFont().GetLogFont(), preview);
+    EXPECT_EQ(PreviewBytes(), page);
+
+    // Another family for the edits: upright and of normal weight as before.
+    const LOGFONT editor = View().GetEditorFont().GetLogFont();
+    m_prompts.QueueFont([](const LOGFONT& lf) { return ChooserAnswer(lf, "DejaVu Sans Mono"); });
+    Choose(ID_EDIT_FONT);
+    const LOGFONT chosen = View().GetEditorFont().GetLogFont();
+    EXPECT_EQ(chosen.faceName(), "DejaVu Sans Mono");
+    EXPECT_EQ(chosen.lfWeight, editor.lfWeight);
+    EXPECT_EQ(chosen.lfItalic, 0);
+    EXPECT_EQ(chosen.lfHeight, editor.lfHeight);
+    EXPECT_FALSE(Edit()->font().italic());
+    EXPECT_EQ(Edit()->font().weight(), QFont::Normal);
+    EXPECT_TRUE(m_prompts.AllAnswersUsed());
 }
 
 TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <vector>
+
+// Windows' Japanese faces and its bitmap fixed-width face exist nowhere
+// else. Each stands for installed families of its kind: a Gothic for a
+// Japanese sans, a Mincho for a Japanese serif, FixedSys for a monospace;
+// the proportional faces for proportional families, the fixed-width ones
+// for fixed-width families.
+struct FaceAlias
+{
+    QString face;            // as a LOGFONT or a page names it
+    QStringList families;    // installed families in order of preference
+};
+const std::vector<FaceAlias>& WindowsFaceAliases();
+
+// The fontconfig configuration that makes every lookup of the process and of
+// the processes it starts (the browser engine's) resolve the faces above to
+// their families, as strong aliases, after the configuration that would
+// apply otherwise (baseConfig: a file name, empty for the system's).
+QByteArray FaceAliasConfig(const QString& baseConfig);
+
+// Writes that configuration to a private temporary file and points
+// FONTCONFIG_FILE at it for as long as the object lives. Made before the
+// application object, so the toolkit's fonts and the browser engine's
+// processes start with it.
+class CFaceAliasConfig
+{
+public:
+    CFaceAliasConfig();
+    ~CFaceAliasConfig();
+    CFaceAliasConfig(const CFaceAliasConfig&) = delete;
+    CFaceAliasConfig& operator=(const CFaceAliasConfig&) = delete;
+
+    bool IsActive() const { return m_active; }
+    QString FileName() const { return m_file.fileName(); }
+
+private:
+    QTemporaryFile m_file;
+    QByteArray m_oldValue;
+    bool m_hadOldValue = false;
+    bool m_active = false;
+};
