@@ -131,41 +131,6 @@ unsigned CopyBlock(const In* p, Out* o)
 constexpr std::ptrdiff_t kBlockInput = 68;
 constexpr std::ptrdiff_t kBlockRoom = 72;
 
-// The row of the decoding table for a byte: the lead byte's row of double
-// bytes, or for any other byte the single bytes, indexed by the byte itself.
-struct DecodeRows
-{
-    const std::uint16_t* row[256];
-};
-
-constexpr DecodeRows MakeDecodeRows()
-{
-    DecodeRows r{};
-    for (int b = 0; b < 256; ++b)
-        r.row[b] = IsDBCSLeadByte(std::uint8_t(b)) ? kCp932DoubleByte + LeadRow(std::uint8_t(b)) * 256
-                                                   : kCp932SingleByte;
-    return r;
-}
-
-constexpr DecodeRows kDecodeRows = MakeDecodeRows();
-
-// Writes a character of the decoding tables (never a surrogate) as UTF-8 in
-// one four-byte store; the room rule of the fast loop covers the spare byte.
-[[gnu::always_inline]] inline char* PutFast(char* o, std::uint32_t c)
-{
-    const std::uint32_t three = (0xE0 | c >> 12) | (0x80 | (c >> 6 & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16;
-    const std::uint32_t two = (0xC0 | c >> 6) | (0x80 | (c & 0x3F)) << 8;
-    const std::uint32_t v = c < 0x80 ? c : c < 0x800 ? two : three;
-    std::memcpy(o, &v, 4);
-    return o + 1 + (c >= 0x80) + (c >= 0x800);
-}
-
-[[gnu::always_inline]] inline char16_t* PutFast(char16_t* o, std::uint32_t c)
-{
-    *o = char16_t(c);
-    return o + 1;
-}
-
 // Writes a code of kCp932FromUnicode that is not kNone in one two-byte store.
 [[gnu::always_inline]] inline char* PutCp932Fast(char* o, std::uint16_t code)
 {
@@ -175,67 +140,82 @@ constexpr DecodeRows kDecodeRows = MakeDecodeRows();
     return o + 1 + two;
 }
 
+// Copies the run of ASCII bytes at p, which map to themselves, and moves p
+// and o past it; thirty-two at a time where the processor allows, writing up
+// to thirty-two units past the run (the callers give Max... room).
 template <typename Out>
-constexpr std::ptrdiff_t kMaxDecoded = sizeof(Out) == 1 ? 3 : 1;
+[[gnu::always_inline]] inline void CopyAscii(const std::uint8_t*& p, const std::uint8_t* end, Out*& o)
+{
+#if defined(__SSE2__)
+    // Thirty-two at a time: the runs between the characters of markup are
+    // about that long, so most end inside the first block.
+    while (end - p >= 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        Store16(o, a);
+        Store16(o + 16, b);
+        const unsigned high = unsigned(_mm_movemask_epi8(a)) | unsigned(_mm_movemask_epi8(b)) << 16;
+        if (high != 0) {
+            const int n = __builtin_ctz(high);
+            p += n;
+            o += n;
+            return;
+        }
+        p += 32;
+        o += 32;
+    }
+    if (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned high = unsigned(_mm_movemask_epi8(v));
+        Store16(o, v);
+        const int n = high != 0 ? __builtin_ctz(high) : 16;
+        p += n;
+        o += n;
+        if (high != 0)
+            return;
+    }
+#endif
+    while (p < end && *p < 0x80)
+        *o++ = Out(*p++);
+}
 
-// Converts as much of `in` as fits between out and oend. Every function
-// below does the same and stops, without writing, at a character that does
-// not fit or, with last false, one cut off at the end of `in`.
+// Decodes the run of ASCII in blocks and every other character on its own;
+// `out` has the room MaxUtf8FromCp932 or MaxUtf16FromCp932 gives.
 template <typename Out>
-CodePageStep DecodeCp932(std::string_view in, Out* out, Out* oend, bool last)
+CodePageStep DecodeCp932(std::string_view in, Out* out, bool last)
 {
     const auto* const begin = reinterpret_cast<const std::uint8_t*>(in.data());
     const auto* const end = begin + in.size();
     const std::uint8_t* p = begin;
     Out* o = out;
     while (p < end) {
-        while (end - p >= kBlockInput && oend - o >= kBlockRoom) {
-            const unsigned n = CopyBlock(p, o);
-            p += n;
-            o += n;
-            if (n == 64)
-                continue;
-            // A character of 0x80 or above, with its trail byte in reach.
-            const std::uint8_t b = p[0];
-            const bool lead = IsDBCSLeadByte(b);
-            const std::uint16_t code = kDecodeRows.row[b][lead ? p[1] : b];
-            if (code == kNone)
-                break;
-            o = PutFast(o, code);
-            p += 1 + lead;
-        }
-        if (p == end)
-            break;
-        // One character into a scratch buffer, kept only when it fits.
-        Out one[kMaxDecoded<Out>];
-        Out* q = one;
-        std::size_t used = 1;
         const std::uint8_t b = *p;
         if (b < 0x80) {
-            *q++ = Out(b);
-        } else if (IsDBCSLeadByte(b) && p + 1 == end) {
+            CopyAscii(p, end, o);
+            continue;
+        }
+        const bool lead = IsDBCSLeadByte(b);
+        if (lead && p + 1 == end) {
             if (!last)
                 break;
-            q = Put(q, kReplacement);
-        } else {
-            const bool lead = IsDBCSLeadByte(b);
-            // The lead byte's trail byte, or for a single byte the byte
-            // itself.
-            const std::uint8_t t = p[lead];
-            const std::uint16_t code = lead ? kCp932DoubleByte[LeadRow(b) * 256 + t] : kCp932SingleByte[b];
-            // An undefined code in the lead and trail ranges is one bad
-            // character; otherwise a bad lead byte goes alone.
-            used = lead && (code != kNone || IsDBCSTrailByte(t)) ? 2 : 1;
-            q = Put(q, code == kNone ? kReplacement : char16_t(code));
+            o = Put(o, kReplacement);
+            ++p;
+            continue;
         }
-        if (oend - o < q - one)
-            break;
-        o = std::copy(one, q, o);
-        p += used;
+        // The lead byte's trail byte, or for a single byte the byte itself.
+        const std::uint8_t t = p[lead];
+        const std::uint16_t code = lead ? kCp932DoubleByte[LeadRow(b) * 256 + t] : kCp932SingleByte[b];
+        // An undefined code in the lead and trail ranges is one bad
+        // character; otherwise a bad lead byte goes alone.
+        p += lead && (code != kNone || IsDBCSTrailByte(t)) ? 2 : 1;
+        o = Put(o, code == kNone ? kReplacement : char16_t(code));
     }
     return {std::size_t(p - begin), std::size_t(o - out)};
 }
 
+// The encoders below convert as much of `in` as fits between out and oend
+// and stop, without writing, at a character that does not fit or, with last
+// false, one cut off at the end of `in`.
 bool IsContinuation(std::uint8_t b)
 {
     return (b & 0xC0) == 0x80;
@@ -413,12 +393,12 @@ std::size_t Append(std::basic_string<Out>& out, std::basic_string_view<In> in, b
 
 CodePageStep ConvertUtf8FromCp932(std::string_view in, char* out, bool last)
 {
-    return DecodeCp932(in, out, out + MaxUtf8FromCp932(in.size()), last);
+    return DecodeCp932(in, out, last);
 }
 
 CodePageStep ConvertUtf16FromCp932(std::string_view in, char16_t* out, bool last)
 {
-    return DecodeCp932(in, out, out + MaxUtf16FromCp932(in.size()), last);
+    return DecodeCp932(in, out, last);
 }
 
 CodePageStep ConvertCp932FromUtf8(std::string_view in, char* out, bool last)
@@ -433,12 +413,14 @@ CodePageStep ConvertCp932FromUtf16(std::u16string_view in, char* out, bool last)
 
 std::size_t AppendUtf8FromCp932(std::string& out, std::string_view in, bool last)
 {
-    return Append<MaxUtf8FromCp932(1)>(out, in, last, RoomFor(in.size()), DecodeCp932<char>);
+    return Append<MaxUtf8FromCp932(1)>(out, in, last, RoomFor(in.size()),
+                                       [](std::string_view i, char* o, char*, bool l) { return DecodeCp932(i, o, l); });
 }
 
 std::size_t AppendUtf16FromCp932(std::u16string& out, std::string_view in, bool last)
 {
-    return Append<MaxUtf16FromCp932(1)>(out, in, last, RoomFor(in.size()), DecodeCp932<char16_t>);
+    return Append<MaxUtf16FromCp932(1)>(out, in, last, RoomFor(in.size()),
+                                        [](std::string_view i, char16_t* o, char16_t*, bool l) { return DecodeCp932(i, o, l); });
 }
 
 std::size_t AppendCp932FromUtf8(std::string& out, std::string_view in, bool last)
