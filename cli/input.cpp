@@ -1,10 +1,14 @@
 #include "cli/input.h"
 
 #include "core_base/code_page.h"
+#include "core_base/cp932_utf8_chars.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -14,42 +18,112 @@ std::string DisplayName(const std::string& path)
     return path == "-" ? std::string("standard input") : "'" + path + "'";
 }
 
+// The bytes of one UTF-8 sequence as the conversion takes them: the length
+// its first byte announces, cut short at a byte that cannot continue it.
+std::size_t SequenceLength(std::string_view s)
+{
+    const auto b = static_cast<unsigned char>(s[0]);
+    std::size_t n = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    n = std::min(n, s.size());
+    for (std::size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            return i;
+    return n;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
+bool SurvivesCp932(std::string_view utf8)
 {
-    const bool useStdin = path == "-";
-    int fd = useStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot read " + DisplayName(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    char buf[64 * 1024];
-    int err = 0;
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            bytes.append(buf, std::size_t(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            err = errno;
-            break;
+    return Utf8FromCp932(Cp932FromUtf8(utf8)) == utf8;
+}
+
+// Whether the CP932 text converts back to exactly the UTF-8 text. With the
+// table of characters this is one scan, ASCII eight bytes at a time;
+// otherwise the text is converted back in pieces, never held whole.
+bool RoundTrips(std::string_view cp932, std::string_view utf8)
+{
+    const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get();
+    if (!chars) {
+        constexpr std::size_t kPiece = 64 * 1024;
+        std::string back;
+        std::size_t at = 0;
+        while (!cp932.empty()) {
+            const std::string_view piece = cp932.substr(0, kPiece);
+            back.clear();
+            const std::size_t read = AppendUtf8FromCp932(back, piece, piece.size() == cp932.size());
+            if (utf8.substr(at, back.size()) != back)
+                return false;
+            at += back.size();
+            cp932.remove_prefix(read);
         }
+        return at == utf8.size();
     }
-    if (!useStdin)
-        ::close(fd);
-    if (err != 0) {
-        error = "cannot read " + DisplayName(path) + ": " + std::strerror(err);
-        return false;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(cp932.data());
+    const auto* u = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const std::size_t n = cp932.size(), size = utf8.size();
+    std::size_t i = 0, at = 0;
+    while (i < n) {
+        if (i + 8 <= n && at + 8 <= size) {
+            std::uint64_t word, same;
+            std::memcpy(&word, p + i, 8);
+            std::memcpy(&same, u + at, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                if (word != same)
+                    return false;
+                i += 8;
+                at += 8;
+                continue;
+            }
+        }
+        const std::uint8_t b = p[i];
+        const Utf8Char* c = &chars->Single(b);
+        if (IsDBCSLeadByte(b)) {
+            if (i + 1 == n || !IsDBCSTrailByte(p[i + 1]))
+                return false;   // never made from UTF-8: look closer
+            c = &chars->Double(b, p[i + 1]);
+            ++i;
+        }
+        ++i;
+        if (c->size > size - at)
+            return false;
+        for (std::size_t k = 0; k < c->size; ++k)
+            if (std::uint8_t(c->bytes[k]) != u[at + k])
+                return false;
+        at += c->size;
     }
-    return true;
+    return at == utf8.size();
 }
 
-std::vector<std::string> SplitLines(std::string_view text)
+// Counts the characters of utf8 that do not come back from CP932 as they
+// were (a similar character or "?" stands for them) and finds the first:
+// only the lines that do not come back whole are looked at one character
+// at a time. Only run when the text does not come back whole.
+void CountReplaced(std::string_view utf8, ReplacedCharacters& text)
 {
-    std::vector<std::string> lines;
+    std::size_t lineNo = 1;
+    for (std::size_t from = 0; from <= utf8.size(); ++lineNo) {
+        const std::size_t lf = utf8.find('\n', from);
+        const std::string_view line = utf8.substr(from, lf == std::string_view::npos ? utf8.npos : lf - from);
+        if (!SurvivesCp932(line)) {
+            std::size_t column = 1;
+            for (std::size_t i = 0; i < line.size(); ++column) {
+                const std::string_view ch = line.substr(i, SequenceLength(line.substr(i)));
+                if (!SurvivesCp932(ch) && text.count++ == 0) {
+                    text.firstLine = lineNo;
+                    text.firstColumn = column;
+                }
+                i += ch.size();
+            }
+        }
+        if (lf == std::string_view::npos)
+            return;
+        from = lf + 1;
+    }
+}
+
+template <class Line>
+std::vector<Line> Split(std::string_view text)
+{
+    std::vector<Line> lines;
     std::size_t from = 0;
     for (;;) {
         std::size_t lf = text.find('\n', from);
@@ -64,22 +138,98 @@ std::vector<std::string> SplitLines(std::string_view text)
     }
 }
 
-std::string TextToCp932(std::string bytes, TextEncoding encoding)
-{
-    if (encoding != TextEncoding::Utf8)
-        return bytes;
-    std::string_view text = bytes;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
-    return Cp932FromUtf8(text);
 }
 
-InputText LoadTextInput(const std::string& path, TextEncoding encoding)
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
 {
-    InputText in;
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, in.error))
-        return in;
-    in.lines = SplitLines(TextToCp932(std::move(bytes), encoding));
-    return in;
+    const bool useStdin = path == "-";
+    int fd = useStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read " + DisplayName(path) + ": " + std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    // A regular file is read straight into a string of its size, so that
+    // the text is held once; anything else is gathered as it comes.
+    struct stat st;
+    std::size_t expected = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        expected = std::size_t(st.st_size);
+    bytes.resize(expected);
+    std::size_t got = 0;
+    char buf[64 * 1024];
+    int err = 0;
+    for (;;) {
+        const bool direct = got < expected;
+        ssize_t n = direct ? ::read(fd, bytes.data() + got, expected - got) : ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            if (!direct)
+                bytes.append(buf, std::size_t(n));
+            got += std::size_t(n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            err = errno;
+            break;
+        }
+    }
+    bytes.resize(got);
+    if (!useStdin)
+        ::close(fd);
+    if (err != 0) {
+        error = "cannot read " + DisplayName(path) + ": " + std::strerror(err);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    return Split<std::string>(text);
+}
+
+std::vector<std::string_view> SplitLineViews(std::string_view text)
+{
+    return Split<std::string_view>(text);
+}
+
+std::vector<std::string_view> SplitTextFileLines(std::string_view text)
+{
+    if (text.ends_with('\n')) {
+        text.remove_suffix(1);
+        if (text.ends_with('\r'))
+            text.remove_suffix(1);
+    }
+    return Split<std::string_view>(text);
+}
+
+std::optional<std::size_t> ZeroByteLine(std::string_view bytes)
+{
+    const std::size_t zero = bytes.find('\0');
+    if (zero == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view before = bytes.substr(0, zero);
+    return std::size_t(std::count(before.begin(), before.end(), '\n')) + 1;
+}
+
+DecodedText DecodeText(std::string bytes, TextEncoding encoding)
+{
+    DecodedText text;
+    if (encoding != TextEncoding::Utf8) {
+        text.cp932 = std::move(bytes);
+        return text;
+    }
+    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.erase(0, 3);
+    text.utf8 = std::move(bytes);
+    text.cp932 = Cp932FromUtf8(text.utf8);
+    return text;
+}
+
+ReplacedCharacters FindReplaced(std::string_view utf8, std::string_view cp932)
+{
+    ReplacedCharacters replaced;
+    if (!utf8.empty() && !RoundTrips(cp932, utf8))
+        CountReplaced(utf8, replaced);
+    return replaced;
 }

@@ -2,27 +2,49 @@
 
 #include "cli/options.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-struct InputText
-{
-    std::vector<std::string> lines;   // CP932 bytes, no line breaks
-    std::string error;                // names the file and the system's reason
-};
 
 // Reads the whole file (standard input for "-"); false with a message in
 // error when it cannot.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
-// Lines end at LF or CR LF; a text that ends with a line break has an empty
-// last line, and an empty text is one empty line.
+// The lines of a text as the text edit holds it: lines end at LF or CR LF;
+// a text that ends with a line break has an empty last line, and an empty
+// text is one empty line.
 std::vector<std::string> SplitLines(std::string_view text);
+std::vector<std::string_view> SplitLineViews(std::string_view text);
+
+// The lines of a text file, as views into text: the same, except that a
+// final line break ends the last line instead of starting an empty one.
+std::vector<std::string_view> SplitTextFileLines(std::string_view text);
+
+// The line (counted from 1) of the first zero byte, if there is one.
+std::optional<std::size_t> ZeroByteLine(std::string_view bytes);
+
+// Which characters of a UTF-8 text did not come through CP932 as they
+// were (a similar character or "?" took their place).
+struct ReplacedCharacters
+{
+    std::size_t count = 0;
+    std::size_t firstLine = 0;     // the first of them, line and character column counted from 1
+    std::size_t firstColumn = 0;
+};
 
 // A text's bytes in CP932. In UTF-8 a leading byte-order mark is skipped
-// and a character that CP932 lacks becomes "?".
-std::string TextToCp932(std::string bytes, TextEncoding encoding);
+// and a character that CP932 lacks becomes a similar one or "?" (a
+// malformed sequence "?"); utf8 keeps the text as it was read, for
+// FindReplaced. CP932 is taken as it is.
+struct DecodedText
+{
+    std::string cp932;
+    std::string utf8;   // UTF-8 only, without its byte-order mark
+};
+DecodedText DecodeText(std::string bytes, TextEncoding encoding);
 
-// The text of INPUT as lines of CP932 bytes. In UTF-8 a leading byte-order
-// mark is skipped and a character that CP932 lacks becomes "?".
-InputText LoadTextInput(const std::string& path, TextEncoding encoding);
+// The characters of utf8 that its conversion cp932 does not hold as they
+// were; none for an empty utf8 (a text that was not UTF-8).
+ReplacedCharacters FindReplaced(std::string_view utf8, std::string_view cp932);

@@ -13,17 +13,6 @@ namespace {
 // In UTF-8 like every argument.
 constexpr const char* kDefaultFace = faces::kProportionalGothic;
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A decimal integer: an optional minus sign and digits, nothing else.
 std::optional<long long> ParseInteger(const std::string& text, long long min, long long max)
 {
@@ -38,6 +27,24 @@ std::optional<long long> ParseInteger(const std::string& text, long long min, lo
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A size in points with at most one decimal, as tenths of a point.
+std::optional<int> ParseTenths(const std::string& text)
+{
+    const std::size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    std::string tenth = dot == std::string::npos ? "0" : text.substr(dot + 1);
+    if (tenth.empty() && dot != std::string::npos)
+        return std::nullopt;
+    if (whole.empty() || whole.size() > 5 || tenth.size() > 1
+        || whole.find_first_not_of("0123456789") != std::string::npos
+        || tenth.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int tenths = std::stoi(whole) * 10 + (tenth[0] - '0');
+    if (tenths < 1 || tenths > 100000)
+        return std::nullopt;
+    return tenths;
+}
 
 class Parser
 {
@@ -66,8 +73,12 @@ public:
             return m_out;
         if (m_out.options.command == RenderCommand::None)
             return Fail("missing command: tags, page, project or show (see --help)");
-        if (m_out.options.command == RenderCommand::Project && !m_out.options.output)
+        if (m_out.options.command == RenderCommand::Project && !m_out.options.outputGiven)
             return Fail("the project command needs -o FILE.twr");
+        if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::Ansi)
+            return Fail("the page command cannot use --format ansi");
+        if (m_out.options.fontHeight && m_out.options.fontSizeTenths)
+            return Fail("--font-size and --font-height cannot be given together");
         m_out.options.faceGiven = m_face.has_value();
         if (!m_face.has_value())
             m_face = kDefaultFace;
@@ -132,6 +143,23 @@ private:
             flag(o.version);
         } else if (name == "--italic") {
             flag(o.italic);
+        } else if (name == "--merge") {
+            flag(o.style.merge);
+        } else if (name == "--strict") {
+            flag(o.strict);
+        } else if (name == "--format") {
+            if (auto v = Value(name, attached)) {
+                if (*v == "font")
+                    o.style.format = TagsFormat::Font;
+                else if (*v == "span")
+                    o.style.format = TagsFormat::Span;
+                else if (*v == "bbcode")
+                    o.style.format = TagsFormat::BBCode;
+                else if (*v == "ansi")
+                    o.style.format = TagsFormat::Ansi;
+                else
+                    Fail("unknown format " + Quoted(*v) + " (font, span, bbcode or ansi)");
+            }
         } else if (name == "--colors") {
             if (auto v = Value(name, attached))
                 Colors(*v);
@@ -141,7 +169,8 @@ private:
                     o.background = *c;
                     o.backgroundGiven = true;
                 } else {
-                    Fail("malformed colour " + Quoted(*v) + " for --background (expected #rrggbb)");
+                    Fail("malformed colour " + Quoted(*v)
+                         + " for --background (expected #rgb, #rrggbb, rrggbb or a CSS colour name)");
                 }
             }
         } else if (name == "--font") {
@@ -150,6 +179,14 @@ private:
         } else if (name == "--font-height") {
             if (auto v = Number(name, attached, INT32_MIN, INT32_MAX))
                 o.fontHeight = std::int32_t(*v);
+        } else if (name == "--font-size") {
+            if (auto v = Value(name, attached)) {
+                if (auto tenths = ParseTenths(*v))
+                    o.fontSizeTenths = *tenths;
+                else
+                    Fail("malformed size " + Quoted(*v) + " for --font-size (expected points from 0.1 to 10000, "
+                         "at most one decimal)");
+            }
         } else if (name == "--font-weight") {
             if (auto v = Number(name, attached, INT32_MIN, INT32_MAX)) {
                 o.fontWeight = std::int32_t(*v);
@@ -169,8 +206,11 @@ private:
             }
         } else if (name == "-o" || name == "--output") {
             if (auto v = Value(name, attached)) {
+                o.outputGiven = true;
                 if (v->empty())
                     Fail("option " + name + " needs a file name");
+                else if (*v == "-")
+                    o.output.reset();
                 else
                     o.output = *v;
             }
@@ -194,24 +234,12 @@ private:
 
     void Colors(const std::string& list)
     {
-        std::array<COLORREF, 4> corners{};
-        std::size_t from = 0;
-        for (int k = 0; k < 4; ++k) {
-            std::size_t comma = list.find(',', from);
-            if ((comma == std::string::npos) != (k == 3)) {
-                Fail("--colors needs four colours TL,TR,BL,BR, not " + Quoted(list));
-                return;
-            }
-            std::string item = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-            auto c = ParseColor(item);
-            if (!c) {
-                Fail("malformed colour " + Quoted(item) + " in --colors (expected #rrggbb)");
-                return;
-            }
-            corners[std::size_t(k)] = *c;
-            from = comma + 1;
+        CornerList parsed = ParseCornerList(list);
+        if (!parsed.error.empty()) {
+            Fail(parsed.error);
+            return;
         }
-        m_out.options.corners = corners;
+        m_out.options.corners = parsed.corners;
         m_out.options.cornersGiven = true;
     }
 
@@ -223,20 +251,6 @@ private:
 
 }
 
-std::optional<COLORREF> ParseColor(const std::string& text)
-{
-    std::string_view s = text;
-    if (!s.empty() && s.front() == '#')
-        s.remove_prefix(1);
-    if (s.size() != 6)
-        return std::nullopt;
-    int v[6];
-    for (std::size_t i = 0; i < 6; ++i)
-        if ((v[i] = HexValue(s[i])) < 0)
-            return std::nullopt;
-    return RGB(std::uint8_t(v[0] * 16 + v[1]), std::uint8_t(v[2] * 16 + v[3]), std::uint8_t(v[4] * 16 + v[5]));
-}
-
 ParseOutcome ParseArguments(const std::vector<std::string>& args)
 {
     return Parser(args).Run();
@@ -244,7 +258,7 @@ ParseOutcome ParseArguments(const std::vector<std::string>& args)
 
 LOGFONT PreviewFontOf(const RenderOptions& options)
 {
-    LOGFONT font = MakePointFont(120, options.faceName, options.dpi);
+    LOGFONT font = MakePointFont(options.fontSizeTenths.value_or(120), options.faceName, options.dpi);
     if (options.fontHeight)
         font.lfHeight = *options.fontHeight;
     font.lfWeight = options.fontWeight;

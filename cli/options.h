@@ -1,6 +1,8 @@
 #pragma once
 
+#include "cli/colors.h"
 #include "core_base/win_types.h"
+#include "core_gradient/tags_format.h"
 
 #include <array>
 #include <optional>
@@ -32,10 +34,13 @@ struct RenderOptions
     COLORREF background = RGB(255, 255, 255);
     std::string faceName;                            // CP932; empty until parsed
     std::optional<std::int32_t> fontHeight;          // else a 12-point font at dpi
+    std::optional<int> fontSizeTenths;               // --font-size, in tenths of a point
     std::int32_t fontWeight = 0;
     bool italic = false;
     int dpi = 96;
     TextEncoding encoding = TextEncoding::Utf8;
+    TagsStyle style;
+    bool strict = false;                             // refuse a text that CP932 cannot hold
 
     // Which of the project's values the command line overrides, when INPUT
     // is a project.
@@ -45,7 +50,8 @@ struct RenderOptions
     bool fontWeightGiven = false;
 
     std::string input = "-";                         // "-" is standard input
-    std::optional<std::string> output;               // else standard output
+    std::optional<std::string> output;               // else standard output ("-o -" too)
+    bool outputGiven = false;
 };
 
 struct ParseOutcome
@@ -56,9 +62,6 @@ struct ParseOutcome
 
 // The arguments after the program name.
 ParseOutcome ParseArguments(const std::vector<std::string>& args);
-
-// "#rrggbb" or "rrggbb" (either case) as a colour.
-std::optional<COLORREF> ParseColor(const std::string& text);
 
 // The preview font that the options describe.
 LOGFONT PreviewFontOf(const RenderOptions& options);

@@ -8,36 +8,81 @@
 
 namespace {
 
-bool WriteStdout(std::string_view bytes, std::string& error)
+constexpr std::size_t kGather = 256 * 1024;
+const char kStdoutPath[] = "-";
+
+void WriteStdout(const char* data, std::size_t size)
 {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    while (size > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, data, size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = std::string("cannot write standard output: ") + std::strerror(errno);
-            return false;
+            throw StreamError(errno, kStdoutPath);
         }
-        bytes.remove_prefix(std::size_t(n));
+        data += n;
+        size -= std::size_t(n);
     }
-    return true;
 }
 
+}
+
+OutputWriter::OutputWriter(const std::optional<std::string>& path)
+{
+    if (path && *path != kStdoutPath)
+        m_file = std::make_unique<FileWriteStream>(*path, NonRegularTarget::WriteInPlace);
+    m_buffer.reserve(kGather);
+}
+
+OutputWriter::~OutputWriter() = default;
+
+void OutputWriter::Drain()
+{
+    if (m_buffer.empty())
+        return;
+    if (m_file)
+        m_file->Write(m_buffer.data(), m_buffer.size());
+    else
+        WriteStdout(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+}
+
+void OutputWriter::Write(const char* data, std::size_t size)
+{
+    if (m_buffer.size() + size > kGather) {
+        Drain();
+        if (size >= kGather) {
+            if (m_file)
+                m_file->Write(data, size);
+            else
+                WriteStdout(data, size);
+            return;
+        }
+    }
+    m_buffer.append(data, size);
+}
+
+void OutputWriter::Commit()
+{
+    Drain();
+    if (m_file)
+        m_file->Commit();
+}
+
+std::string OutputErrorMessage(const std::string& path, int errorNumber)
+{
+    const std::string name = path == kStdoutPath ? std::string("standard output") : "'" + path + "'";
+    return "cannot write " + name + ": " + std::strerror(errorNumber);
 }
 
 bool WriteOutput(const std::optional<std::string>& path, std::string_view bytes, std::string& error)
 {
-    if (!path || *path == "-")
-        return WriteStdout(bytes, error);
     try {
-        // A pipe, a device or a terminal named with -o is written as it is,
-        // as a shell's redirection would; a regular file is replaced
-        // atomically.
-        FileWriteStream file(*path, NonRegularTarget::WriteInPlace);
-        file.Write(bytes.data(), bytes.size());
-        file.Commit();
+        OutputWriter out(path);
+        out.Write(bytes);
+        out.Commit();
     } catch (const StreamError& e) {
-        error = "cannot write '" + *path + "': " + std::strerror(e.ErrorNumber());
+        error = OutputErrorMessage(e.Path(), e.ErrorNumber());
         return false;
     }
     return true;

@@ -1,11 +1,47 @@
 #pragma once
 
+#include "core_base/byte_sink.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// Writes the bytes to the file, atomically (no partial file on any
-// failure), or to standard output when there is no file or it is "-". A
-// named pipe or a device is written in place. False with a
-// message naming the file and the system's reason when that fails.
+class FileWriteStream;
+
+// The output of a command, written in pieces as they come: to standard
+// output, or to a file. A regular file is replaced whole once Commit()
+// succeeds (a file left uncommitted keeps its old content); a named pipe, a
+// device or a terminal is written in place, as a shell's redirection would.
+// Pieces are gathered into large writes. A failing write throws
+// StreamError, with the path "-" for standard output.
+class OutputWriter final : public ByteSink
+{
+public:
+    // Opens the target: the file, or standard output when there is no path
+    // or it is "-". Throws StreamError.
+    explicit OutputWriter(const std::optional<std::string>& path);
+    ~OutputWriter() override;
+    OutputWriter(const OutputWriter&) = delete;
+    OutputWriter& operator=(const OutputWriter&) = delete;
+
+    using ByteSink::Write;
+    void Write(const char* data, std::size_t size) override;
+    // Writes what is gathered and puts the file in place.
+    void Commit();
+
+private:
+    void Drain();
+
+    std::unique_ptr<FileWriteStream> m_file;
+    std::string m_buffer;
+};
+
+// The message for a failed write of an output: names the file (or standard
+// output) and the system's reason.
+std::string OutputErrorMessage(const std::string& path, int errorNumber);
+
+// Writes the bytes whole to the file or to standard output, as OutputWriter
+// does. False with a message naming the file and the system's reason when
+// that fails.
 bool WriteOutput(const std::optional<std::string>& path, std::string_view bytes, std::string& error);

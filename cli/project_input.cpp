@@ -2,6 +2,7 @@
 
 #include "cli/input.h"
 #include "core_base/code_page.h"
+#include "core_base/point_font.h"
 #include "core_gradient/tags_text.h"
 
 #include <cstring>
@@ -38,6 +39,8 @@ LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options)
         font.setFaceName(options.faceName);
     if (options.fontHeight)
         font.lfHeight = *options.fontHeight;
+    if (options.fontSizeTenths)
+        font.lfHeight = MakePointFont(*options.fontSizeTenths, "", options.dpi).lfHeight;
     if (options.fontWeightGiven)
         font.lfWeight = options.fontWeight;
     if (options.italic)
@@ -75,16 +78,39 @@ SourceInput LoadSourceInput(const RenderOptions& options)
         return in;
     }
 
-    std::vector<std::string> lines = SplitLines(TextToCp932(std::move(bytes), options.encoding));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            in.record.text += "\r\n";
-        in.record.text += lines[i];
+    if (auto line = ZeroByteLine(bytes)) {
+        in.error = DisplayName(options.input) + " is not text: it holds a zero byte on line " + std::to_string(*line);
+        return in;
     }
+    DecodedText decoded = DecodeText(std::move(bytes), options.encoding);
+    in.text = std::move(decoded.cp932);
+    in.utf8 = std::move(decoded.utf8);
     in.record.corners = options.corners;
     in.record.background = options.background;
     in.record.font = PreviewFontOf(options);
     return in;
+}
+
+std::vector<std::string_view> InputLines(const SourceInput& in)
+{
+    if (in.isProject)
+        return SplitLineViews(EditText(in.record.text));
+    return SplitTextFileLines(in.text);
+}
+
+std::string JoinLines(const std::vector<std::string_view>& lines)
+{
+    std::size_t size = 0;
+    for (std::string_view line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += "\r\n";
+        text += lines[i];
+    }
+    return text;
 }
 
 std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)

@@ -10,8 +10,10 @@
 // INPUT as the commands see it: a text, or a project file.
 struct SourceInput
 {
-    ProjectRecord record;   // for a text: its bytes and the options' values
+    ProjectRecord record;   // for a text: the options' values, and no text
     bool isProject = false;
+    std::string text;       // a text file's bytes in CP932 (a project's text is the record's)
+    std::string utf8;       // a UTF-8 text file as it was read, for FindReplaced
     std::string error;      // names the file and what went wrong
 };
 
@@ -21,10 +23,18 @@ bool IsProjectInput(const std::string& path, std::string_view bytes);
 
 // Reads INPUT. A project gives its record with the options given on the
 // command line put over it; a project that does not read is an error
-// ("wrong magic", "data ended"). A text gives a record of its lines joined
-// by CR LF, the corner colours, the background and the preview font of the
-// options.
+// ("wrong magic", "data ended"). A text gives its bytes in CP932 and a
+// record of the corner colours, the background and the preview font of the
+// options; a text holding a zero byte is an error.
 SourceInput LoadSourceInput(const RenderOptions& options);
+
+// The lines to colour: a project's text as stored (up to a zero byte, a
+// final line break giving an empty last line), a text file's with its final
+// line break ending the last line. Views into in.
+std::vector<std::string_view> InputLines(const SourceInput& in);
+
+// The lines joined by CR LF: the project text whose lines are these.
+std::string JoinLines(const std::vector<std::string_view>& lines);
 
 // The preview font of a project with the font options given put over it.
 LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options);

@@ -1,101 +1,16 @@
 #include "cli/input.h"
 #include "cli/options.h"
+#include "cli/render_fixture.h"
 #include "core_base/code_page.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace render_test;
 
-struct RunResult
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-class Render : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string tmpl = (fs::temp_directory_path() / "tintwr-render-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    // Runs the program in the temporary folder with stdin from the bytes.
-    // memoryLimit (bytes of address space, 0 for none) makes allocations fail.
-    RunResult Run(const std::vector<std::string>& args, const std::string& stdinBytes = "",
-                  rlim_t memoryLimit = 0)
-    {
-        const fs::path in = m_dir / ".stdin", out = m_dir / ".stdout", err = m_dir / ".stderr";
-        WriteFile(in, stdinBytes);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                          open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-            for (int i = 0; i < 3; ++i)
-                dup2(fds[i], i);
-            if (chdir(m_dir.c_str()) != 0)
-                _exit(127);
-            if (memoryLimit != 0) {
-                const rlimit limit{memoryLimit, memoryLimit};
-                if (setrlimit(RLIMIT_AS, &limit) != 0)
-                    _exit(127);
-            }
-            std::vector<char*> argv = {const_cast<char*>(TINTWR_RENDER_PATH)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        RunResult r;
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        fs::remove(in);
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-
-    fs::path m_dir;
-};
-
-std::string Tag(const std::string& color, const std::string& text)
-{
-    return "<font color=\"" + color + "\">" + text + "</font>";
-}
-
-const std::string kBr = "<br>\r\n";
 // "ＭＳ Ｐゴシック" in UTF-8, the default face.
 const std::string kDefaultFace = "\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
 
@@ -104,12 +19,19 @@ std::string Page(const std::string& bg, const std::string& style, const std::str
     return "<html><body bgcolor=\"" + bg + "\" style=\"" + style + "\">\r\n\r\n" + tags + "\r\n</body></html>\r\n";
 }
 
+// The page in UTF-8 declares its character set right after "<html>".
+std::string Utf8Page(const std::string& bg, const std::string& style, const std::string& tags)
+{
+    return Page(bg, style, tags).insert(6, "<head><meta charset=\"utf-8\"></head>");
+}
+
 struct Success
 {
     const char* name;
     std::vector<std::string> args;
     std::string input;
     std::string out;
+    std::string err = "";
 };
 
 TEST_F(Render, WritesTagsAndPages)
@@ -118,22 +40,23 @@ TEST_F(Render, WritesTagsAndPages)
         {"tags_mixed_line_ends", {"tags", "--colors", "#ffffff,ff0000,#0000FF,000000"}, "abc\r\nde\nf",
          Tag("#ffffff", "a") + Tag("#ff7f7f", "b") + Tag("#ff0000", "c") + kBr + Tag("#7f7fff", "d")
              + Tag("#7f3f7f", "e") + kBr + Tag("#0000ff", "f") + kBr},
-        {"tags_trailing_break_is_empty_line", {"tags", "-"}, "a\n", Tag("#000000", "a") + kBr + kBr},
+        {"tags_trailing_break_ends_the_line", {"tags", "-"}, "a\n", Tag("#000000", "a") + kBr},
         {"tags_lone_cr_is_a_character", {"tags"}, "a\rb", Tag("#000000", "a") + Tag("#000000", "\r") + Tag("#000000", "b") + kBr},
         {"tags_empty_input", {"tags"}, "", ""},
         {"tags_utf8_through_cp932", {"tags", "--colors=000000,ff0000,000000,000000"}, "a\xE3\x81\x82",
          Tag("#000000", "a") + Tag("#ff0000", "\xE3\x81\x82") + kBr},
-        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC4\x80", Tag("#000000", "?") + kBr},
+        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC4\x80", Tag("#000000", "?") + kBr,
+         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 1)\n"},
         {"tags_cp932_bytes_as_they_are", {"tags", "--encoding", "cp932"}, "\x82\xA0\x82",
          Tag("#000000", "\x82\xA0") + kBr},
         {"page_defaults", {"page"}, "a",
-         Page("#ffffff", "font-family:'" + kDefaultFace + "';font-style:normal;font-weight:0;font-size:12pt;",
+         Utf8Page("#ffffff", "font-family:'" + kDefaultFace + "';font-style:normal;font-weight:0;font-size:12pt;",
               Tag("#000000", "a") + kBr)},
         {"page_options", {"page", "--background", "#102030", "--font", "Ari'al", "--font-height", "-13",
                           "--font-weight", "700", "--italic"}, "",
-         Page("#102030", "font-family:'Ari\\'al';font-style:italic;font-weight:700;font-size:10pt;", "")},
+         Utf8Page("#102030", "font-family:'Ari\\'al';font-style:italic;font-weight:700;font-size:10pt;", "")},
         {"page_height_follows_dpi", {"page", "--dpi", "120", "--font", "A"}, "",
-         Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
+         Utf8Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
         {"page_cp932_face_from_utf8_argument", {"page", "--encoding", "cp932", "--font",
                                                 "\xE8\xA1\xA8'", "--font-height", "16"}, "",
          Page("#ffffff", "font-family:'\x95\x5C\\'';font-style:normal;font-weight:0;font-size:-11pt;", "")},
@@ -143,7 +66,7 @@ TEST_F(Render, WritesTagsAndPages)
         RunResult r = Run(c.args, c.input);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, c.err);
     }
 }
 
@@ -186,7 +109,7 @@ TEST_F(Render, RefusesBadUsageAndFailedFiles)
         {{"tags", "--colors", "000000,000000,000000"}, 2, "--colors needs four colours"},
         {{"tags", "--colors", "000000,000000,000000,000000,000000"}, 2, "--colors needs four colours"},
         {{"tags", "--colors", "#12345g,0,0,0"}, 2, "malformed colour '#12345g'"},
-        {{"page", "--background", "red"}, 2, "malformed colour 'red'"},
+        {{"page", "--background", "reddish"}, 2, "malformed colour 'reddish'"},
         {{"page", "--background", "#1234567"}, 2, "malformed colour '#1234567'"},
         {{"page", "--dpi", "0"}, 2, "malformed number '0' for --dpi"},
         {{"page", "--font-height", "1.5"}, 2, "malformed number '1.5' for --font-height"},
@@ -291,7 +214,7 @@ TEST_F(Render, InputTooLargeForMemoryFailsWithOneLine)
     const std::string bigLine(64 << 20, 'x');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        RunResult r = Run(c.args, c.args.size() == 4 ? "" : bigLine, rlim_t(256) << 20);
+        RunResult r = Run(c.args, c.args.size() == 4 ? "" : bigLine, rlim_t(128) << 20);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tintwr-render: cannot process " + c.input + ": out of memory\n");
         EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
@@ -332,6 +255,8 @@ TEST(RenderInput, SplitsLinesAsTheEditControl)
 }
 
 namespace {
+
+using namespace render_test;
 
 // tests/data/project/two_lines.twr: red, green, blue and white corners, an
 // Arial font of height -16 and character set 1, background 0x123456, the

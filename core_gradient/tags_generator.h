@@ -1,0 +1,354 @@
+#pragma once
+
+// The one generator behind every form of the tags text: the bilinear
+// gradient, the grouping of bytes into characters, and the markup of each
+// format. It writes into a small buffer that stays in the cache and hands
+// the buffer to a flush callback in large pieces that always end between
+// two characters. Internal to the gradient library.
+
+#include "core_base/code_page.h"
+#include "core_base/cp932_utf8_chars.h"
+#include "core_base/win_types.h"
+#include "core_gradient/channel.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace tags_detail {
+
+struct HexPairs
+{
+    char digits[256][2];
+};
+
+constexpr HexPairs MakeHexPairs()
+{
+    HexPairs t{};
+    constexpr char hex[] = "0123456789abcdef";
+    for (int i = 0; i < 256; ++i) {
+        t.digits[i][0] = hex[i >> 4];
+        t.digits[i][1] = hex[i & 15];
+    }
+    return t;
+}
+
+inline constexpr HexPairs kHex = MakeHexPairs();
+
+// Per byte: whether it is a lead byte, a trail byte, and how many bytes its
+// escaping adds. Made from the code page's own lead and trail tests.
+inline constexpr std::uint8_t kLead = 1;
+inline constexpr std::uint8_t kTrail = 2;
+inline constexpr int kExtraShift = 2;
+
+struct ByteClasses
+{
+    std::uint8_t of[256];
+};
+
+constexpr ByteClasses MakeByteClasses()
+{
+    ByteClasses t{};
+    for (int i = 0; i < 256; ++i) {
+        const auto b = std::uint8_t(i);
+        int extra = b == '&' ? 4 : b == '"' ? 5 : (b == '<' || b == '>') ? 3 : 0;
+        t.of[i] = std::uint8_t((IsDBCSLeadByte(b) ? kLead : 0) | (IsDBCSTrailByte(b) ? kTrail : 0)
+                               | (extra << kExtraShift));
+    }
+    return t;
+}
+
+inline constexpr ByteClasses kClass = MakeByteClasses();
+
+// The per-line interpolation of one channel: v(j) = (j × h + o) + tl.
+struct LineChannel
+{
+    double h, o, tl;
+};
+
+inline int ChannelAt(const LineChannel& c, double dj)
+{
+    return ClampChannel((dj * c.h + c.o) + c.tl);
+}
+
+// The corners' channels and the edges' steps of a text of n lines whose
+// longest line is width bytes (not 0). Every operation is a double, in the
+// order written, so that the colours come out bit for bit the same.
+class Gradient
+{
+public:
+    Gradient(const std::array<COLORREF, 4>& corners, std::size_t n, std::size_t width)
+        : m_oneColumn(width == 1)
+        , m_cols(double(width - 1))
+    {
+        double bl[3], br[3];
+        for (int c = 0; c < 3; ++c) {
+            m_tl[c] = double((corners[0] >> (8 * c)) & 0xFF);
+            m_tr[c] = double((corners[1] >> (8 * c)) & 0xFF);
+            bl[c] = double((corners[2] >> (8 * c)) & 0xFF);
+            br[c] = double((corners[3] >> (8 * c)) & 0xFF);
+            m_left[c] = 0;
+            m_right[c] = 0;
+        }
+        if (n != 1) {
+            const double rows = double(n - 1);
+            for (int c = 0; c < 3; ++c) {
+                m_left[c] = (bl[c] - m_tl[c]) / rows;
+                m_right[c] = (br[c] - m_tr[c]) / rows;
+            }
+        }
+    }
+
+    void Line(std::size_t i, LineChannel (&lc)[3]) const
+    {
+        const double di = double(i);
+        for (int c = 0; c < 3; ++c) {
+            lc[c].h = m_oneColumn ? 0.0 : ((di * m_right[c] + m_tr[c]) - (di * m_left[c] + m_tl[c])) / m_cols;
+            lc[c].o = di * m_left[c];
+            lc[c].tl = m_tl[c];
+        }
+    }
+
+private:
+    bool m_oneColumn;
+    double m_cols;
+    double m_tl[3], m_tr[3], m_left[3], m_right[3];
+};
+
+inline char* PutEscaped(char* p, unsigned char c)
+{
+    switch (c) {
+    case '&': std::memcpy(p, "&amp;", 5); return p + 5;
+    case '"': std::memcpy(p, "&quot;", 6); return p + 6;
+    case '<': std::memcpy(p, "&lt;", 4); return p + 4;
+    case '>': std::memcpy(p, "&gt;", 4); return p + 4;
+    default: *p = char(c); return p + 1;
+    }
+}
+
+// Pieces are written with whole 8-, 16- and 24-byte stores whose padding the
+// next piece overwrites, hence the slack at the end of the buffer: more than
+// a closing, an opening and an escaped character together, or a line's end.
+inline constexpr std::size_t kBufferSize = 16 * 1024;
+inline constexpr std::size_t kSlack = 96;
+
+// The formats that write the colour as "#rrggbb" between a head and a mid
+// piece: the head is stored whole (its padding included), the mid and the
+// close as eight bytes, the line break as its own bytes.
+template <class F>
+struct HexMarkup
+{
+    static char* Open(char* q, int r, int g, int b)
+    {
+        std::memcpy(q, F::kHead, sizeof F::kHead);
+        q += F::kHeadSize;
+        std::memcpy(q + 0, kHex.digits[r], 2);
+        std::memcpy(q + 2, kHex.digits[g], 2);
+        std::memcpy(q + 4, kHex.digits[b], 2);
+        std::memcpy(q + 6, F::kMid, 2);
+        return q + 6 + F::kMidSize;
+    }
+    static char* Close(char* q)
+    {
+        std::memcpy(q, F::kClose, 8);
+        return q + F::kCloseSize;
+    }
+    static char* Break(char* q)
+    {
+        std::memcpy(q, F::kBreak, F::kBreakSize);
+        return q + F::kBreakSize;
+    }
+};
+
+struct FontMarkup : HexMarkup<FontMarkup>
+{
+    static constexpr bool kEscape = true;
+    static constexpr char kHead[16] = "<font color=\"#";
+    static constexpr std::size_t kHeadSize = 14;
+    static constexpr char kMid[2] = {'"', '>'};
+    static constexpr std::size_t kMidSize = 2;
+    static constexpr char kClose[8] = {'<', '/', 'f', 'o', 'n', 't', '>', 0};
+    static constexpr std::size_t kCloseSize = 7;
+    static constexpr char kBreak[6] = {'<', 'b', 'r', '>', '\r', '\n'};
+    static constexpr std::size_t kBreakSize = 6;
+};
+
+struct SpanMarkup : HexMarkup<SpanMarkup>
+{
+    static constexpr bool kEscape = true;
+    static constexpr char kHead[24] = "<span style=\"color:#";
+    static constexpr std::size_t kHeadSize = 20;
+    static constexpr char kMid[2] = {'"', '>'};
+    static constexpr std::size_t kMidSize = 2;
+    static constexpr char kClose[8] = {'<', '/', 's', 'p', 'a', 'n', '>', 0};
+    static constexpr std::size_t kCloseSize = 7;
+    static constexpr char kBreak[6] = {'<', 'b', 'r', '>', '\r', '\n'};
+    static constexpr std::size_t kBreakSize = 6;
+};
+
+struct BBCodeMarkup : HexMarkup<BBCodeMarkup>
+{
+    static constexpr bool kEscape = false;
+    static constexpr char kHead[8] = {'[', 'c', 'o', 'l', 'o', 'r', '=', '#'};
+    static constexpr std::size_t kHeadSize = 8;
+    static constexpr char kMid[2] = {']', 0};
+    static constexpr std::size_t kMidSize = 1;
+    static constexpr char kClose[8] = {'[', '/', 'c', 'o', 'l', 'o', 'r', ']'};
+    static constexpr std::size_t kCloseSize = 8;
+    static constexpr char kBreak[2] = {'\r', '\n'};
+    static constexpr std::size_t kBreakSize = 2;
+};
+
+// A channel's decimal digits and the separator after them, stored as four
+// bytes and advanced by the length.
+struct DecimalTable
+{
+    char text[256][4];
+    std::uint8_t size[256];
+};
+
+constexpr DecimalTable MakeDecimals(char separator)
+{
+    DecimalTable t{};
+    for (int i = 0; i < 256; ++i) {
+        int n = 0;
+        if (i >= 100)
+            t.text[i][n++] = char('0' + i / 100);
+        if (i >= 10)
+            t.text[i][n++] = char('0' + i / 10 % 10);
+        t.text[i][n++] = char('0' + i % 10);
+        t.text[i][n++] = separator;
+        t.size[i] = std::uint8_t(n);
+    }
+    return t;
+}
+
+// The terminal's 24-bit colour sequence before a character, the reset
+// before each line's LF.
+struct AnsiMarkup
+{
+    static constexpr bool kEscape = false;
+    static constexpr DecimalTable kSemi = MakeDecimals(';');
+    static constexpr DecimalTable kEnd = MakeDecimals('m');
+
+    static char* Open(char* q, int r, int g, int b)
+    {
+        std::memcpy(q, "\x1b[38;2;", 8);
+        q += 7;
+        std::memcpy(q, kSemi.text[r], 4);
+        q += kSemi.size[r];
+        std::memcpy(q, kSemi.text[g], 4);
+        q += kSemi.size[g];
+        std::memcpy(q, kEnd.text[b], 4);
+        return q + kEnd.size[b];
+    }
+    static char* Close(char* q) { return q; }
+    static char* Break(char* q)
+    {
+        std::memcpy(q, "\x1b[0m\n", 6);
+        return q + 5;
+    }
+};
+
+inline char* PutUtf8(char* q, const Utf8Char& c)
+{
+    std::memcpy(q, c.bytes, 4);
+    return q + c.size;
+}
+
+// Generates the tags text of the lines (anything with size() and operator[]
+// giving a byte string with data() and size()) and hands it to flush(data,
+// size) in pieces. With Utf8, every character that is not ASCII is written
+// in UTF-8 from chars; the markup is ASCII either way. Nothing is written
+// when no line holds a byte.
+template <class Markup, bool Merge, bool Utf8 = false, class Lines, class Flush>
+void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Flush&& flush,
+                  [[maybe_unused]] const Cp932Utf8Chars* chars = nullptr)
+{
+    const std::size_t n = lines.size();
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        width = lines[i].size() > width ? lines[i].size() : width;
+    if (width == 0)
+        return;
+    const Gradient gradient(corners, n, width);
+
+    constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    char buf[kBufferSize];
+    char* q = buf;
+    char* const full = buf + kBufferSize - kSlack;
+    for (std::size_t i = 0; i < n; ++i) {
+        LineChannel lc[3];
+        gradient.Line(i, lc);
+
+        const auto& line = lines[i];
+        const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+        const std::size_t len = line.size();
+        int pendingLead = -1;
+        [[maybe_unused]] std::uint32_t open = kNone;   // the colour of the open piece
+        for (std::size_t j = 0; j < len; ++j) {
+            const unsigned char b = p[j];
+            const unsigned cls = kClass.of[b];
+            if (pendingLead < 0 && (cls & kLead)) {
+                // The lead byte's own colour is never used, so it is not
+                // worked out.
+                pendingLead = b;
+                continue;
+            }
+            if (q > full) [[unlikely]] {
+                flush(buf, std::size_t(q - buf));
+                q = buf;
+            }
+            const double dj = double(j);
+            const int red = ChannelAt(lc[0], dj);
+            const int green = ChannelAt(lc[1], dj);
+            const int blue = ChannelAt(lc[2], dj);
+            if constexpr (Merge) {
+                const std::uint32_t colour = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+                if (colour != open) {
+                    if (open != kNone)
+                        q = Markup::Close(q);
+                    q = Markup::Open(q, red, green, blue);
+                    open = colour;
+                }
+            } else {
+                q = Markup::Open(q, red, green, blue);
+            }
+            if (pendingLead >= 0 && (cls & kTrail)) {
+                if constexpr (Utf8) {
+                    q = PutUtf8(q, chars->Double(std::uint8_t(pendingLead), b));
+                } else {
+                    q[0] = char(pendingLead);
+                    q[1] = char(b);
+                    q += 2;
+                }
+            } else if (Markup::kEscape && (cls >> kExtraShift)) [[unlikely]] {
+                // A pending lead byte before a byte that is not a trail
+                // byte is dropped.
+                q = PutEscaped(q, b);
+            } else if constexpr (Utf8) {
+                // ASCII bytes are themselves in the table: no branch on them.
+                q = PutUtf8(q, chars->Single(b));
+            } else {
+                *q++ = char(b);
+            }
+            if constexpr (!Merge)
+                q = Markup::Close(q);
+            pendingLead = -1;
+        }
+        // A lead byte still pending here is dropped with the line's end.
+        if (q > full) {
+            flush(buf, std::size_t(q - buf));
+            q = buf;
+        }
+        if constexpr (Merge) {
+            if (open != kNone)
+                q = Markup::Close(q);
+        }
+        q = Markup::Break(q);
+    }
+    flush(buf, std::size_t(q - buf));
+}
+
+}

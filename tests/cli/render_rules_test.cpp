@@ -1,0 +1,286 @@
+#include "cli/colors.h"
+#include "cli/input.h"
+#include "cli/options.h"
+#include "cli/render_fixture.h"
+#include "core_base/code_page.h"
+#include "core_gradient/preview_page.h"
+#include "core_gradient/tags_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using namespace render_test;
+
+TEST(RenderInput, TextFileFinalLineBreakEndsTheLastLine)
+{
+    const struct { std::string text; std::vector<std::string_view> lines; } cases[] = {
+        {"", {""}},
+        {"\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n\n", {"a", "b", ""}},
+        {"a\r", {"a\r"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(SplitTextFileLines(c.text), c.lines);
+    }
+}
+
+TEST(RenderColors, ParsesTheUsualNotations)
+{
+    const struct { const char* text; std::optional<COLORREF> colour; } cases[] = {
+        {"#f80", RGB(0xff, 0x88, 0x00)},
+        {"#FfA", RGB(0xff, 0xff, 0xaa)},
+        {"#12abEF", RGB(0x12, 0xab, 0xef)},
+        {"12abef", RGB(0x12, 0xab, 0xef)},
+        {" \tred ", RGB(255, 0, 0)},
+        {"RebeccaPurple", RGB(0x66, 0x33, 0x99)},
+        {"aliceblue", RGB(0xf0, 0xf8, 0xff)},
+        {"yellowgreen", RGB(0x9a, 0xcd, 0x32)},
+        {"grey", RGB(0x80, 0x80, 0x80)},
+        {"bisque", RGB(0xff, 0xe4, 0xc4)},   // six letters, not hexadecimal
+        {"f80", std::nullopt},
+        {"#ff", std::nullopt},
+        {"#ff00", std::nullopt},
+        {"#1234567", std::nullopt},
+        {"#red", std::nullopt},
+        {"reddish", std::nullopt},
+        {"transparent", std::nullopt},
+        {"re d", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseColor(c.text), c.colour);
+    }
+}
+
+TEST(RenderColors, OneTwoOrFourCorners)
+{
+    const COLORREF r = RGB(255, 0, 0), g = RGB(0, 0x80, 0), b = RGB(0, 0, 255), w = RGB(255, 255, 255);
+    const struct { const char* list; std::array<COLORREF, 4> corners; const char* error; } cases[] = {
+        {"red", {r, r, r, r}, ""},
+        {"red, #00f", {r, b, r, b}, ""},
+        {" red ,green,\tblue , #fff", {r, g, b, w}, ""},
+        {"red,blue,green", {}, "--colors needs four colours TL,TR,BL,BR, two (left,right) or one, not 3"},
+        {"red,blue,green,white,red", {}, "not 5"},
+        {"red,,blue", {}, "malformed colour '' in --colors"},
+        {"red, nope ,blue,white", {}, "malformed colour 'nope' in --colors"},
+        {"", {}, "malformed colour ''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        CornerList parsed = ParseCornerList(c.list);
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+        if (*c.error == '\0') {
+            EXPECT_EQ(parsed.error, "");
+            EXPECT_EQ(parsed.corners, c.corners);
+        }
+    }
+}
+
+TEST(RenderOptions, FontSizeInPointsAtTheDpi)
+{
+    const struct { std::vector<std::string> args; std::int32_t height; } cases[] = {
+        {{"page"}, -16},
+        {{"page", "--font-size", "12"}, -16},
+        {{"page", "--font-size=10.5"}, -14},
+        {{"page", "--font-size", "9", "--dpi", "120"}, -15},
+        {{"page", "--font-height", "-20"}, -20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        ParseOutcome p = ParseArguments(c.args);
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(PreviewFontOf(p.options).lfHeight, c.height);
+    }
+}
+
+struct Case
+{
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+};
+
+const std::string kRedOverBlue = "red,red,blue,blue";
+
+TEST_F(Render, WritesEveryFormat)
+{
+    const Case cases[] = {
+        {"font", {"tags", "--colors", kRedOverBlue}, "a&\n<\n",
+         Tag("#ff0000", "a") + Tag("#ff0000", "&amp;") + kBr + Tag("#0000ff", "&lt;") + kBr},
+        {"font merged", {"tags", "--merge", "--colors", kRedOverBlue}, "a&\n<\n",
+         Tag("#ff0000", "a&amp;") + kBr + Tag("#0000ff", "&lt;") + kBr},
+        {"span merged, double-byte", {"tags", "--format", "span", "--merge", "--colors", "red"}, "a\xE3\x81\x82\n",
+         "<span style=\"color:#ff0000\">a\xE3\x81\x82</span>" + kBr},
+        {"bbcode", {"tags", "--format=bbcode", "--colors", kRedOverBlue}, "a&\n<\n",
+         "[color=#ff0000]a[/color][color=#ff0000]&[/color]\r\n[color=#0000ff]<[/color]\r\n"},
+        {"ansi", {"tags", "--format", "ansi", "--colors", "red,blue"}, "ab\n",
+         "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n"},
+        {"ansi merged", {"tags", "--format", "ansi", "--merge", "--colors", "red"}, "ab\n\ncd",
+         "\x1b[38;2;255;0;0mab\x1b[0m\n\x1b[0m\n\x1b[38;2;255;0;0mcd\x1b[0m\n"},
+        {"page of spans in cp932", {"page", "--format", "span", "--encoding", "cp932", "--font", "A"}, "a",
+         "<html><body bgcolor=\"#ffffff\" style=\"font-family:'A';font-style:normal;font-weight:0;font-size:12pt;\">"
+         "\r\n\r\n<span style=\"color:#000000\">a</span>" + kBr + "\r\n</body></html>\r\n"},
+        {"page with a font size", {"page", "--format", "bbcode", "--font", "A", "--font-size", "10.5", "--background",
+                                   "#abc"}, "a",
+         "<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#aabbcc\" style=\"font-family:'A';"
+         "font-style:normal;font-weight:0;font-size:11pt;\">\r\n\r\n[color=#000000]a[/color]\r\n\r\n</body></html>\r\n"},
+        {"standard output as -o -", {"tags", "-o", "-"}, "a", Tag("#000000", "a") + kBr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 0);
+}
+
+TEST_F(Render, RefusesBadFormatsAndFontOptions)
+{
+    const struct { std::vector<std::string> args; std::string message; } cases[] = {
+        {{"page", "--format", "ansi"}, "the page command cannot use --format ansi"},
+        {{"tags", "--format", "html"}, "unknown format 'html'"},
+        {{"tags", "--merge=yes"}, "option --merge takes no value"},
+        {{"page", "--font-size", "12", "--font-height", "-16"}, "--font-size and --font-height cannot be given together"},
+        {{"page", "--font-size", "0"}, "malformed size '0' for --font-size"},
+        {{"page", "--font-size", "10.25"}, "malformed size '10.25'"},
+        {{"page", "--font-size", "-3"}, "malformed size '-3'"},
+        {{"tags", "--colors", "red,#12"}, "malformed colour '#12' in --colors"},
+        {{"page", "--background", "red,blue"}, "malformed colour 'red,blue' for --background"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        RunResult r = Run(c.args, "a");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("tintwr-render: " + c.message, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(Render, ReportsCharactersThatCp932Lacks)
+{
+    WriteFile(m_dir / "keep.html", "old");
+    // Ā, é (which becomes e) and the emoji are not in CP932; "?" itself is
+    // no replacement.
+    const struct { const char* name; std::string input; bool strict; int status; std::string err; } cases[] = {
+        {"none", "a?\xE3\x81\x82\n", false, 0, ""},
+        {"one", "?a\n?b\xC4\x80", false, 0,
+         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 2, column 3)\n"},
+        {"several", "x\n\xE3\x81\x82\xF0\x9F\x98\x80\xC3\xA9\n\xC4\x80", false, 0,
+         "tintwr-render: warning: 3 characters that CP932 lacks were replaced (the first on line 2, column 2)\n"},
+        {"malformed UTF-8", "ab\xFF", false, 0,
+         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 3)\n"},
+        {"strict, none", "a?\n", true, 0, ""},
+        {"strict", "a\n\xE3\x81\x82\xC3\xA9", true, 1,
+         "tintwr-render: 1 character that CP932 lacks (the first on line 2, column 2); nothing written (--strict)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"tags", "-o", "keep.html"};
+        if (c.strict)
+            args.push_back("--strict");
+        RunResult r = Run(args, c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(ReadFile(m_dir / "keep.html") == "old", c.status != 0);
+        WriteFile(m_dir / "keep.html", "old");
+    }
+    // In CP932 nothing is converted, so nothing is replaced.
+    RunResult r = Run({"tags", "--encoding", "cp932", "--strict"}, "\xC3\xA9?");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Render, RefusesTextWithAZeroByte)
+{
+    WriteFile(m_dir / "nul.txt", std::string("a\nb\nc\0d\n", 8));
+    WriteFile(m_dir / "keep.html", "old");
+    const struct { std::vector<std::string> args; std::string input; std::string message; } cases[] = {
+        {{"tags", "nul.txt", "-o", "keep.html"}, "", "'nul.txt' is not text: it holds a zero byte on line 3"},
+        {{"page", "--encoding", "cp932"}, std::string("\0", 1), "standard input is not text: it holds a zero byte on line 1"},
+        {{"project", "-o", "keep.html"}, std::string("a\r\n\r\n\0", 6), "zero byte on line 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        RunResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
+}
+
+TEST_F(Render, ProjectOfATextGivesWhatTheTextGives)
+{
+    const std::string texts[] = {"a\nb\n", "a\nb", "a\nb\n\n", "\n", "", "a\r\n\r\n", "\xE3\x81\x82\n"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        WriteFile(m_dir / "in.txt", text);
+        ASSERT_EQ(Run({"project", "in.txt", "-o", "in.twr", "--colors", "red,blue,lime,white"}).status, 0);
+        for (const char* command : {"tags", "page"}) {
+            RunResult fromText = Run({command, "in.txt", "--colors", "red,blue,lime,white"});
+            RunResult fromProject = Run({command, "in.twr"});
+            EXPECT_EQ(fromProject.status, 0);
+            EXPECT_EQ(fromProject.out, fromText.out);
+        }
+    }
+    // A project written to standard output is the same project.
+    RunResult piped = Run({"project", "in.txt", "-o", "-", "--colors", "red,blue,lime,white"});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, ReadFile(m_dir / "in.twr"));
+}
+
+// Lines of CP932 characters of every kind, escaped ones included.
+std::vector<std::string> SampleLines(std::size_t count, std::mt19937& rng)
+{
+    const char* const pieces[] = {"a", "Z", " ", "\t", "&", "\"", "<", ">", "'", "\xB1", "\xDF",
+                                  "\x82\xA0", "\x95\x5C", "\x83\x5C", "\x81\x81", "\xE0\x40", "\x88\xEA"};
+    std::vector<std::string> lines(count);
+    for (auto& line : lines)
+        for (std::size_t k = rng() % 200; k > 0; --k)
+            line += pieces[rng() % std::size(pieces)];
+    return lines;
+}
+
+TEST_F(Render, FontFormatIsTheProgramsTagsText)
+{
+    std::mt19937 rng(7);
+    const std::array<COLORREF, 4> corners = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 64)};
+    const std::string colours = "#ffffff,#ff0000,#0000ff,#008040";
+    // Large enough that the output goes out in many pieces.
+    const std::vector<std::string> lines = SampleLines(3000, rng);
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\r\n";
+    WriteFile(m_dir / "in.txt", text);
+    const std::string tags = BuildTagsText(lines, corners);
+
+    RunResult cp932 = Run({"tags", "in.txt", "--encoding", "cp932", "--colors", colours});
+    EXPECT_EQ(cp932.status, 0);
+    EXPECT_TRUE(cp932.out == tags) << "tags in CP932 differ";
+
+    ParseOutcome p = ParseArguments({"page", "--encoding", "cp932"});
+    const std::string page = BuildPreviewPage(RGB(255, 255, 255), PreviewFontOf(p.options), tags, 96);
+    RunResult cp932Page = Run({"page", "in.txt", "--encoding", "cp932", "--colors", colours});
+    EXPECT_TRUE(cp932Page.out == page) << "page in CP932 differs";
+
+    WriteFile(m_dir / "in8.txt", Utf8FromCp932(text));
+    RunResult utf8 = Run({"tags", "in8.txt", "--colors", colours, "-o", "out.html"});
+    EXPECT_EQ(utf8.status, 0);
+    EXPECT_TRUE(ReadFile(m_dir / "out.html") == Utf8FromCp932(tags)) << "tags in UTF-8 differ";
+}
+
+}
