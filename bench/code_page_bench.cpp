@@ -5,8 +5,12 @@
 // functions into a reused 64 KB buffer (a stream to a file), and the C
 // library's iconv that the converter replaced. Every iteration also copies
 // the conversion's input with memcpy into a buffer that is already mapped,
-// so both rates meet the same load on the machine; the summary gives the
-// rate of input bytes converted as a ratio to memcpy's.
+// before the conversion in one iteration and after it in the next, so both
+// rates meet the same load on the machine and the same state of the cache;
+// the summary gives the rate of input bytes converted as a ratio to
+// memcpy's. The whole-text functions return a new string each time; with
+// freed blocks kept for reuse (below) it lies in memory as warm as the
+// copy's buffer.
 
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
@@ -188,23 +192,37 @@ double Seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+double TimedCopy(std::string& copy, std::string_view in)
+{
+    const auto t0 = Clock::now();
+    std::memcpy(copy.data(), in.data(), in.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+    return Seconds(Clock::now() - t0);
+}
+
 void BM_Convert(benchmark::State& state, Direction d, Subject s, Kind kind, Sized size)
 {
     const Texts& texts = GetTexts(kind, size);
     const std::string_view in = InputBytes(d, texts);
     std::string copy(in.size(), 'x');
     double convertSeconds = 0, copySeconds = 0;
+    bool copyFirst = false;
     for (auto _ : state) {
+        // Whichever runs second finds the input in the cache where the
+        // first left it; taking turns gives both the same share of that.
+        double copyTime = 0;
+        if (copyFirst)
+            copyTime = TimedCopy(copy, in);
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(Convert(d, s, texts));
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
-        std::memcpy(copy.data(), in.data(), in.size());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
+        if (!copyFirst)
+            copyTime = TimedCopy(copy, in);
+        copyFirst = !copyFirst;
         convertSeconds += Seconds(t1 - t0);
-        copySeconds += Seconds(t2 - t1);
+        copySeconds += copyTime;
         state.SetIterationTime(Seconds(t1 - t0));
     }
     const double bytes = double(in.size()) * double(state.iterations());

@@ -1,5 +1,6 @@
 #include "core_base/code_page.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -64,10 +65,6 @@ char* PutCp932(char* o, std::uint32_t c)
     return o;
 }
 
-// Copies the run of ASCII at p (bytes below 0x80 or UTF-16 units below 0x80),
-// which map to themselves both ways, and moves p and o past it. Sixteen at a
-// time where the processor allows; the room rule of the Max... functions
-// leaves space for the sixteen even when the run ends sooner.
 #if defined(__SSE2__)
 void Store16(char* o, __m128i v)
 {
@@ -80,8 +77,72 @@ void Store16(char16_t* o, __m128i v)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
 }
+
+// Copies the 64 bytes at p to o as they are (ASCII maps to itself both ways)
+// and says where the first byte of 0x80 or above lies among them, 64 when
+// none does. Sixty-four, so that a run of markup between two characters
+// (about thirty bytes, or sixty around an ASCII character) ends inside the
+// first block and the loop's branch stays predictable.
+template <typename Out>
+[[gnu::always_inline]] inline unsigned CopyBlock(const std::uint8_t* p, Out* o)
+{
+    std::uint64_t high = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        Store16(o + 16 * k, v);
+        high |= std::uint64_t(unsigned(_mm_movemask_epi8(v))) << (16 * k);
+    }
+    return high == 0 ? 64 : unsigned(__builtin_ctzll(high));
+}
+
+// The same for 16 UTF-16 units, packed to bytes; the first unit of 0x80 or
+// above, 16 when none is.
+[[gnu::always_inline]] inline unsigned CopyBlock(const char16_t* p, char* o)
+{
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
+    // Two mask bits per unit, set for an ASCII unit.
+    const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero)))
+        | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(b, high), zero))) << 16;
+    return ascii == 0xFFFFFFFFu ? 16 : unsigned(__builtin_ctz(~ascii)) / 2;
+}
+#else
+template <typename In, typename Out>
+unsigned CopyBlock(const In* p, Out* o)
+{
+    constexpr unsigned n = sizeof(In) == 1 ? 64 : 16;
+    for (unsigned i = 0; i < n; ++i) {
+        if (p[i] >= 0x80)
+            return i;
+        o[i] = Out(p[i]);
+    }
+    return n;
+}
 #endif
 
+// The fast loops below run while the input holds a whole block and a
+// character after it, and the output has room for the block and that
+// character; they may write up to that room past the output position. The
+// rest, and every unusual character, goes one character at a time, writing
+// only what it converts.
+constexpr std::ptrdiff_t kBlockInput = 68;
+constexpr std::ptrdiff_t kBlockRoom = 72;
+
+// Writes a code of kCp932FromUnicode that is not kNone in one two-byte store.
+[[gnu::always_inline]] inline char* PutCp932Fast(char* o, std::uint16_t code)
+{
+    const bool two = code >= 0x100;
+    const std::uint16_t v = two ? std::uint16_t(code >> 8 | code << 8) : code;
+    std::memcpy(o, &v, 2);
+    return o + 1 + two;
+}
+
+// Copies the run of ASCII bytes at p, which map to themselves, and moves p
+// and o past it; thirty-two at a time where the processor allows, writing up
+// to thirty-two units past the run (the callers give Max... room).
 template <typename Out>
 [[gnu::always_inline]] inline void CopyAscii(const std::uint8_t*& p, const std::uint8_t* end, Out*& o)
 {
@@ -118,32 +179,8 @@ template <typename Out>
         *o++ = Out(*p++);
 }
 
-[[gnu::always_inline]] inline void CopyAscii(const char16_t*& p, const char16_t* end, char*& o)
-{
-#if defined(__SSE2__)
-    const __m128i high = _mm_set1_epi16(short(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(a, b));
-        // Two mask bits per unit, set for an ASCII unit.
-        const unsigned ascii = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero)))
-            | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(b, high), zero))) << 16;
-        if (ascii != 0xFFFFFFFFu) {
-            const int n = __builtin_ctz(~ascii) / 2;
-            p += n;
-            o += n;
-            return;
-        }
-        p += 16;
-        o += 16;
-    }
-#endif
-    while (p < end && *p < 0x80)
-        *o++ = char(*p++);
-}
-
+// Decodes the run of ASCII in blocks and every other character on its own;
+// `out` has the room MaxUtf8FromCp932 or MaxUtf16FromCp932 gives.
 template <typename Out>
 CodePageStep DecodeCp932(std::string_view in, Out* out, bool last)
 {
@@ -176,115 +213,172 @@ CodePageStep DecodeCp932(std::string_view in, Out* out, bool last)
     return {std::size_t(p - begin), std::size_t(o - out)};
 }
 
+// The encoders below convert as much of `in` as fits between out and oend
+// and stop, without writing, at a character that does not fit or, with last
+// false, one cut off at the end of `in`.
 bool IsContinuation(std::uint8_t b)
 {
     return (b & 0xC0) == 0x80;
 }
 
-CodePageStep EncodeUtf8(std::string_view in, char* out, bool last)
+// Each UTF-8 or UTF-16 character encodes to at most two bytes.
+constexpr std::ptrdiff_t kMaxEncoded = 2;
+
+CodePageStep EncodeUtf8(std::string_view in, char* out, char* oend, bool last)
 {
     const auto* const begin = reinterpret_cast<const std::uint8_t*>(in.data());
     const auto* const end = begin + in.size();
     const std::uint8_t* p = begin;
     char* o = out;
     while (p < end) {
+        while (end - p >= kBlockInput && oend - o >= kBlockRoom) {
+            const unsigned n = CopyBlock(p, o);
+            p += n;
+            o += n;
+            if (n == 64)
+                continue;
+            // Well-formed two- and three-byte sequences of characters the
+            // code page holds, the usual case; the rest go the long way.
+            const std::uint8_t b = p[0];
+            std::uint32_t c;
+            unsigned len;
+            if (b >= 0xC2 && b < 0xE0 && IsContinuation(p[1])) {
+                c = std::uint32_t(b & 0x1F) << 6 | (p[1] & 0x3F);
+                len = 2;
+            } else if ((b & 0xF0) == 0xE0 && IsContinuation(p[1]) && IsContinuation(p[2])) {
+                c = std::uint32_t(b & 0x0F) << 12 | std::uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+                if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+                    break;
+                len = 3;
+            } else {
+                break;
+            }
+            const std::uint16_t code = kCp932FromUnicode[c];
+            if (code == kNone)
+                break;
+            o = PutCp932Fast(o, code);
+            p += len;
+        }
+        if (p == end)
+            break;
+        char one[kMaxEncoded];
+        char* q = one;
+        std::size_t used = 1;
         const std::uint8_t b = *p;
         if (b < 0x80) {
-            CopyAscii(p, end, o);
-            continue;
-        }
-        // Well-formed two- and three-byte sequences, the usual case, first.
-        if (b >= 0xC2 && b < 0xE0 && end - p >= 2 && IsContinuation(p[1])) {
-            o = PutCp932(o, std::uint32_t(b & 0x1F) << 6 | (p[1] & 0x3F));
-            p += 2;
-            continue;
-        }
-        if ((b & 0xF0) == 0xE0 && end - p >= 3 && IsContinuation(p[1]) && IsContinuation(p[2])) {
-            const std::uint32_t c = std::uint32_t(b & 0x0F) << 12 | std::uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-                o = PutCp932(o, c);
-                p += 3;
-                continue;
+            *q++ = char(b);
+        } else {
+            // The sequence's length by its first byte, and how much of it
+            // is there: it stops at the first byte that cannot continue it.
+            const std::size_t want = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            const std::size_t avail = std::size_t(end - p) < want ? std::size_t(end - p) : want;
+            std::size_t len = 1;
+            while (len < avail && IsContinuation(p[len]))
+                ++len;
+            if (len < want && p + len == end && !last)
+                break;
+            used = len;
+            // Well formed: a lead byte C2 to F7 with all its continuation
+            // bytes, neither an overlong form nor a surrogate.
+            bool done = false;
+            if (len == want && b >= 0xC2 && b <= 0xF7) {
+                std::uint32_t c = b & (0x7F >> want);
+                for (std::size_t i = 1; i < want; ++i)
+                    c = c << 6 | (p[i] & 0x3F);
+                const bool overlong = want > 2 && (c >> (5 * want - 4)) == 0;
+                if (!overlong && (c < 0xD800 || c > 0xDFFF)) {
+                    q = PutCp932(q, c);
+                    done = true;
+                }
             }
+            if (!done)
+                *q++ = '?';
         }
-        // The sequence's length by its first byte, and how much of it is
-        // there: it stops at the first byte that cannot continue it.
-        const std::size_t want = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        const std::size_t avail = std::size_t(end - p) < want ? std::size_t(end - p) : want;
-        std::size_t len = 1;
-        while (len < avail && IsContinuation(p[len]))
-            ++len;
-        if (len < want && p + len == end && !last)
+        if (oend - o < q - one)
             break;
-        // Well formed: a lead byte C2 to F7 with all its continuation
-        // bytes, neither an overlong form nor a surrogate.
-        if (len == want && b >= 0xC2 && b <= 0xF7) {
-            std::uint32_t c = b & (0x7F >> want);
-            for (std::size_t i = 1; i < want; ++i)
-                c = c << 6 | (p[i] & 0x3F);
-            const bool overlong = want > 2 && (c >> (5 * want - 4)) == 0;
-            if (!overlong && (c < 0xD800 || c > 0xDFFF)) {
-                o = PutCp932(o, c);
-                p += want;
-                continue;
-            }
-        }
-        *o++ = '?';
-        p += len;
+        o = std::copy(one, q, o);
+        p += used;
     }
     return {std::size_t(p - begin), std::size_t(o - out)};
 }
 
-CodePageStep EncodeUtf16(std::u16string_view in, char* out, bool last)
+CodePageStep EncodeUtf16(std::u16string_view in, char* out, char* oend, bool last)
 {
     const char16_t* const begin = in.data();
     const char16_t* const end = begin + in.size();
     const char16_t* p = begin;
     char* o = out;
     while (p < end) {
-        const char16_t u = *p;
-        if (u < 0x80) {
-            CopyAscii(p, end, o);
-            continue;
+        while (end - p >= kBlockInput && oend - o >= kBlockRoom) {
+            const unsigned n = CopyBlock(p, o);
+            p += n;
+            o += n;
+            if (n == 16)
+                continue;
+            const char16_t u = p[0];
+            if (u >= 0xD800 && u <= 0xDFFF)
+                break;
+            const std::uint16_t code = kCp932FromUnicode[u];
+            if (code == kNone)
+                break;
+            o = PutCp932Fast(o, code);
+            ++p;
         }
+        if (p == end)
+            break;
+        char one[kMaxEncoded];
+        char* q = one;
+        std::size_t used = 1;
+        const char16_t u = *p;
         if (u < 0xD800 || u > 0xDFFF) {
-            o = PutCp932(o, u);
-            ++p;
+            q = PutCp932(q, u);
         } else if (u >= 0xDC00) {
-            *o++ = '?';
-            ++p;
+            *q++ = '?';
         } else if (p + 1 == end) {
             if (!last)
                 break;
-            *o++ = '?';
-            ++p;
+            *q++ = '?';
         } else if (p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            o = PutCp932(o, 0x10000 + ((std::uint32_t(u) - 0xD800) << 10) + (std::uint32_t(p[1]) - 0xDC00));
-            p += 2;
+            q = PutCp932(q, 0x10000 + ((std::uint32_t(u) - 0xD800) << 10) + (std::uint32_t(p[1]) - 0xDC00));
+            used = 2;
         } else {
-            *o++ = '?';
-            ++p;
+            *q++ = '?';
         }
+        if (oend - o < q - one)
+            break;
+        o = std::copy(one, q, o);
+        p += used;
     }
     return {std::size_t(p - begin), std::size_t(o - out)};
 }
 
-// Converts piece by piece through a small buffer that stays in the cache,
-// so that a large text is written into its string once and never needs a
-// string of the worst-case size.
+// The room reserved for the whole of `in`: an eighth more than its length,
+// more than a text of mostly ASCII with some Japanese needs, so that such a
+// text is written into its string once and never moved. A text that needs
+// more grows the string as appending does. Counting the exact need first
+// would cost a second pass over the input.
+std::size_t RoomFor(std::size_t n)
+{
+    return n + n / 8 + 64;
+}
+
+// Converts piece by piece through a small buffer that stays in the cache
+// and appends each piece, into a string reserved once for the whole input so
+// that it never moves and never holds much more than the text.
 constexpr std::size_t kPiece = 8 * 1024;
 
 template <std::size_t RoomPerUnit, typename In, typename Out, typename Step>
-std::size_t Append(std::basic_string<Out>& out, std::basic_string_view<In> in, bool last, Step step)
+std::size_t Append(std::basic_string<Out>& out, std::basic_string_view<In> in, bool last, std::size_t room,
+                   Step step)
 {
-    if (out.capacity() - out.size() < in.size())
-        out.reserve(out.size() + in.size());
+    if (out.capacity() - out.size() < room)
+        out.reserve(out.size() + room);
     Out buf[RoomPerUnit * kPiece];
     std::size_t read = 0;
     while (read < in.size()) {
         const std::basic_string_view<In> piece = in.substr(read, kPiece);
         const bool tail = read + piece.size() == in.size();
-        const CodePageStep r = step(piece, buf, last && tail);
+        const CodePageStep r = step(piece, buf, buf + RoomPerUnit * piece.size(), last && tail);
         out.append(buf, r.written);
         read += r.read;
         // A character cut off inside a piece is read again with the next
@@ -309,32 +403,34 @@ CodePageStep ConvertUtf16FromCp932(std::string_view in, char16_t* out, bool last
 
 CodePageStep ConvertCp932FromUtf8(std::string_view in, char* out, bool last)
 {
-    return EncodeUtf8(in, out, last);
+    return EncodeUtf8(in, out, out + MaxCp932FromUtf8(in.size()), last);
 }
 
 CodePageStep ConvertCp932FromUtf16(std::u16string_view in, char* out, bool last)
 {
-    return EncodeUtf16(in, out, last);
+    return EncodeUtf16(in, out, out + MaxCp932FromUtf16(in.size()), last);
 }
 
 std::size_t AppendUtf8FromCp932(std::string& out, std::string_view in, bool last)
 {
-    return Append<MaxUtf8FromCp932(1)>(out, in, last, ConvertUtf8FromCp932);
+    return Append<MaxUtf8FromCp932(1)>(out, in, last, RoomFor(in.size()),
+                                       [](std::string_view i, char* o, char*, bool l) { return DecodeCp932(i, o, l); });
 }
 
 std::size_t AppendUtf16FromCp932(std::u16string& out, std::string_view in, bool last)
 {
-    return Append<MaxUtf16FromCp932(1)>(out, in, last, ConvertUtf16FromCp932);
+    return Append<MaxUtf16FromCp932(1)>(out, in, last, RoomFor(in.size()),
+                                        [](std::string_view i, char16_t* o, char16_t*, bool l) { return DecodeCp932(i, o, l); });
 }
 
 std::size_t AppendCp932FromUtf8(std::string& out, std::string_view in, bool last)
 {
-    return Append<MaxCp932FromUtf8(1)>(out, in, last, ConvertCp932FromUtf8);
+    return Append<MaxCp932FromUtf8(1)>(out, in, last, RoomFor(in.size()), EncodeUtf8);
 }
 
 std::size_t AppendCp932FromUtf16(std::string& out, std::u16string_view in, bool last)
 {
-    return Append<MaxCp932FromUtf16(1)>(out, in, last, ConvertCp932FromUtf16);
+    return Append<MaxCp932FromUtf16(1)>(out, in, last, RoomFor(in.size()), EncodeUtf16);
 }
 
 std::string Cp932FromUtf8(std::string_view utf8)

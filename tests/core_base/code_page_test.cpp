@@ -439,3 +439,31 @@ TEST(CodePage, EveryDefinedCodeRoundTrips)
 }
 
 }
+
+// The piece functions into exactly the room their Max... functions give:
+// the fast loops write ahead of what they convert and must stay inside it
+// (the sanitizer build checks the bounds of the vectors).
+TEST(CodePage, PiecesStayWithinTheirRoom)
+{
+    std::mt19937 rng(4);
+    for (int round = 0; round < 2000; ++round) {
+        std::string cp932 = RandomCp932(rng);
+        cp932 += std::string(rng() % 80, 'a') + RandomCp932(rng);
+        std::vector<char> utf8(MaxUtf8FromCp932(cp932.size()));
+        const CodePageStep a = ConvertUtf8FromCp932(cp932, utf8.data(), true);
+        EXPECT_EQ(std::string(utf8.data(), a.written), Utf8FromCp932(cp932)) << Hex(cp932);
+        std::vector<char16_t> utf16(MaxUtf16FromCp932(cp932.size()));
+        const CodePageStep b = ConvertUtf16FromCp932(cp932, utf16.data(), true);
+        EXPECT_EQ(std::u16string(utf16.data(), b.written), Utf16FromCp932(cp932)) << Hex(cp932);
+
+        const std::string text8 = std::string(rng() % 80, 'b') + RandomUtf8(rng) + std::string(rng() % 80, 'c');
+        std::vector<char> fromUtf8(MaxCp932FromUtf8(text8.size()));
+        const CodePageStep c = ConvertCp932FromUtf8(text8, fromUtf8.data(), true);
+        EXPECT_EQ(std::string(fromUtf8.data(), c.written), Cp932FromUtf8(text8)) << Hex(text8);
+
+        const std::u16string text16 = std::u16string(rng() % 40, u'd') + RandomUtf16(rng) + RandomUtf16(rng);
+        std::vector<char> fromUtf16(MaxCp932FromUtf16(text16.size()));
+        const CodePageStep d = ConvertCp932FromUtf16(text16, fromUtf16.data(), true);
+        EXPECT_EQ(std::string(fromUtf16.data(), d.written), Cp932FromUtf16(text16));
+    }
+}
