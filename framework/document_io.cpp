@@ -1,10 +1,10 @@
 #include "framework/document.h"
 
-#include "core_base/byte_stream.h"
 #include "core_base/archive.h"
+#include "core_base/byte_stream.h"
 #include "core_base/file_exception.h"
-#include "framework/prompts.h"
 #include "framework/framework_strings.h"
+#include "framework/prompts.h"
 
 #include <QFile>
 #include <QFileInfo>

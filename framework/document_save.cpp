@@ -1,8 +1,8 @@
 #include "framework/document.h"
 
 #include "framework/file_chooser_options.h"
-#include "framework/prompts.h"
 #include "framework/framework_strings.h"
+#include "framework/prompts.h"
 #include "framework/standard_ids.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
 #include "framework/face_aliases.h"
-#include "framework/screen_dpi.h"
 #include "framework/qt_code_page.h"
+#include "framework/screen_dpi.h"
 
 #include <QFontInfo>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core_base/win_types.h"
 #include "framework/cmd_target.h"
 #include "framework/command_map.h"
 #include "framework/frame_resources.h"
 #include "framework/menu.h"
-#include "core_base/win_types.h"
 
 #include <QMainWindow>
 #include <utility>

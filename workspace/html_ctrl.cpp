@@ -2,8 +2,8 @@
 
 #include "framework/control_id.h"
 #include "framework/local_file_scheme.h"
-#include "framework/url_schemes.h"
 #include "framework/qt_code_page.h"
+#include "framework/url_schemes.h"
 #include "resources/strings.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/cmd_target.h"
 #include "core_base/win_types.h"
+#include "framework/cmd_target.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -1,20 +1,20 @@
 #include "workspace/my_view.h"
 
-#include "core_base/byte_stream.h"
-#include "core_project/project_codec.h"
-#include "core_project/settings_keys.h"
-#include "core_base/settings_store.h"
 #include "core_base/archive.h"
-#include "framework/document.h"
+#include "core_base/byte_stream.h"
+#include "core_base/code_page.h"
 #include "core_base/file_exception.h"
-#include "framework/screen_dpi.h"
-#include "framework/window_styles.h"
+#include "core_base/settings_store.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
+#include "core_project/project_codec.h"
+#include "core_project/settings_keys.h"
+#include "framework/document.h"
+#include "framework/screen_dpi.h"
+#include "framework/window_styles.h"
 #include "resources/dialog_templates.h"
 #include "resources/strings.h"
 #include "workspace/tab_page.h"
-#include "core_base/code_page.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core_base/win_types.h"
+#include "core_gradient/preview_location.h"
 #include "framework/command_map.h"
 #include "framework/edit.h"
 #include "framework/font.h"
 #include "framework/prompts.h"
-#include "core_base/win_types.h"
-#include "core_gradient/preview_location.h"
 #include "workspace/color_box.h"
 #include "workspace/html_ctrl.h"
 #include "workspace/preview_writer.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core_base/win_types.h"
 #include "framework/view.h"
 #include "framework/window_styles.h"
-#include "core_base/win_types.h"
 
 #include <QPointer>
 #include <QWidget>

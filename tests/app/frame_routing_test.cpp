@@ -2,7 +2,6 @@
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
-#include "support/scripted_prompts.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
 #include "resources/accelerators_128.h"
@@ -10,6 +9,7 @@
 #include "resources/menu_128.h"
 #include "resources/strings.h"
 #include "support/menu_driver.h"
+#include "support/scripted_prompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "framework/menu.h"
 #include "framework/doc_string.h"
+#include "framework/menu.h"
 #include "resources/accelerators_128.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"

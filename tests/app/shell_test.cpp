@@ -1,12 +1,12 @@
 #include "app/main_frame.h"
 #include "app/my_app.h"
-#include "workspace/my_doc.h"
 #include "core_project/settings_keys.h"
 #include "framework/doc_template.h"
-#include "support/scripted_prompts.h"
 #include "resources/command_ids.h"
 #include "support/menu_driver.h"
 #include "support/program_test.h"
+#include "support/scripted_prompts.h"
+#include "workspace/my_doc.h"
 #include "workspace/my_view.h"
 
 #include <QAction>

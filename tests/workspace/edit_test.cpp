@@ -1,8 +1,8 @@
+#include "core_base/code_page.h"
 #include "framework/cmd_target.h"
 #include "framework/dialog_template.h"
 #include "framework/edit.h"
 #include "framework/font.h"
-#include "core_base/code_page.h"
 #include "workspace/tab_page.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "view_test_fixture.h"
 
-#include "core_project/project_codec.h"
-#include "core_project/settings_keys.h"
 #include "core_base/code_page.h"
 #include "core_base/file_exception.h"
 #include "core_base/point_font.h"
+#include "core_project/project_codec.h"
+#include "core_project/settings_keys.h"
 
 #include <QDir>
 #include <QSignalSpy>

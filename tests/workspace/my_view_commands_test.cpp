@@ -6,13 +6,13 @@
 #include "framework/document.h"
 #include "framework/font.h"
 #include "framework/font_chooser.h"
-#include "framework/screen_dpi.h"
 #include "framework/frame_wnd.h"
-#include "support/scripted_prompts.h"
+#include "framework/screen_dpi.h"
 #include "resources/command_ids.h"
-#include "workspace/my_view.h"
 #include "support/menu_driver.h"
 #include "support/program_test.h"
+#include "support/scripted_prompts.h"
+#include "workspace/my_view.h"
 
 #include <QAction>
 #include <QApplication>

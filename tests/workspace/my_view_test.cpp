@@ -1,11 +1,11 @@
 #include "view_test_fixture.h"
 
-#include "core_project/settings_keys.h"
 #include "core_base/code_page.h"
-#include "framework/local_file_scheme.h"
 #include "core_base/point_font.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
+#include "core_project/settings_keys.h"
+#include "framework/local_file_scheme.h"
 
 #include <QDir>
 #include <QFrame>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "workspace/my_doc.h"
 #include "core_base/settings_store.h"
+#include "framework/screen_dpi.h"
 #include "support/scripted_prompts.h"
 #include "support/user_input.h"
-#include "framework/screen_dpi.h"
+#include "workspace/my_doc.h"
 #include "workspace/my_view.h"
 #include "workspace/tab_page.h"
 
