@@ -13,6 +13,7 @@
 // copy's buffer.
 
 #include "bench/bench_texts.h"
+#include "bench/heap_reuse.h"
 #include "bench/ratio_reporter.h"
 #include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
@@ -235,23 +236,7 @@ void BM_Convert(benchmark::State& state, Direction d, Subject s, Kind kind, Size
 
 int main(int argc, char** argv)
 {
-    // As in the tags benchmark: keep freed blocks for reuse, so that the
-    // 16 MB texts do not measure the kernel zeroing fresh pages;
-    // --fresh-pages measures the other way.
-    bool freshPages = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fresh-pages") == 0) {
-            freshPages = true;
-            for (int k = i; k + 1 < argc; ++k)
-                argv[k] = argv[k + 1];
-            --argc;
-            break;
-        }
-    }
-    if (!freshPages) {
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    }
+    KeepFreedBlocksUnlessAskedNotTo(argc, argv);
 
     for (const Sized& size : kSizes)
         for (Direction d : kDirections)

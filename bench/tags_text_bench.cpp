@@ -7,6 +7,7 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/bench_texts.h"
+#include "bench/heap_reuse.h"
 #include "bench/ratio_reporter.h"
 #include "core_gradient/tags_text.h"
 
@@ -107,26 +108,7 @@ std::string MeasurePeak(TextKind kind, const Sized& size, bool& withinBudget)
 
 int main(int argc, char** argv)
 {
-    // glibc keeps freed blocks up to 32 MiB for reuse but hands larger ones
-    // back to the system, so every call on the 16 MB texts would write into
-    // fresh pages that the kernel zeroes first, and the figure would measure
-    // that zeroing. Keeping every block (no mmap of its own for a large one,
-    // no trimming of the heap) makes the 16 MB texts run as the
-    // 1 MB texts do; --fresh-pages measures the other way.
-    bool freshPages = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fresh-pages") == 0) {
-            freshPages = true;
-            for (int k = i; k + 1 < argc; ++k)
-                argv[k] = argv[k + 1];
-            --argc;
-            break;
-        }
-    }
-    if (!freshPages) {
-        mallopt(M_MMAP_MAX, 0);
-        mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    }
+    KeepFreedBlocksUnlessAskedNotTo(argc, argv);
 
     for (const Sized& size : kSizes)
         for (TextKind kind : kKinds)
