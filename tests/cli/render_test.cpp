@@ -199,7 +199,15 @@ TEST_F(Render, WritesEachKindOfOutputTarget)
 // Running out of memory ends the program with one line, never an abort.
 TEST_F(Render, InputTooLargeForMemoryFailsWithOneLine)
 {
+    // GCC and clang tell of the address sanitizer each in its own way.
 #if defined(__SANITIZE_ADDRESS__)
+#define TINTWR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TINTWR_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(TINTWR_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
     WriteFile(m_dir / "keep.html", "old");
