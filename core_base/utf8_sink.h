@@ -18,9 +18,9 @@ public:
     void Finish();
 
 private:
-    void Convert(const char* data, std::size_t size);
-
     ByteSink& m_next;
-    int m_heldLead = -1;
+    // The end of the last piece that the converter left for the next one:
+    // a lead byte at most.
+    std::string m_held;
     std::string m_converted;
 };
