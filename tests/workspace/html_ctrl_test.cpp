@@ -472,18 +472,81 @@ TEST(LocalFileScheme, ServesPagesAsShiftJisAndResourcesByTheirType)
 
 namespace {
 
+// The body as the page writer makes it: one font tag per character, a line
+// break after every line.
+std::string TagsBody(const std::vector<std::string>& lines)
+{
+    std::string body;
+    for (const std::string& line : lines) {
+        const QString chars = QString::fromUtf8(line);
+        for (const QChar c : chars)
+            body += "<font color=\"#c00040\">" + QString(c).toStdString() + "</font>";
+        body += "<br>\r\n";
+    }
+    return "<html><body bgcolor=\"#ffffff\">\r\n\r\n" + body + "\r\n</body></html>";
+}
+
+QString SelectedText(QWebEnginePage* page)
+{
+    return RunScript(page,
+        "var s = getSelection(); s.selectAllChildren(document.body);"
+        "var t = s.toString(); s.removeAllRanges(); t");
+}
+
 TEST_F(HtmlCtrlTest, APageIsShownWithNoStyleOfTheControlLeftOnceItHasBeenRead)
 {
     CHtmlCtrl ctrl;
     ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
     QSignalSpy loaded(ctrl.GetBrowser()->page(), &QWebEnginePage::loadFinished);
-    const std::string path = WritePage("shown.tmp", "<body><font color=\"#ff0000\">色</font><br>\r\n</body>");
+    const std::string path = WritePage("shown.tmp", "<body><p>色</p><div>二行目</div></body>");
     ctrl.Navigate(path.c_str());
     ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
     QWebEnginePage* page = ctrl.GetBrowser()->page();
     EXPECT_EQ(RunScript(page, "getComputedStyle(document.documentElement).display"), "block");
     EXPECT_EQ(RunScript(page, "String(document.adoptedStyleSheets.length + document.styleSheets.length)"), "0");
+    EXPECT_EQ(RunScript(page, "document.body.innerHTML"), "<p>色</p><div>二行目</div>");
     EXPECT_NE(RunScript(page, "String(document.body.offsetHeight)"), "0");
+}
+
+// A long page of font tags is laid out only near the view, in blocks of
+// lines; it reads, copies and scrolls as it would laid out whole.
+TEST_F(HtmlCtrlTest, ALongPageOfTagsReadsAndScrollsAsItWouldLaidOutWhole)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 201; ++i)
+        lines.push_back(i % 7 == 3 ? "" : "行" + std::to_string(i) + " ｶﾅ text");
+    // Wider than the page and without a break: it must not be clipped.
+    lines[150] = std::string(300, '=');
+    // The selection ends with the last line's text, as it does on any page.
+    std::string expected;
+    for (const std::string& line : lines)
+        expected += (expected.empty() ? "" : "\n") + line;
+
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    QSignalSpy loaded(ctrl.GetBrowser()->page(), &QWebEnginePage::loadFinished);
+    ctrl.Navigate(WritePage("long.tmp", TagsBody(lines)).c_str());
+    ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
+    QWebEnginePage* page = ctrl.GetBrowser()->page();
+    EXPECT_EQ(RunScript(page, "getComputedStyle(document.documentElement).display"), "block");
+    EXPECT_GT(RunScript(page, "String(document.body.children.length)").toInt(), 1);
+    EXPECT_EQ(RunScript(page, "String(document.querySelectorAll('body > font, body > br').length)"), "0");
+    EXPECT_EQ(SelectedText(page).toStdString(), expected);
+
+    // Scrolled to the long line, the page is wider than its view.
+    RunScript(page, "document.querySelectorAll('br')[149].scrollIntoView(); ''");
+    EXPECT_TRUE(WaitFor([&] {
+        return RunScript(page, "String(document.scrollingElement.scrollWidth > document.scrollingElement.clientWidth)")
+            == "true";
+    }));
+    // And its end can be reached.
+    RunScript(page, "window.scrollTo(0, document.scrollingElement.scrollHeight); ''");
+    EXPECT_TRUE(WaitFor([&] {
+        return RunScript(page,
+                   "var r = document.querySelectorAll('br')[198].getBoundingClientRect();"
+                   "String(r.bottom > 0 && r.top < innerHeight)")
+            == "true";
+    }));
 }
 
 } // namespace
