@@ -55,7 +55,8 @@ public:
     // written) is not made for tags beyond pageTags: the preview and source
     // tabs then say that the text is too large. A page beyond browserPage is
     // written and shown on the source tab, but the browser, whose memory
-    // grows to some 80 times the page, is given the message instead. Tags
+    // grows to some 16 times the page as it shows it and to some 80 times
+    // once it is all selected, is given the message instead. Tags
     // beyond clipboardTags are not copied: a message says so.
     struct SizeLimits
     {
