@@ -390,7 +390,7 @@ std::size_t Append(std::basic_string<Out>& out, std::basic_string_view<In> in, b
 #endif
         const std::basic_string_view<In> piece = in.substr(read, size);
         const bool tail = read + piece.size() == in.size();
-        CodePageStep r;
+        CodePageStep r{0, 0};
         if (direct) {
 #if __cpp_lib_string_resize_and_overwrite >= 202110L
             const std::size_t at = out.size();
