@@ -23,6 +23,19 @@ std::vector<std::string> LinesOf(const QString& text)
     }
 }
 
+// Indexes the page's lines as they are written.
+class LineIndexSink final : public ByteSink
+{
+public:
+    explicit LineIndexSink(CTextLineIndex& index) : m_index(index) {}
+
+    using ByteSink::Write;
+    void Write(const char* data, std::size_t size) override { m_index.Add(data, size); }
+
+private:
+    CTextLineIndex& m_index;
+};
+
 // A page that there is no memory for fails with ENOMEM; the page written
 // before stays.
 CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
@@ -35,14 +48,17 @@ CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
         if (TagsTextSize(job.lines) > job.maxTagsBytes) {
             // No page, and no earlier one left to be shown in its place.
             ::unlink(job.path.c_str());
-            return {{}, true};
+            return {{}, true, nullptr};
         }
-        const std::string tags = BuildTagsText(job.lines, job.corners);
-        // The lines are not needed once their tags are made.
-        std::vector<std::string>().swap(job.lines);
-        return {WritePreviewFile(job.path, job.background, job.font, tags, job.logPixelsY), false};
+        auto index = std::make_shared<CTextLineIndex>();
+        LineIndexSink indexer(*index);
+        const PreviewWriteResult result = WritePreviewFile(job.path, job.background, job.font, job.lines,
+                                                           job.corners, job.logPixelsY, &indexer);
+        if (result.status != PreviewWriteResult::Status::Written)
+            index.reset();
+        return {result, false, std::move(index)};
     } catch (const std::bad_alloc&) {
-        return {{PreviewWriteResult::Status::Failed, ENOMEM}, false};
+        return {{PreviewWriteResult::Status::Failed, ENOMEM}, false, nullptr};
     }
 }
 
