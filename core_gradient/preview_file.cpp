@@ -4,7 +4,6 @@
 #include "core_base/byte_stream.h"
 #include "core_gradient/tags_writer.h"
 
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -41,25 +40,6 @@ private:
 };
 
 } // namespace
-
-PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
-                                    std::string_view tags, int logPixelsY)
-{
-    const std::unique_ptr<FileWriteStream> file = OpenPage(path);
-    if (!file)
-        return {PreviewWriteResult::Status::NotOpened, 0};
-    // In its three parts: the tags text, nearly all of the page, is not copied.
-    const std::string head = PreviewPageHead(background, font, logPixelsY);
-    try {
-        file->Write(head.data(), head.size());
-        file->Write(tags.data(), tags.size());
-        file->Write(kPreviewPageTail, std::size(kPreviewPageTail) - 1);
-        file->Commit();
-    } catch (const StreamError& e) {
-        return {PreviewWriteResult::Status::Failed, e.ErrorNumber()};
-    }
-    return {};
-}
 
 PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
                                     const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
