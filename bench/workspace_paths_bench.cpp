@@ -249,14 +249,15 @@ void BM_LeaveEditTab(benchmark::State& state, Sized size)
 
 // A click on the source tab while the edit tab is shown, until the source's
 // first screen is painted: the page written, the source loaded and drawn.
-// "blocked" is the part spent before control came back to the event loop.
+// "blocked" is the part spent before control came back to the event loop;
+// own_peak_rss_MiB the peak without the comparison's buffers.
 void BM_SourceTabFromEdit(benchmark::State& state, Sized size)
 {
     Workspace& w = TheWorkspace();
     w.view->GetTextEdit().SetWindowText(w.Text(size));
     const std::string& path = w.view->GetPreviewPath();
     std::string copy, page;
-    double seconds = 0, copySeconds = 0, blocked = 0, bytes = 0;
+    double seconds = 0, copySeconds = 0, blocked = 0, bytes = 0, ownPeak = 0;
     for (auto _ : state) {
         w.view->SetActivePage(CMyView::kEditTab);
         ::unlink(path.c_str());
@@ -269,6 +270,9 @@ void BM_SourceTabFromEdit(benchmark::State& state, Sized size)
         QWidget* shown = source.IsShowingFile() ? static_cast<QWidget*>(source.GetFileView()) : source.GetWidget();
         shown->repaint();
         const double s = Seconds(Clock::now() - t0);
+        // Before the comparison's own buffers of the page's size exist.
+        if (page.empty())
+            ownPeak = PeakRssMiB();
         bytes = double(FileSize(path));
         if (source.GetWindowTextLength() != int(bytes))
             state.SkipWithError("the source is not the whole page");
@@ -280,6 +284,7 @@ void BM_SourceTabFromEdit(benchmark::State& state, Sized size)
     }
     Report(state, bytes, seconds, copySeconds);
     state.counters["blocked_s"] = blocked / double(state.iterations());
+    state.counters["own_peak_rss_MiB"] = ownPeak;
 }
 
 void BM_SourceLoad(benchmark::State& state, Sized size)
