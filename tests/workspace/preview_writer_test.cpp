@@ -124,16 +124,27 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
     fromLines.lines = lines;
     const std::string expected = PageOf(fromLines);
 
+    // A text large enough to be converted in parts, on several threads.
+    QString manyBlocks;
+    while (manyBlocks.size() < (1 << 20))
+        manyBlocks += edit.document()->toRawText();
+    auto fromBlocks = Job(0, 'x');
+    fromBlocks.lines.clear();
+    for (const QString& block : manyBlocks.split(QChar::ParagraphSeparator))
+        fromBlocks.lines.push_back(Cp932FromQString(block));
+
     const struct
     {
         const char* name;
         QString text;
         std::size_t maxTags;
         bool written;
+        std::string page;   // when checked
     } cases[] = {
-        {"small", edit.document()->toRawText(), SIZE_MAX, true},
-        {"large", edit.document()->toRawText() + QString(CPreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true},
-        {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false},
+        {"small", edit.document()->toRawText(), SIZE_MAX, true, expected},
+        {"in parts", manyBlocks, SIZE_MAX, true, PageOf(fromBlocks)},
+        {"large", edit.document()->toRawText() + QString(CPreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true, {}},
+        {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,8 +162,8 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         if (!c.written) {
             EXPECT_EQ(outcome ? outcome->lines : finished.at(0).at(0).value<CPreviewWriter::Outcome>().lines, nullptr);
         }
-        if (c.name == std::string("small")) {
-            EXPECT_EQ(ReadBytes(path), expected);
+        if (!c.page.empty()) {
+            EXPECT_EQ(ReadBytes(path), c.page);
         }
     }
 }
