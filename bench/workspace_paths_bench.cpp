@@ -101,10 +101,14 @@ struct Workspace
     std::map<std::string, std::string> texts;
 };
 
+// Gone before the application is: its widgets cannot outlive it.
+std::unique_ptr<Workspace> g_workspace;
+
 Workspace& TheWorkspace()
 {
-    static Workspace workspace;
-    return workspace;
+    if (!g_workspace)
+        g_workspace = std::make_unique<Workspace>();
+    return *g_workspace;
 }
 
 std::uint64_t FileSize(const std::string& path)
@@ -350,5 +354,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool complete = reporter.PrintSummary();
     benchmark::Shutdown();
+    g_workspace.reset();
     return complete ? 0 : 1;
 }
