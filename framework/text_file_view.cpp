@@ -102,9 +102,17 @@ bool CTextFileView::Open(const std::string& path, std::shared_ptr<const CTextLin
     ::close(fd);
     const char* data = map ? static_cast<const char*>(map) : "";
     if (!lines || lines->BytesFed() != size) {
-        auto own = std::make_shared<CTextLineIndex>();
-        own->Add(data, size);
-        lines = std::move(own);
+        // Made before anything is replaced: without the memory for it, the
+        // view goes on showing what it showed.
+        try {
+            auto own = std::make_shared<CTextLineIndex>();
+            own->Add(data, size);
+            lines = std::move(own);
+        } catch (...) {
+            if (map)
+                ::munmap(map, size);
+            throw;
+        }
     }
 
     Unmap();

@@ -29,9 +29,10 @@ public:
     ~CTextFileView() override;
 
     // Shows the regular file at path. False, showing what it showed, when
-    // it cannot be opened or mapped. The lines are indexed here, unless
-    // `lines` is given: the index of the file's bytes made as they were
-    // written, taken as it is when it covers exactly the file's size.
+    // it cannot be opened or mapped; std::bad_alloc, likewise, when there
+    // is no memory to index its lines. They are indexed here unless `lines`
+    // is given: the index of the file's bytes made as they were written,
+    // taken as it is when it covers exactly the file's size.
     bool Open(const std::string& path, std::shared_ptr<const CTextLineIndex> lines = nullptr);
     // Shows nothing.
     void Close();
