@@ -2,9 +2,9 @@
 
 #include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
-#include "framework/qt_code_page.h"
 
 #include <QMetaObject>
+#include <QStringView>
 #include <algorithm>
 #include <cerrno>
 #include <future>
@@ -16,9 +16,9 @@ namespace {
 
 // The blocks of text[from, to), where `to` ends the text or follows a
 // separator, appended to lines.
-void AppendLinesOf(const QString& text, qsizetype from, qsizetype to, std::vector<std::string>& lines)
+void AppendLinesOf(QStringView text, qsizetype from, qsizetype to, std::vector<std::string>& lines)
 {
-    const std::u16string_view units = Utf16View(text);
+    const std::u16string_view units(text.utf16(), std::size_t(text.size()));
     qsizetype start = from;
     while (true) {
         const qsizetype end = text.indexOf(QChar::ParagraphSeparator, start);
@@ -50,12 +50,15 @@ std::vector<std::string> LinesOf(const QString& text)
         bounds.push_back(separator + 1);
     }
     bounds.push_back(n);
+    // The threads only read, through a view (a QString's own accessors may
+    // touch its data).
+    const QStringView all(text);
     std::vector<std::vector<std::string>> lines(bounds.size() - 1);
     std::vector<std::future<void>> rest;
     for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
         rest.push_back(std::async(std::launch::async,
-            [&, k] { AppendLinesOf(text, bounds[k], bounds[k + 1], lines[k]); }));
-    AppendLinesOf(text, bounds[0], bounds[1], lines[0]);
+            [&, k] { AppendLinesOf(all, bounds[k], bounds[k + 1], lines[k]); }));
+    AppendLinesOf(all, bounds[0], bounds[1], lines[0]);
     for (auto& part : rest)
         part.get();
     std::size_t total = 0;
