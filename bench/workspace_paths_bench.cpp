@@ -1,7 +1,8 @@
 // The program's own paths on texts of 1 MB and 16 MB, offscreen: setting a
 // text into the edit and reading it back, generating the tags from the edit,
 // leaving the edit tab (the time input is blocked, and the time until the
-// page is on disk), loading the source tab from the page, and handing the
+// page is on disk), clicking the source tab on the edit tab (until the
+// source is drawn), loading the source tab from the page, and handing the
 // tags to the clipboard. Each iteration also copies the same bytes with
 // memcpy, so both rates meet the same load on the machine; the summary gives
 // their ratio. peak_rss_MiB is the process's peak resident memory during the
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -99,10 +101,14 @@ struct Workspace
     std::map<std::string, std::string> texts;
 };
 
+// Gone before the application is: its widgets cannot outlive it.
+std::unique_ptr<Workspace> g_workspace;
+
 Workspace& TheWorkspace()
 {
-    static Workspace workspace;
-    return workspace;
+    if (!g_workspace)
+        g_workspace = std::make_unique<Workspace>();
+    return *g_workspace;
 }
 
 std::uint64_t FileSize(const std::string& path)
@@ -245,6 +251,46 @@ void BM_LeaveEditTab(benchmark::State& state, Sized size)
     state.counters["blocked_s"] = blocked / double(state.iterations());
 }
 
+// A click on the source tab while the edit tab is shown, until the source's
+// first screen is painted: the page written, the source loaded and drawn.
+// "blocked" is the part spent before control came back to the event loop;
+// own_peak_rss_MiB the peak without the comparison's buffers.
+void BM_SourceTabFromEdit(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    w.view->GetTextEdit().SetWindowText(w.Text(size));
+    const std::string& path = w.view->GetPreviewPath();
+    std::string copy, page;
+    double seconds = 0, copySeconds = 0, blocked = 0, bytes = 0, ownPeak = 0;
+    for (auto _ : state) {
+        w.view->SetActivePage(CMyView::kEditTab);
+        ::unlink(path.c_str());
+        const auto t0 = Clock::now();
+        w.view->GetTabCtrl()->setCurrentIndex(CMyView::kSourceTab);
+        blocked += Seconds(Clock::now() - t0);
+        while (w.view->IsWritingPreview())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        CSourceEdit& source = w.view->GetSourceEdit();
+        QWidget* shown = source.IsShowingFile() ? static_cast<QWidget*>(source.GetFileView()) : source.GetWidget();
+        shown->repaint();
+        const double s = Seconds(Clock::now() - t0);
+        // Before the comparison's own buffers of the page's size exist.
+        if (page.empty())
+            ownPeak = PeakRssMiB();
+        bytes = double(FileSize(path));
+        if (source.GetWindowTextLength() != int(bytes))
+            state.SkipWithError("the source is not the whole page");
+        copy.resize(std::size_t(bytes), 'x');
+        page.resize(std::size_t(bytes), 'p');
+        seconds += s;
+        copySeconds += TimeMemcpy(copy, page);
+        state.SetIterationTime(s);
+    }
+    Report(state, bytes, seconds, copySeconds);
+    state.counters["blocked_s"] = blocked / double(state.iterations());
+    state.counters["own_peak_rss_MiB"] = ownPeak;
+}
+
 void BM_SourceLoad(benchmark::State& state, Sized size)
 {
     Workspace& w = TheWorkspace();
@@ -289,7 +335,8 @@ int main(int argc, char** argv)
         void (*fn)(benchmark::State&, Sized);
     };
     const Path paths[] = {{"EditSetGet", BM_EditSetGet}, {"GenerateTags", BM_GenerateTags},
-        {"ClipboardTags", BM_ClipboardTags}, {"LeaveEditTab", BM_LeaveEditTab}, {"SourceLoad", BM_SourceLoad}};
+        {"ClipboardTags", BM_ClipboardTags}, {"LeaveEditTab", BM_LeaveEditTab}, {"SourceTabFromEdit", BM_SourceTabFromEdit},
+        {"SourceLoad", BM_SourceLoad}};
     for (const Path& p : paths)
         for (const Sized& size : kSizes)
             benchmark::RegisterBenchmark((std::string(p.name) + "/" + size.name).c_str(),
@@ -307,5 +354,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool complete = reporter.PrintSummary();
     benchmark::Shutdown();
+    g_workspace.reset();
     return complete ? 0 : 1;
 }

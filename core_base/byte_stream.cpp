@@ -212,8 +212,9 @@ bool IsUnsupported(int err)
 
 } // namespace
 
-FileWriteStream::FileWriteStream(const std::string& path, NonRegularTarget nonRegular)
+FileWriteStream::FileWriteStream(const std::string& path, NonRegularTarget nonRegular, CommitSync sync)
     : m_path(path)
+    , m_sync(sync)
 {
     struct stat st;
     bool exists = false;
@@ -340,7 +341,7 @@ void FileWriteStream::Commit()
         throw StreamError(EBADF, m_path);
     int err = 0;
     // Pipes and many devices cannot be synced (EINVAL); that is no failure.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (m_sync == CommitSync::ToDisk && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         err = errno;
     // The unnamed file gets a name only now that it is complete; the name is
     // then moved over the target in one step.

@@ -102,6 +102,15 @@ enum class NonRegularTarget
     WriteInPlace,   // opens it and writes to it directly
 };
 
+// Whether Commit() flushes the new file to the disk before it takes the
+// target's place. A file that only lives while the program runs (and that
+// readers on this system see complete once it is in place) can skip it.
+enum class CommitSync
+{
+    ToDisk,
+    None,
+};
+
 // Writes a file atomically: the bytes go to a new file in the same folder,
 // unnamed where the file system allows it, which Commit() puts in place of
 // the target. Destroyed without a successful Commit(), the stream drops the
@@ -117,7 +126,8 @@ class FileWriteStream : public ByteStream
 {
 public:
     explicit FileWriteStream(const std::string& path,
-                             NonRegularTarget nonRegular = NonRegularTarget::Refuse);
+                             NonRegularTarget nonRegular = NonRegularTarget::Refuse,
+                             CommitSync sync = CommitSync::ToDisk);
     ~FileWriteStream() override;
     FileWriteStream(const FileWriteStream&) = delete;
     FileWriteStream& operator=(const FileWriteStream&) = delete;
@@ -127,8 +137,9 @@ public:
     std::size_t Read(void* data, std::size_t n) override;
     std::optional<std::uint64_t> Remaining() const override { return 0; }
 
-    // Flushes the bytes to the disk and puts the new file in place of the
-    // target (for a target written in place: flushes and closes it).
+    // Flushes the bytes to the disk (unless told not to) and puts the new
+    // file in place of the target (for a target written in place: flushes
+    // and closes it).
     void Commit();
     const std::string& Path() const { return m_path; }
 
@@ -145,4 +156,5 @@ private:
     bool m_unnamed = false;  // the new file has no name yet
     bool m_inPlace = false;
     bool m_committed = false;
+    CommitSync m_sync = CommitSync::ToDisk;
 };

@@ -1,25 +1,62 @@
 #include "core_gradient/preview_page.h"
 
+#include "core_base/background_sink.h"
 #include "core_base/byte_stream.h"
+#include "core_gradient/tags_writer.h"
 
-#include <iterator>
 #include <memory>
 
-PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
-                                    std::string_view tags, int logPixelsY)
+namespace {
+
+// The page file lives only while the program runs and is read on this
+// system alone, which sees it complete once it is in place: it is not
+// flushed to the disk.
+std::unique_ptr<FileWriteStream> OpenPage(const std::string& path)
 {
-    std::unique_ptr<FileWriteStream> file;
     try {
-        file = std::make_unique<FileWriteStream>(path);
+        return std::make_unique<FileWriteStream>(path, NonRegularTarget::Refuse, CommitSync::None);
     } catch (const StreamError&) {
-        return {PreviewWriteResult::Status::NotOpened, 0};
+        return nullptr;
     }
-    // In its three parts: the tags text, nearly all of the page, is not copied.
-    const std::string head = PreviewPageHead(background, font, logPixelsY);
+}
+
+// Writes to the file, and hands each piece on to `seen` after it.
+class PageFileSink final : public ByteSink
+{
+public:
+    PageFileSink(FileWriteStream& file, ByteSink* seen) : m_file(file), m_seen(seen) {}
+
+    using ByteSink::Write;
+    void Write(const char* data, std::size_t size) override
+    {
+        m_file.Write(data, size);
+        if (m_seen)
+            m_seen->Write(data, size);
+    }
+
+private:
+    FileWriteStream& m_file;
+    ByteSink* m_seen;
+};
+
+} // namespace
+
+PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
+                                    const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
+                                    int logPixelsY, ByteSink* seen)
+{
+    const std::unique_ptr<FileWriteStream> file = OpenPage(path);
+    if (!file)
+        return {PreviewWriteResult::Status::NotOpened, 0};
     try {
-        file->Write(head.data(), head.size());
-        file->Write(tags.data(), tags.size());
-        file->Write(kPreviewPageTail, std::size(kPreviewPageTail) - 1);
+        // The tags are made here while a thread of the sink's own writes
+        // them, so they are never held whole.
+        PageFileSink sink(*file, seen);
+        BackgroundSink writer(sink);
+        writer.Write(PreviewPageHead(background, font, logPixelsY));
+        WriteTagsText(lines, corners, TagsStyle{}, writer);
+        writer.Write(kPreviewPageTail);
+        writer.Finish();
         file->Commit();
     } catch (const StreamError& e) {
         return {PreviewWriteResult::Status::Failed, e.ErrorNumber()};

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core_base/byte_sink.h"
 #include "core_base/win_types.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The font's height in whole points on a screen of logPixelsY pixels per
 // inch: the height in tenths of a point, truncated, then rounded half up.
@@ -43,8 +46,14 @@ struct PreviewWriteResult
     int error = 0;   // errno of the failure
 };
 
-// Writes the preview page to path in one piece. The page goes to a new file
-// in the same folder that then replaces the old one, so a reader never sees
-// half a page; on any failure the old page stays as it was.
+// Writes the preview page of the lines' tags (those of BuildTagsText) to
+// path, the tags made while they are written, so that they are never held
+// whole. The page goes to a new file in the same folder that then replaces
+// the old one, so a reader never sees half a page; on any failure the old
+// page stays as it was. The file is for this system's readers while the
+// program runs: it is not flushed to the disk first. Each piece of the page
+// also goes to `seen`, when given, in order and before the page is put in
+// place, from a thread of the writer's own.
 PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
-                                    std::string_view tags, int logPixelsY);
+                                    const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
+                                    int logPixelsY, ByteSink* seen = nullptr);

@@ -55,8 +55,8 @@ struct CTextFileView::Shown
 
 CTextFileView::CTextFileView(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_lines(std::make_shared<CTextLineIndex>())
 {
-    m_lineStart.push_back(0);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -79,7 +79,7 @@ void CTextFileView::Unmap()
     m_length = 0;
 }
 
-bool CTextFileView::Open(const std::string& path)
+bool CTextFileView::Open(const std::string& path, std::shared_ptr<const CTextLineIndex> lines)
 {
     // Non-blocking, so that a named pipe can never hold the opening up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -100,14 +100,27 @@ bool CTextFileView::Open(const std::string& path)
         }
     }
     ::close(fd);
+    const char* data = map ? static_cast<const char*>(map) : "";
+    if (!lines || lines->BytesFed() != size) {
+        // Made before anything is replaced: without the memory for it, the
+        // view goes on showing what it showed.
+        try {
+            auto own = std::make_shared<CTextLineIndex>();
+            own->Add(data, size);
+            lines = std::move(own);
+        } catch (...) {
+            if (map)
+                ::munmap(map, size);
+            throw;
+        }
+    }
 
     Unmap();
     m_map = map;
     m_mapLength = size;
-    m_data = map ? static_cast<const char*>(map) : "";
-    const void* zero = size ? std::memchr(m_data, 0, size) : nullptr;
-    m_length = zero ? std::size_t(static_cast<const char*>(zero) - m_data) : size;
-    IndexLines();
+    m_data = data;
+    m_length = lines->Length();
+    m_lines = std::move(lines);
     ReleasePages();
     m_anchor = m_caret = 0;
     verticalScrollBar()->setValue(0);
@@ -120,7 +133,7 @@ bool CTextFileView::Open(const std::string& path)
 void CTextFileView::Close()
 {
     Unmap();
-    IndexLines();
+    m_lines = std::make_shared<CTextLineIndex>();
     m_anchor = m_caret = 0;
     UpdateScrollBars();
     viewport()->update();
@@ -132,34 +145,18 @@ void CTextFileView::ReleasePages() const
         ::madvise(m_map, m_mapLength, MADV_DONTNEED);
 }
 
-void CTextFileView::IndexLines()
-{
-    m_lineStart.assign(1, 0);
-    m_longestLine = 0;
-    const char* p = m_data;
-    const char* end = m_data + m_length;
-    while (p && p < end) {
-        const void* lf = std::memchr(p, '\n', std::size_t(end - p));
-        if (!lf)
-            break;
-        p = static_cast<const char*>(lf) + 1;
-        m_lineStart.push_back(std::size_t(p - m_data));
-    }
-    for (std::size_t line = 0; line < m_lineStart.size(); ++line)
-        m_longestLine = std::max(m_longestLine, LineEnd(line) - LineStart(line));
-}
-
 std::size_t CTextFileView::LineOf(std::size_t pos) const
 {
-    return std::size_t(std::upper_bound(m_lineStart.begin(), m_lineStart.end(), pos) - m_lineStart.begin()) - 1;
+    const std::vector<std::size_t>& starts = m_lines->LineStarts();
+    return std::size_t(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
 }
 
 std::size_t CTextFileView::LineEnd(std::size_t line) const
 {
-    if (line + 1 >= m_lineStart.size())
+    if (line + 1 >= LineCount())
         return m_length;
-    std::size_t end = m_lineStart[line + 1] - 1;
-    if (end > m_lineStart[line] && m_data[end - 1] == '\r')
+    std::size_t end = LineStart(line + 1) - 1;
+    if (end > LineStart(line) && m_data[end - 1] == '\r')
         --end;
     return end;
 }
@@ -195,7 +192,7 @@ std::size_t CTextFileView::NextChar(std::size_t pos) const
     const std::size_t line = LineOf(pos);
     const std::size_t end = LineEnd(line);
     if (pos >= end)
-        return line + 1 < m_lineStart.size() ? LineStart(line + 1) : m_length;
+        return line + 1 < LineCount() ? LineStart(line + 1) : m_length;
     const bool pair = pos + 1 < end && IsDBCSLeadByte(std::uint8_t(m_data[pos]))
         && IsDBCSTrailByte(std::uint8_t(m_data[pos + 1]));
     return pos + (pair ? 2 : 1);
@@ -299,11 +296,11 @@ int CTextFileView::VisibleLines() const
 void CTextFileView::UpdateScrollBars()
 {
     QScrollBar* v = verticalScrollBar();
-    v->setRange(0, int(std::max<qint64>(0, qint64(m_lineStart.size()) - VisibleLines())));
+    v->setRange(0, int(std::max<qint64>(0, qint64(LineCount()) - VisibleLines())));
     v->setPageStep(VisibleLines());
     v->setSingleStep(1);
     const int cw = CharWidth(fontMetrics());
-    const qint64 width = qint64(m_longestLine + 1) * cw;
+    const qint64 width = qint64(m_lines->LongestLine() + 1) * cw;
     QScrollBar* h = horizontalScrollBar();
     h->setRange(0, int(std::clamp<qint64>(width - viewport()->width(), 0, INT_MAX / 2)));
     h->setPageStep(viewport()->width());
@@ -363,7 +360,7 @@ void CTextFileView::paintEvent(QPaintEvent*)
     painter.setPen(pal.text().color());
     const int height = LineHeight();
     const std::size_t first = std::size_t(verticalScrollBar()->value());
-    const std::size_t last = std::min(m_lineStart.size(), first + std::size_t(VisibleLines()) + 1);
+    const std::size_t last = std::min(LineCount(), first + std::size_t(VisibleLines()) + 1);
     const auto [selStart, selEnd] = Selection();
     Shown shown;
     for (std::size_t line = first; line < last; ++line) {
@@ -392,7 +389,7 @@ void CTextFileView::paintEvent(QPaintEvent*)
 std::size_t CTextFileView::PositionAt(const QPoint& point) const
 {
     const qint64 row = point.y() < 0 ? -1 : point.y() / LineHeight();
-    const qint64 line = std::clamp<qint64>(verticalScrollBar()->value() + row, 0, qint64(m_lineStart.size()) - 1);
+    const qint64 line = std::clamp<qint64>(verticalScrollBar()->value() + row, 0, qint64(LineCount()) - 1);
     Shown shown;
     MakeShown(std::size_t(line), shown);
     const int unit = shown.layout->lineAt(0).xToCursor(point.x() - shown.x);
@@ -421,7 +418,7 @@ void CTextFileView::keyPressEvent(QKeyEvent* event)
     const std::size_t line = LineOf(m_caret);
     const std::size_t column = m_caret - LineStart(line);
     auto onLine = [&](qint64 target) {
-        const std::size_t l = std::size_t(std::clamp<qint64>(target, 0, qint64(m_lineStart.size()) - 1));
+        const std::size_t l = std::size_t(std::clamp<qint64>(target, 0, qint64(LineCount()) - 1));
         return std::min(LineStart(l) + column, LineEnd(l));
     };
     switch (event->key()) {

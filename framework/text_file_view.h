@@ -1,7 +1,10 @@
 #pragma once
 
+#include "framework/text_line_index.h"
+
 #include <QAbstractScrollArea>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,8 +29,11 @@ public:
     ~CTextFileView() override;
 
     // Shows the regular file at path. False, showing what it showed, when
-    // it cannot be opened or mapped.
-    bool Open(const std::string& path);
+    // it cannot be opened or mapped; std::bad_alloc, likewise, when there
+    // is no memory to index its lines. They are indexed here unless `lines`
+    // is given: the index of the file's bytes made as they were written,
+    // taken as it is when it covers exactly the file's size.
+    bool Open(const std::string& path, std::shared_ptr<const CTextLineIndex> lines = nullptr);
     // Shows nothing.
     void Close();
     // Hands the mapped pages back to the system; they are read from the file
@@ -35,7 +41,7 @@ public:
     void ReleasePages() const;
 
     std::string_view Text() const { return {m_data, m_length}; }
-    std::size_t LineCount() const { return m_lineStart.size(); }
+    std::size_t LineCount() const { return m_lines->LineStarts().size(); }
 
     // Start and end of the selection, start first.
     std::pair<std::size_t, std::size_t> Selection() const;
@@ -66,9 +72,8 @@ private:
     struct Shown;
 
     void Unmap();
-    void IndexLines();
     std::size_t LineOf(std::size_t pos) const;
-    std::size_t LineStart(std::size_t line) const { return m_lineStart[line]; }
+    std::size_t LineStart(std::size_t line) const { return m_lines->LineStarts()[line]; }
     // The end of the line's text, before its line break.
     std::size_t LineEnd(std::size_t line) const;
     std::size_t CharStart(std::size_t pos) const;
@@ -85,8 +90,8 @@ private:
     std::size_t m_length = 0;
     void* m_map = nullptr;
     std::size_t m_mapLength = 0;
-    std::vector<std::size_t> m_lineStart;
-    std::size_t m_longestLine = 0;
+    // Never null; shared with the writer that made it.
+    std::shared_ptr<const CTextLineIndex> m_lines;
     std::size_t m_anchor = 0;
     std::size_t m_caret = 0;
     qreal m_tabStop = 80;

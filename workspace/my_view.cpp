@@ -195,7 +195,7 @@ void CMyView::LoadSourceFromPreviewFile()
     if (m_previewPath.empty())
         return;
     try {
-        m_wndSource.LoadFile(m_previewPath);
+        m_wndSource.LoadFile(m_previewPath, m_pageLines);
     } catch (const std::bad_alloc&) {
         ShowOutOfMemory();
     }
@@ -281,6 +281,7 @@ void CMyView::WritePreview()
 void CMyView::OnPreviewWritten(const CPreviewWriter::Outcome& outcome, bool idle)
 {
     m_pageTooLarge = outcome.tooLarge;
+    m_pageLines = outcome.lines;
     if (idle)
         ShowBusy(false);
     ReportPreviewFailure(outcome.result);

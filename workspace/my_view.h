@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,9 @@ private:
     CPreviewWriter m_writer;
     // The text's page was too large to make when the edit tab was left.
     bool m_pageTooLarge = false;
+    // The lines of the page last written, indexed as it was written, for the
+    // source tab; null when it has to index them itself.
+    std::shared_ptr<const CTextLineIndex> m_pageLines;
     SizeLimits m_limits;
     // The browser shows the message in place of the page.
     bool m_previewShowsMessage = false;

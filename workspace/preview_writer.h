@@ -2,6 +2,7 @@
 
 #include "core_base/win_types.h"
 #include "core_gradient/preview_page.h"
+#include "framework/text_line_index.h"
 
 #include <QObject>
 #include <QString>
@@ -45,6 +46,9 @@ public:
     {
         PreviewWriteResult result;
         bool tooLarge = false;
+        // The written page's lines, indexed as it was written; null when no
+        // page was written.
+        std::shared_ptr<const CTextLineIndex> lines;
     };
 
     // A page of tags up to this size is written at once; a raw text of up

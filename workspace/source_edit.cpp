@@ -60,7 +60,7 @@ void CSourceEdit::ShowFile(bool file)
         (file ? static_cast<QWidget*>(m_view.data()) : edit)->setFocus();
 }
 
-bool CSourceEdit::LoadFile(const std::string& path)
+bool CSourceEdit::LoadFile(const std::string& path, std::shared_ptr<const CTextLineIndex> lines)
 {
     if (!m_edit.GetWidget())
         return false;
@@ -68,7 +68,7 @@ bool CSourceEdit::LoadFile(const std::string& path)
     if (::stat(path.c_str(), &st) != 0)
         return false;
     if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > kEditBytes && m_view) {
-        if (!m_view->Open(path))
+        if (!m_view->Open(path, std::move(lines)))
             return false;
         m_edit.SetWindowText("");
         ShowFile(true);

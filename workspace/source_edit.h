@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,7 +41,9 @@ public:
 
     // Shows the text of the regular file at path up to its first zero byte.
     // False, showing what it showed, when the file cannot be opened or read.
-    bool LoadFile(const std::string& path);
+    // lines, when given, is the index of the file's lines made as it was
+    // written, which spares a large page a pass of its own.
+    bool LoadFile(const std::string& path, std::shared_ptr<const CTextLineIndex> lines = nullptr);
     // Gives the mapped pages of a large page back to the system.
     void ReleaseMemory() const;
 

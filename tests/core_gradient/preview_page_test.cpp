@@ -141,20 +141,32 @@ protected:
     std::size_t Entries() const { return std::size_t(std::distance(fs::directory_iterator(m_dir), {})); }
 
     fs::path m_dir;
-    const std::string m_tags = BuildTagsText({"a\x82\xA0", "<b>"}, {RGB(1, 2, 3), 0, 0, RGB(9, 9, 9)});
+    const std::vector<std::string> m_lines = {"a\x82\xA0", "<b>"};
+    const std::array<COLORREF, 4> m_corners = {RGB(1, 2, 3), 0, 0, RGB(9, 9, 9)};
 };
 
-TEST_F(PreviewFile, WritesExactlyThePage)
+TEST_F(PreviewFile, WritesExactlyThePageAndShowsItsPiecesInOrder)
 {
     const std::string path = (m_dir / "tintwr.tmp").string();
-    {
-        std::ofstream old(path, std::ios::binary);
-        old << std::string(5000, 'x');   // a longer old page is replaced whole
+    // A page of many pieces, too.
+    std::vector<std::string> many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(m_lines[std::size_t(i) % 2] + std::to_string(i));
+    for (const auto& lines : {m_lines, many}) {
+        SCOPED_TRACE(lines.size());
+        {
+            std::ofstream old(path, std::ios::binary);
+            old << std::string(5000, 'x');   // a longer old page is replaced whole
+        }
+        std::string seen;
+        StringSink seenSink(seen);
+        PreviewWriteResult r = WritePreviewFile(path, RGB(0, 0x80, 0xFF), Font(-16), lines, m_corners, 96, &seenSink);
+        EXPECT_EQ(r.status, PreviewWriteResult::Status::Written);
+        const std::string page = BuildPreviewPage(RGB(0, 0x80, 0xFF), Font(-16), BuildTagsText(lines, m_corners), 96);
+        EXPECT_EQ(Read(path), page);
+        EXPECT_EQ(seen, page);
+        EXPECT_EQ(Entries(), 1u);
     }
-    PreviewWriteResult r = WritePreviewFile(path, RGB(0, 0x80, 0xFF), Font(-16), m_tags, 96);
-    EXPECT_EQ(r.status, PreviewWriteResult::Status::Written);
-    EXPECT_EQ(Read(path), BuildPreviewPage(RGB(0, 0x80, 0xFF), Font(-16), m_tags, 96));
-    EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(PreviewFile, UnopenableWritesNothing)
@@ -165,7 +177,7 @@ TEST_F(PreviewFile, UnopenableWritesNothing)
     fs::create_directory(m_dir / "folder");
     for (const fs::path& p : {m_dir / "missing" / "tintwr.tmp", m_dir / "file" / "tintwr.tmp", m_dir / "folder"}) {
         SCOPED_TRACE(p);
-        PreviewWriteResult r = WritePreviewFile(p.string(), 0, Font(-16), m_tags, 96);
+        PreviewWriteResult r = WritePreviewFile(p.string(), 0, Font(-16), m_lines, m_corners, 96);
         EXPECT_EQ(r.status, PreviewWriteResult::Status::NotOpened);
     }
     EXPECT_EQ(Entries(), 2u);
@@ -176,7 +188,7 @@ TEST_F(PreviewFile, UnopenableWritesNothing)
 TEST_F(PreviewFile, WriteErrorKeepsOldPageAndIsReported)
 {
     const std::string path = (m_dir / "tintwr.tmp").string();
-    ASSERT_EQ(WritePreviewFile(path, 0, Font(-16), "old", 96).status, PreviewWriteResult::Status::Written);
+    ASSERT_EQ(WritePreviewFile(path, 0, Font(-16), {"old"}, m_corners, 96).status, PreviewWriteResult::Status::Written);
     const std::string old = Read(path);
 
     // A file-size limit below the page's size makes the write fail (EFBIG).
@@ -186,7 +198,7 @@ TEST_F(PreviewFile, WriteErrorKeepsOldPageAndIsReported)
     rlimit small = saved;
     small.rlim_cur = 64;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    PreviewWriteResult r = WritePreviewFile(path, 0, Font(-16), m_tags, 96);
+    PreviewWriteResult r = WritePreviewFile(path, 0, Font(-16), m_lines, m_corners, 96);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, prevHandler);
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <cstdio>
@@ -413,6 +414,8 @@ TEST_F(ViewTest, ALargePageIsWrittenInTheBackgroundAndReadOnlyOnceComplete)
     EXPECT_TRUE(view.GetSourceEdit().IsShowingFile());
     EXPECT_EQ(view.GetSourceEdit().GetWindowText(), expected);
     EXPECT_EQ(view.GetSourceEdit().GetWindowTextLength(), int(expected.size()));
+    EXPECT_EQ(view.GetSourceEdit().GetFileView()->LineCount(),
+        std::size_t(std::count(expected.begin(), expected.end(), '\n')) + 1);
     EXPECT_TRUE(view.GetSourceEdit().GetFileView()->isVisible());
     EXPECT_FALSE(view.GetSourceEdit().GetWidget()->isVisible());
     EXPECT_EQ(view.GetSourceEdit().GetFileView()->geometry(), view.GetSourceEdit().GetWidget()->geometry());

@@ -29,6 +29,17 @@ std::string ReadBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The lines of the page as the file shows them.
+void ExpectLinesOfPage(const CPreviewWriter::Outcome& outcome, const std::string& page)
+{
+    ASSERT_NE(outcome.lines, nullptr);
+    CTextLineIndex index;
+    index.Add(page.data(), page.size());
+    EXPECT_EQ(outcome.lines->LineStarts(), index.LineStarts());
+    EXPECT_EQ(outcome.lines->BytesFed(), page.size());
+    EXPECT_EQ(outcome.lines->LongestLine(), index.LongestLine());
+}
+
 struct PreviewWriterTest : ::testing::Test
 {
     QTemporaryDir dir;
@@ -60,6 +71,7 @@ TEST_F(PreviewWriterTest, SmallPagesAreWrittenAtOnceAndLargeOnesBeforeAnyReaderR
     EXPECT_EQ(result->result.status, PreviewWriteResult::Status::Written);
     EXPECT_FALSE(result->tooLarge);
     EXPECT_EQ(ReadBytes(path), PageOf(small));
+    ExpectLinesOfPage(*result, PageOf(small));
     bool ranAtOnce = false;
     writer.WhenWritten([&] { ranAtOnce = true; });
     EXPECT_TRUE(ranAtOnce);
@@ -83,6 +95,7 @@ TEST_F(PreviewWriterTest, SmallPagesAreWrittenAtOnceAndLargeOnesBeforeAnyReaderR
     ASSERT_EQ(finished.count(), 2);
     EXPECT_FALSE(finished[0][1].toBool());
     EXPECT_TRUE(finished[1][1].toBool());
+    ExpectLinesOfPage(finished[1][0].value<CPreviewWriter::Outcome>(), PageOf(last));
 }
 
 TEST_F(PreviewWriterTest, FinishWaitsForThePageBeingWrittenAndDropsTheRest)
@@ -111,16 +124,27 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
     fromLines.lines = lines;
     const std::string expected = PageOf(fromLines);
 
+    // A text large enough to be converted in parts, on several threads.
+    QString manyBlocks;
+    while (manyBlocks.size() < (1 << 20))
+        manyBlocks += edit.document()->toRawText();
+    auto fromBlocks = Job(0, 'x');
+    fromBlocks.lines.clear();
+    for (const QString& block : manyBlocks.split(QChar::ParagraphSeparator))
+        fromBlocks.lines.push_back(Cp932FromQString(block));
+
     const struct
     {
         const char* name;
         QString text;
         std::size_t maxTags;
         bool written;
+        std::string page;   // when checked
     } cases[] = {
-        {"small", edit.document()->toRawText(), SIZE_MAX, true},
-        {"large", edit.document()->toRawText() + QString(CPreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true},
-        {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false},
+        {"small", edit.document()->toRawText(), SIZE_MAX, true, expected},
+        {"in parts", manyBlocks, SIZE_MAX, true, PageOf(fromBlocks)},
+        {"large", edit.document()->toRawText() + QString(CPreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true, {}},
+        {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,8 +159,11 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         const bool tooLarge = outcome ? outcome->tooLarge : finished.at(0).at(0).value<CPreviewWriter::Outcome>().tooLarge;
         EXPECT_EQ(tooLarge, !c.written);
         EXPECT_EQ(QFile::exists(QFile::decodeName(path.c_str())), c.written);
-        if (c.name == std::string("small")) {
-            EXPECT_EQ(ReadBytes(path), expected);
+        if (!c.written) {
+            EXPECT_EQ(outcome ? outcome->lines : finished.at(0).at(0).value<CPreviewWriter::Outcome>().lines, nullptr);
+        }
+        if (!c.page.empty()) {
+            EXPECT_EQ(ReadBytes(path), c.page);
         }
     }
 }

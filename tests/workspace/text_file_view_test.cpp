@@ -1,13 +1,17 @@
 #include "core_base/code_page.h"
 #include "framework/text_file_view.h"
+#include "framework/text_line_index.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -68,6 +72,54 @@ TEST_F(TextFileViewTest, OpensRegularFilesUpToTheirFirstZeroByteAndKeepsTheOldTe
         EXPECT_EQ(view.LineCount(), c.lines);
         EXPECT_EQ(view.Selection(), std::make_pair(std::size_t(0), std::size_t(0)));
     }
+}
+
+// A writer feeds the index piece by piece, a CR LF or a zero byte falling
+// anywhere; the index is always the one of the whole text.
+TEST(TextLineIndex, PiecesOfAnySizeGiveTheIndexOfTheWhole)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<std::size_t> starts;
+        std::size_t length, longest;
+    } cases[] = {
+        {"lines", kText, {0, 4, 9, 11}, kText.size(), 4},
+        {"zero byte", std::string("a\r\nb\0c\r\nd", 9), {0, 3}, 4, 1},
+        {"bare LF and lone CR", "a\rb\ncc\r\n\n", {0, 4, 8, 9}, 9, 3},
+        {"a break alone", "\r\n", {0, 2}, 2, 0},
+        {"empty", "", {0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), c.bytes.size() + 1}) {
+            SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(piece));
+            CTextLineIndex index;
+            for (std::size_t at = 0; at < c.bytes.size(); at += piece)
+                index.Add(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
+            EXPECT_EQ(index.LineStarts(), c.starts);
+            EXPECT_EQ(index.Length(), c.length);
+            EXPECT_EQ(index.LongestLine(), c.longest);
+            EXPECT_EQ(index.BytesFed(), c.bytes.size());
+        }
+    }
+}
+
+TEST_F(TextFileViewTest, TakesTheLinesItIsGivenOnlyWhenTheyCoverTheFile)
+{
+    const std::string path = Write("given", kText);
+    // Made elsewhere and taken as it is: here an index that knows no break.
+    auto sameSize = std::make_shared<CTextLineIndex>();
+    sameSize->Add(std::string(kText.size(), 'x').data(), kText.size());
+    ASSERT_TRUE(view.Open(path, sameSize));
+    EXPECT_EQ(view.LineCount(), 1u);
+    EXPECT_EQ(view.Text(), kText);
+
+    auto shorter = std::make_shared<CTextLineIndex>();
+    shorter->Add(kText.data(), kText.size() - 1);
+    ASSERT_TRUE(view.Open(path, shorter));
+    EXPECT_EQ(view.LineCount(), 4u);
+    EXPECT_EQ(view.Text(), kText);
 }
 
 TEST_F(TextFileViewTest, SelectionMovesToCharacterStartsAndCopiesAsUnicodeWithLineFeeds)
