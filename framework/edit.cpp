@@ -23,8 +23,6 @@ int ByteLength(const QString& s)
     return int(Cp932FromQString(s).size());
 }
 
-// The number of UTF-16 units of line whose CP932 form takes at most bytes
-// bytes, never ending inside a character.
 std::string_view UpToZero(std::string_view cp932)
 {
     if (const void* zero = cp932.empty() ? nullptr : std::memchr(cp932.data(), 0, cp932.size()))
@@ -43,6 +41,8 @@ std::size_t PieceEnd(std::string_view cp932, std::size_t from, std::size_t piece
     return lf == std::string_view::npos ? cp932.size() : lf + 1;
 }
 
+// The number of UTF-16 units of line whose CP932 form takes at most bytes
+// bytes, never ending inside a character.
 int UnitsForBytes(const QString& line, int bytes)
 {
     int used = 0;

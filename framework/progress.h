@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <QtGlobal>
 
-
 // Long work on the window's own thread, done in steps. Between steps the
 // event loop runs, so the window goes on painting, while the work holds the
 // window: the user's input to it (keys, shortcuts, mouse, wheel, drops,
@@ -29,8 +28,6 @@ public:
     bool Step(qint64 done);
     void Cancel() { m_cancelled = true; }
     bool IsCancelled() const { return m_cancelled; }
-    // The window asked to close while the work held it.
-    bool CloseRequested() const { return m_closeRequested; }
 
 protected:
     virtual void OnStep(qint64 done, qint64 total) = 0;
