@@ -362,9 +362,12 @@ std::size_t RoomFor(std::size_t n)
     return n + n / 8 + 64;
 }
 
-// Converts piece by piece through a small buffer that stays in the cache
-// and appends each piece, into a string reserved once for the whole input so
-// that it never moves and never holds much more than the text.
+// Converts into a string reserved once for the whole input, so that it never
+// moves and never holds much more than the text. Where the library can lend
+// the string's spare room without filling it first (C++23), each piece is
+// converted straight into that room; otherwise, and once the room left is
+// less than a small piece needs, through a small buffer that stays in the
+// cache and is appended, which costs a second pass over the output.
 constexpr std::size_t kPiece = 8 * 1024;
 
 template <std::size_t RoomPerUnit, typename In, typename Out, typename Step>
@@ -376,10 +379,30 @@ std::size_t Append(std::basic_string<Out>& out, std::basic_string_view<In> in, b
     Out buf[RoomPerUnit * kPiece];
     std::size_t read = 0;
     while (read < in.size()) {
-        const std::basic_string_view<In> piece = in.substr(read, kPiece);
+        std::size_t size = kPiece;
+#if __cpp_lib_string_resize_and_overwrite >= 202110L
+        const std::size_t spare = (out.capacity() - out.size()) / RoomPerUnit;
+        const bool direct = spare >= kPiece || spare >= in.size() - read;
+        if (direct)
+            size = spare;
+#else
+        constexpr bool direct = false;
+#endif
+        const std::basic_string_view<In> piece = in.substr(read, size);
         const bool tail = read + piece.size() == in.size();
-        const CodePageStep r = step(piece, buf, buf + RoomPerUnit * piece.size(), last && tail);
-        out.append(buf, r.written);
+        CodePageStep r{0, 0};
+        if (direct) {
+#if __cpp_lib_string_resize_and_overwrite >= 202110L
+            const std::size_t at = out.size();
+            out.resize_and_overwrite(at + RoomPerUnit * piece.size(), [&](Out* data, std::size_t n) {
+                r = step(piece, data + at, data + n, last && tail);
+                return at + r.written;
+            });
+#endif
+        } else {
+            r = step(piece, buf, buf + RoomPerUnit * piece.size(), last && tail);
+            out.append(buf, r.written);
+        }
         read += r.read;
         // A character cut off inside a piece is read again with the next
         // one; one cut off at the end of the input is left to the caller.

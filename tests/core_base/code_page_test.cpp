@@ -363,17 +363,21 @@ TEST(CodePage, PieceLeavesACutCharacterUnread)
 TEST(CodePage, LongTextsConvertAcrossPieceBoundaries)
 {
     // Long enough for several of the converter's internal pieces, with a
-    // double-byte character across every kind of boundary.
-    std::string cp932;
-    std::u16string utf16;
-    for (int i = 0; i < 40000; ++i) {
-        cp932 += i % 7 == 0 ? "\x95\x5C" : "a";
-        utf16 += i % 7 == 0 ? u'\x8868' : u'a';
+    // double-byte character across every kind of boundary; with half-width
+    // katakana (three bytes in UTF-8) between them, the output outgrows the
+    // room reserved for it.
+    for (const char* filler : {"a", "\xB1"}) {
+        std::string cp932;
+        std::u16string utf16;
+        for (int i = 0; i < 40000; ++i) {
+            cp932 += i % 7 == 0 ? "\x95\x5C" : filler;
+            utf16 += i % 7 == 0 ? u'\x8868' : filler[0] == 'a' ? u'a' : u'\xFF71';
+        }
+        EXPECT_EQ(Utf16FromCp932(cp932), utf16);
+        EXPECT_EQ(Cp932FromUtf16(utf16), cp932);
+        EXPECT_EQ(Cp932FromUtf8(Utf8FromCp932(cp932)), cp932);
+        EXPECT_EQ(Utf8FromCp932(cp932), IconvUtf8FromCp932(cp932, Fit()));
     }
-    EXPECT_EQ(Utf16FromCp932(cp932), utf16);
-    EXPECT_EQ(Cp932FromUtf16(utf16), cp932);
-    EXPECT_EQ(Cp932FromUtf8(Utf8FromCp932(cp932)), cp932);
-    EXPECT_EQ(Utf8FromCp932(cp932), IconvUtf8FromCp932(cp932, Fit()));
 }
 
 TEST(CodePage, AppliesEveryBestFitRow)
