@@ -1,17 +1,20 @@
 // The program's own paths on texts of 1 MB and 16 MB, offscreen: setting a
-// text into the edit and reading it back, generating the tags from the edit,
-// leaving the edit tab (the time input is blocked, and the time until the
-// page is on disk), clicking the source tab on the edit tab (until the
-// source is drawn), loading the source tab from the page, and handing the
-// tags to the clipboard. Each iteration also copies the same bytes with
-// memcpy, so both rates meet the same load on the machine; the summary gives
-// their ratio. peak_rss_MiB is the process's peak resident memory during the
-// benchmark.
+// text into the edit and reading it back, at once or in pieces with the
+// event loop run between them (as a large project loads), generating the
+// tags from the edit, leaving the edit tab (the time input is blocked, and
+// the time until the page is on disk), clicking the source tab on the edit
+// tab (until the source is drawn), loading the source tab from the page, and
+// handing the tags to the clipboard. Each iteration also copies the same
+// bytes with memcpy, so both rates meet the same load on the machine; the
+// summary gives their ratio. peak_rss_MiB is the process's peak resident
+// memory during the benchmark; longest_stall_ms the longest time the event
+// loop did not run while the text was set.
 
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
 #include "core_base/code_page.h"
 #include "core_base/settings_store.h"
+#include "framework/progress.h"
 #include "framework/url_schemes.h"
 #include "workspace/clipboard_text.h"
 #include "workspace/my_view.h"
@@ -164,10 +167,11 @@ void BM_EditSetGet(benchmark::State& state, Sized size)
     const std::string& text = w.Text(size);
     std::string copy(text.size(), 'x');
     CEdit& edit = w.view->GetTextEdit();
-    double seconds = 0, copySeconds = 0;
+    double seconds = 0, copySeconds = 0, stall = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         edit.SetWindowText(text);
+        stall = std::max(stall, Seconds(Clock::now() - t0));
         const std::string back = edit.GetWindowText();
         const double s = Seconds(Clock::now() - t0);
         if (back != text) {
@@ -183,6 +187,56 @@ void BM_EditSetGet(benchmark::State& state, Sized size)
         state.SetIterationTime(s);
     }
     Report(state, double(text.size()), seconds, copySeconds);
+    state.counters["longest_stall_ms"] = stall * 1000;
+}
+
+// Steps with no window held, timing the longest gap between two.
+class StallClock : public CProgress
+{
+public:
+    StallClock() : CProgress(nullptr), m_last(Clock::now()) {}
+    // Up to now: the last piece counts too.
+    double LongestSeconds()
+    {
+        OnStep(0, 0);
+        return m_longest;
+    }
+
+protected:
+    void OnStep(qint64, qint64) override
+    {
+        const auto now = Clock::now();
+        m_longest = std::max(m_longest, Seconds(now - m_last));
+        m_last = now;
+    }
+
+private:
+    Clock::time_point m_last;
+    double m_longest = 0;
+};
+
+void BM_EditSetInPiecesGet(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    const std::string& text = w.Text(size);
+    std::string copy(text.size(), 'x');
+    CEdit& edit = w.view->GetTextEdit();
+    double seconds = 0, copySeconds = 0, stall = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        StallClock progress;
+        edit.SetWindowText(text, progress);
+        stall = std::max(stall, progress.LongestSeconds());
+        const std::string back = edit.GetWindowText();
+        const double s = Seconds(Clock::now() - t0);
+        if (back != text)
+            state.SkipWithError("the text read back differs");
+        seconds += s;
+        copySeconds += TimeMemcpy(copy, text);
+        state.SetIterationTime(s);
+    }
+    Report(state, double(text.size()), seconds, copySeconds);
+    state.counters["longest_stall_ms"] = stall * 1000;
 }
 
 void BM_GenerateTags(benchmark::State& state, Sized size)
@@ -334,9 +388,9 @@ int main(int argc, char** argv)
         const char* name;
         void (*fn)(benchmark::State&, Sized);
     };
-    const Path paths[] = {{"EditSetGet", BM_EditSetGet}, {"GenerateTags", BM_GenerateTags},
-        {"ClipboardTags", BM_ClipboardTags}, {"LeaveEditTab", BM_LeaveEditTab}, {"SourceTabFromEdit", BM_SourceTabFromEdit},
-        {"SourceLoad", BM_SourceLoad}};
+    const Path paths[] = {{"EditSetGet", BM_EditSetGet}, {"EditSetInPiecesGet", BM_EditSetInPiecesGet},
+        {"GenerateTags", BM_GenerateTags}, {"ClipboardTags", BM_ClipboardTags}, {"LeaveEditTab", BM_LeaveEditTab},
+        {"SourceTabFromEdit", BM_SourceTabFromEdit}, {"SourceLoad", BM_SourceLoad}};
     for (const Path& p : paths)
         for (const Sized& size : kSizes)
             benchmark::RegisterBenchmark((std::string(p.name) + "/" + size.name).c_str(),

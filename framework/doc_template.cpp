@@ -67,6 +67,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool* cance
         // A failed load reports itself and leaves the document either as it
         // was (the file was never read) or reset as a new one.
         if (!doc->OnOpenDocument(path)) {
+            if (cancelled)
+                *cancelled = doc->IsLoadCancelled();
             if (created)
                 frame->DestroyWindow();
             return nullptr;

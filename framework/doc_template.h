@@ -37,9 +37,10 @@ public:
     CFrameWnd* GetFrame() const { return m_frame; }
 
     // An empty path makes a new document. The current document is offered
-    // for saving first. Null when the user cancelled (cancelled is set), the
-    // objects could not be made ("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。") or the
-    // load failed; a frame made for a failed open is destroyed again.
+    // for saving first. Null when the user cancelled the save prompt or the
+    // load (cancelled is set), the objects could not be made
+    // ("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。") or the load failed; a frame made
+    // for a failed open is destroyed again.
     CDocument* OpenDocumentFile(const QString& path, bool* cancelled = nullptr);
     void SetDefaultTitle(CDocument* doc) const;
     // Destroys the frame (which writes its settings and the view's) and the

@@ -54,7 +54,12 @@ public:
     // Loading and saving (document_io.cpp).
     virtual void DeleteContents();
     virtual bool OnNewDocument();
+    // False when the file could not be read (reported) or the user cancelled
+    // the load (Serialize threw CUserException; nothing reported); either
+    // way a document whose file was opened starts afresh.
     virtual bool OnOpenDocument(const QString& path);
+    // The last OnOpenDocument ended because the user cancelled it.
+    bool IsLoadCancelled() const { return m_loadCancelled; }
     virtual bool OnSaveDocument(const QString& path);
     virtual void Serialize(CArchive& ar);
 
@@ -90,6 +95,7 @@ private:
     QString m_pathName;
     QString m_title;
     bool m_modified = false;
+    bool m_loadCancelled = false;
     CPrompts* m_prompts = nullptr;
     QWidget* m_owner = nullptr;
     QString m_appName;

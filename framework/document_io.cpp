@@ -5,6 +5,7 @@
 #include "core_base/file_exception.h"
 #include "framework/framework_strings.h"
 #include "framework/prompts.h"
+#include "framework/user_exception.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,14 +80,22 @@ bool CDocument::OnOpenDocument(const QString& path)
 
     DeleteContents();
     SetModifiedFlag(true);
+    m_loadCancelled = false;
+    std::exception_ptr error;
     try {
         if (file->Size().value_or(1) != 0) {
             CArchive ar(*file, CArchive::load, EncodedPath(fullPath));
             Serialize(ar);
         }
+    } catch (const CUserException&) {
+        m_loadCancelled = true;
     } catch (...) {
+        error = std::current_exception();
+    }
+    if (error || m_loadCancelled) {
         file.reset();
-        ReportSaveLoadException(fullPath, std::current_exception(), false);
+        if (error)
+            ReportSaveLoadException(fullPath, error, false);
         // What the view holds now may be half a project: start afresh.
         SetTitle(QString::fromUtf8(framework_strings::kUntitled));
         ClearPathName();

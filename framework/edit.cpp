@@ -4,6 +4,7 @@
 #include "framework/control_id.h"
 #include "framework/dialog_template.h"
 #include "framework/font.h"
+#include "framework/progress.h"
 #include "framework/qt_code_page.h"
 
 #include <QPlainTextEdit>
@@ -20,6 +21,24 @@ constexpr int kLineBreakBytes = 2;
 int ByteLength(const QString& s)
 {
     return int(Cp932FromQString(s).size());
+}
+
+std::string_view UpToZero(std::string_view cp932)
+{
+    if (const void* zero = cp932.empty() ? nullptr : std::memchr(cp932.data(), 0, cp932.size()))
+        return cp932.substr(0, std::size_t(static_cast<const char*>(zero) - cp932.data()));
+    return cp932;
+}
+
+// Where the piece from `from` ends: just past the first line feed from
+// pieceBytes on, a byte that is always a character of its own in CP932;
+// the text decodes the same piece by piece, and a CR LF stays together.
+std::size_t PieceEnd(std::string_view cp932, std::size_t from, std::size_t pieceBytes)
+{
+    if (cp932.size() - from <= pieceBytes)
+        return cp932.size();
+    const std::size_t lf = cp932.find('\n', from + pieceBytes);
+    return lf == std::string_view::npos ? cp932.size() : lf + 1;
 }
 
 // The number of UTF-16 units of line whose CP932 form takes at most bytes
@@ -260,12 +279,48 @@ void CEdit::SetWindowText(std::string_view cp932)
 {
     if (!m_edit)
         return;
-    if (const void* zero = cp932.empty() ? nullptr : std::memchr(cp932.data(), 0, cp932.size()))
-        cp932 = cp932.substr(0, std::size_t(static_cast<const char*>(zero) - cp932.data()));
-    const QString text = QStringFromCp932(cp932);
+    const QString text = QStringFromCp932(UpToZero(cp932));
     m_settingText = true;
     m_edit->setPlainText(text);
     m_settingText = false;
+}
+
+bool CEdit::SetWindowText(std::string_view cp932, CProgress& progress, std::size_t pieceBytes)
+{
+    if (!m_edit)
+        return true;
+    cp932 = UpToZero(cp932);
+    progress.SetRange(qint64(cp932.size()));
+    // The first piece as SetWindowText sets a text: the old history gone,
+    // the caret at the start. The rest is added at the end with no history
+    // of its own, each piece taking the format of the text before it.
+    std::size_t done = PieceEnd(cp932, 0, pieceBytes);
+    m_settingText = true;
+    m_edit->setPlainText(QStringFromCp932(cp932.substr(0, done)));
+    const QPointer<QTextDocument> doc = m_edit->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor end(doc);
+    bool whole = true;
+    while (done < cp932.size()) {
+        // The events that run between pieces may take the edit away.
+        if (!progress.Step(qint64(done)) || !m_edit || m_edit->document() != doc) {
+            whole = false;
+            break;
+        }
+        const std::size_t next = PieceEnd(cp932, done, pieceBytes);
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringFromCp932(cp932.substr(done, next - done)));
+        done = next;
+    }
+    if (doc) {
+        doc->setUndoRedoEnabled(undo);
+        doc->setModified(false);
+    }
+    if (!whole && m_edit)
+        m_edit->setPlainText(QString());
+    m_settingText = false;
+    return whole;
 }
 
 std::string CEdit::GetWindowText() const

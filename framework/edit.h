@@ -9,6 +9,7 @@
 #include <vector>
 
 class CFont;
+class CProgress;
 class QWidget;
 
 // A multi-line edit control object over a page's QPlainTextEdit. The text is
@@ -67,6 +68,12 @@ public:
     // EN_CHANGE and starts a new undo history.
     void SetWindowText(std::string_view cp932);
     std::string GetWindowText() const;
+    // The same text, history and modified state as SetWindowText, set in
+    // pieces of about pieceBytes that end at line ends, with the bytes set
+    // so far stepped on progress between them so that the window paints.
+    // False, with the edit emptied, when the progress was cancelled.
+    static constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
+    bool SetWindowText(std::string_view cp932, CProgress& progress, std::size_t pieceBytes = kPieceBytes);
 
     void SetFont(const CFont& font);
     // One tab stop every dialogUnits units: dialogUnits * avgCharWidth / 4

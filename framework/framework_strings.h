@@ -15,6 +15,8 @@ inline constexpr char kOpenFileTitle[] = "開く";
 inline constexpr char kSaveFileTitle[] = "名前を付けて保存";
 // the filter that shows every file
 inline constexpr char kAllFilter[] = "すべてのﾌｧｲﾙ (*.*)";
+// the button that stops a long piece of work
+inline constexpr char kCancel[] = "キャンセル";
 // a recent-file item: its number, then the name
 inline constexpr char kRecentFileFormat[] = "&%d ";
 

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 
+class CProgress;
 class QWidget;
 
 // Every question the program asks the user goes through this interface:
@@ -58,6 +60,11 @@ public:
     // File choosers: the chosen full path, or nothing when cancelled.
     virtual std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserOptions& options) = 0;
     virtual std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserOptions& options) = 0;
+
+    // The progress of long work that holds the owner's window (see
+    // CProgress): text says what is being done, caption is the window's.
+    virtual std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text,
+        const QString& caption) = 0;
 
     // One set for the whole run, white at start, never saved.
     std::array<COLORREF, 16>& CustomColors() { return m_customColors; }

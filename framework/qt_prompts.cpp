@@ -2,6 +2,7 @@
 
 #include "framework/font_chooser.h"
 #include "framework/localized_file_model.h"
+#include "framework/progress_dialog.h"
 #include "framework/screen_dpi.h"
 
 #include <QColorDialog>
@@ -172,4 +173,9 @@ std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChoo
         PrepareMessageBox(box, MsgButtons::Ok);
         box.exec();
     }
+}
+
+std::unique_ptr<CProgress> CQtPrompts::BeginProgress(QWidget* owner, const QString& text, const QString& caption)
+{
+    return std::make_unique<CProgressDialog>(owner, text, caption);
 }

@@ -12,6 +12,8 @@ public:
     std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) override;
     std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserOptions& options) override;
     std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserOptions& options) override;
+    std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text,
+        const QString& caption) override;
 };
 
 // Qt's name filters for the chooser's "name|pattern" filters. Each name is

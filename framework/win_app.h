@@ -89,7 +89,8 @@ public:
     void OnFileOpen();
     // The file made a full path with links resolved. When it is the current
     // document's file the window is only brought to the front. Null when
-    // the open failed; cancelled tells whether the save prompt stopped it.
+    // the open failed; cancelled tells whether the user stopped it (the save
+    // prompt or the load cancelled).
     CDocument* OpenDocumentFile(const QString& path, bool* cancelled = nullptr) override;
     bool OnOpenRecentFile(UINT id);
     void OnAppExit();

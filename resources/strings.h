@@ -32,6 +32,8 @@ inline constexpr char kColorBoxDescription[] = "ダブルクリックで色を�
 inline constexpr char kPageTooLarge[] = "テキストが大きすぎるため、プレビューを表示できません。";
 // shown over the tabs while a large page is being written
 inline constexpr char kWritingPreview[] = "プレビューを作成しています...";
+// shown while a large project's text is read into the edit
+inline constexpr char kLoadingProject[] = "読み込んでいます...";
 // copying the tags refused
 inline constexpr char kTagsTooLarge[] = "生成タグが大きすぎるため、クリップボードへコピーできません。";
 // a text too large for the memory there is to generate, show or copy

@@ -10,7 +10,9 @@
 #include "core_project/project_codec.h"
 #include "core_project/settings_keys.h"
 #include "framework/document.h"
+#include "framework/progress.h"
 #include "framework/screen_dpi.h"
+#include "framework/user_exception.h"
 #include "framework/window_styles.h"
 #include "resources/dialog_templates.h"
 #include "resources/strings.h"
@@ -353,15 +355,29 @@ void CMyView::Serialize(CArchive& ar)
     case ReadOutcome::Read:
         break;
     }
+    // The text first: a load cancelled while it is set has changed nothing else.
+    if (!SetLoadedText(record.text))
+        throw CUserException();
     m_clrCorners = record.corners;
     m_clrBg = record.background;
-    m_wndEdit.SetWindowText(record.text);
     m_fontHtml.DeleteObject();
     if (!m_fontHtml.CreateFontIndirect(record.font))
         m_fontHtml.CreatePointFont(settings::kDefaultPreviewFontTenths,
             QString::fromUtf8(settings::kDefaultPreviewFontFaceUtf8));
     for (std::size_t i = 0; i < m_wndColor.size(); ++i)
         m_wndColor[i].SetColor(m_clrCorners[i]);
+}
+
+bool CMyView::SetLoadedText(std::string_view cp932)
+{
+    CPrompts* prompts = Prompts();
+    if (cp932.size() <= m_limits.loadPiece || !prompts) {
+        m_wndEdit.SetWindowText(cp932);
+        return true;
+    }
+    const std::unique_ptr<CProgress> progress = prompts->BeginProgress(window(),
+        QString::fromUtf8(strings::kLoadingProject), QString::fromUtf8(strings::kAppTitle));
+    return m_wndEdit.SetWindowText(cp932, *progress, m_limits.loadPiece);
 }
 
 bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)

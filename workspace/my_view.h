@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CArchive;
@@ -64,6 +65,9 @@ public:
         std::size_t pageTags = std::size_t(512) << 20;
         std::size_t browserPage = std::size_t(32) << 20;
         std::size_t clipboardTags = std::size_t(1) << 30;
+        // A loaded text beyond this goes into the edit in pieces of about
+        // this size, with its progress shown.
+        std::size_t loadPiece = CEdit::kPieceBytes;
     };
     void SetSizeLimits(const SizeLimits& limits) { m_limits = limits; }
 
@@ -112,6 +116,9 @@ private:
     std::vector<std::string> GetLines();
     std::array<COLORREF, 4> GetCornerColors() const;
     void OnPreviewWritten(const CPreviewWriter::Outcome& outcome, bool idle);
+    // A large text in pieces, with progress shown, the window held
+    // meanwhile; false when the user cancelled it.
+    bool SetLoadedText(std::string_view cp932);
     void ReportPreviewFailure(const PreviewWriteResult& result);
     void ShowBusy(bool busy);
     // The page in the browser once it is complete, or the message when it

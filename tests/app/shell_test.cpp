@@ -1,5 +1,8 @@
 #include "app/main_frame.h"
 #include "app/my_app.h"
+#include "core_base/byte_stream.h"
+#include "core_base/code_page.h"
+#include "core_project/project_codec.h"
 #include "core_project/settings_keys.h"
 #include "framework/doc_template.h"
 #include "resources/command_ids.h"
@@ -11,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
@@ -578,6 +582,120 @@ TEST_F(Shell, AltWithACharacterOpensItsMenuOrDoesNothing)
     Key(Qt::Key_Q, Qt::NoModifier);
     EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "q");
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+// A project whose text goes into the edit in many pieces once the view's
+// pieces are made small.
+class LargeLoad : public Shell
+{
+protected:
+    static constexpr std::size_t kPiece = 4096;
+
+    void SetUp() override
+    {
+        Shell::SetUp();
+        ProjectRecord r;
+        r.corners = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12)};
+        for (int i = 0; r.text.size() < 40 * kPiece; ++i)
+            r.text += Cp932FromUtf8("行") + std::to_string(i) + Cp932FromUtf8(" グラデーション ｶﾅ <&>\r\n");
+        m_text = r.text;
+        MemoryStream out;
+        WriteProject(r, out);
+        m_bytes = QByteArray(reinterpret_cast<const char*>(out.Data().data()), qsizetype(out.Data().size()));
+        MakeFile(QStringLiteral("big.twr"), m_bytes);
+    }
+    void UseSmallPieces()
+    {
+        CMyView::SizeLimits limits;
+        limits.loadPiece = kPiece;
+        View()->SetSizeLimits(limits);
+    }
+    QByteArray FileBytes() const
+    {
+        QFile f(Path(QStringLiteral("big.twr")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    std::string m_text;
+    QByteArray m_bytes;
+};
+
+TEST_F(LargeLoad, TextGoesInWithItsProgressAndTheWindowTakesNoInputMeanwhile)
+{
+    Start();
+    UseSmallPieces();
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QPlainTextEdit* edit = View()->GetTextEdit().GetWidget();
+    // Typing, pasting, a new document and another tab, all while it loads.
+    m_prompts.SetProgressAction([&](CProgress&) {
+        TypeAscii(edit, "x");
+        Key(Qt::Key_V);
+        Key(Qt::Key_N);
+        ClickTab(View()->GetTabCtrl(), CMyView::kSourceTab);
+    });
+    m_prompts.QueueOpenFile(Path(QStringLiteral("big.twr")));
+    Choose(ID_FILE_OPEN);
+    m_prompts.SetProgressAction({});
+
+    EXPECT_TRUE(View()->GetTextEdit().GetWindowText() == m_text);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_FALSE(View()->GetTextEdit().CanUndo());
+    EXPECT_EQ(View()->GetActiveIndex(), CMyView::kEditTab);
+    EXPECT_EQ(View()->GetColorBox(3).GetColor(), RGB(10, 11, 12));
+    EXPECT_EQ(Caption(), QStringLiteral("big.twr - Velmor Tintwright"));
+    EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
+    const auto progress = m_prompts.RecordsOf(Kind::Progress);
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].text, QStringLiteral("読み込んでいます..."));
+    EXPECT_EQ(progress[0].caption, QStringLiteral("Velmor Tintwright"));
+    const auto& steps = m_prompts.ProgressSteps();
+    ASSERT_GE(steps.size(), 30u);
+    EXPECT_EQ(steps.back().total, qint64(m_text.size()));
+
+    // Once loaded, the window takes input again.
+    TypeAscii(edit, "x");
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(LargeLoad, ClosingTheWindowCancelsTheLoadAndThenClosesItWithoutAQuestion)
+{
+    Start();
+    UseSmallPieces();
+    MakeModified();
+    // The save question comes before the load, as for any open.
+    m_prompts.QueueMessageAnswer(MsgAnswer::No);
+    m_prompts.SetProgressAction([&](CProgress&) { Frame()->close(); });
+    m_prompts.QueueOpenFile(Path(QStringLiteral("big.twr")));
+    Choose(ID_FILE_OPEN);
+
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(m_prompts.ProgressSteps().size(), 1u);
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_EQ(View()->GetTextEdit().GetWindowTextLength(), 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_app->GetMainWnd(), nullptr);
+    EXPECT_EQ(m_prompts.RecordsOf(Kind::Message).size(), 1u);
+    EXPECT_TRUE(m_prompts.AllAnswersUsed());
+    EXPECT_EQ(FileBytes(), m_bytes);
+}
+
+TEST_F(LargeLoad, CancelledLoadStartsAfreshAndKeepsTheRecentFile)
+{
+    Start({Path(QStringLiteral("big.twr"))});
+    Choose(ID_FILE_NEW);
+    UseSmallPieces();
+    m_prompts.SetProgressAction([](CProgress& p) { p.Cancel(); });
+    Choose(ID_FILE_MRU_FILE1);
+
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_EQ(View()->GetTextEdit().GetWindowTextLength(), 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
+    EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("big.twr")));
+    EXPECT_EQ(FileBytes(), m_bytes);
 }
 
 } // namespace

@@ -113,3 +113,41 @@ std::optional<QString> CScriptedPrompts::ChooseSaveFile(QWidget*, const FileChoo
     m_records.push_back(r);
     return a;
 }
+
+namespace {
+
+class CRecordedProgress : public CProgress
+{
+public:
+    CRecordedProgress(QWidget* owner, std::vector<CScriptedPrompts::ProgressStep>& steps,
+        const std::function<void(CProgress&)>& action)
+        : CProgress(owner)
+        , m_steps(steps)
+        , m_action(action)
+    {
+    }
+
+protected:
+    void OnStep(qint64 done, qint64 total) override
+    {
+        m_steps.push_back({done, total});
+        if (m_action)
+            m_action(*this);
+    }
+
+private:
+    std::vector<CScriptedPrompts::ProgressStep>& m_steps;
+    std::function<void(CProgress&)> m_action;
+};
+
+} // namespace
+
+std::unique_ptr<CProgress> CScriptedPrompts::BeginProgress(QWidget* owner, const QString& text, const QString& caption)
+{
+    Record r;
+    r.kind = Kind::Progress;
+    r.text = text;
+    r.caption = caption;
+    m_records.push_back(r);
+    return std::make_unique<CRecordedProgress>(owner, m_progressSteps, m_progressAction);
+}

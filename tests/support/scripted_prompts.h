@@ -1,9 +1,11 @@
 #pragma once
 
+#include "framework/progress.h"
 #include "framework/prompts.h"
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Prompts for tests: each question takes the next queued answer of its kind
@@ -12,13 +14,13 @@
 class CScriptedPrompts : public CPrompts
 {
 public:
-    enum class Kind { Message, Color, Font, OpenFile, SaveFile };
+    enum class Kind { Message, Color, Font, OpenFile, SaveFile, Progress };
 
     struct Record
     {
         Kind kind = Kind::Message;
-        QString text;      // message text
-        QString caption;   // message caption
+        QString text;      // message or progress text
+        QString caption;   // message or progress caption
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         COLORREF initialColor = 0;
@@ -47,6 +49,17 @@ public:
     void QueueOpenFile(std::optional<QString> p) { m_openFiles.push_back(p); }
     void QueueSaveFile(std::optional<QString> p) { m_saveFiles.push_back(p); }
 
+    // Each step of a progress begun, as (done, total), across all of them;
+    // the action runs at each step, before its events, as if the user acted
+    // while the work goes on.
+    struct ProgressStep
+    {
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+    void SetProgressAction(std::function<void(CProgress&)> action) { m_progressAction = std::move(action); }
+    const std::vector<ProgressStep>& ProgressSteps() const { return m_progressSteps; }
+
     const std::vector<Record>& Records() const { return m_records; }
     std::vector<Record> RecordsOf(Kind k) const;
     void ClearRecords() { m_records.clear(); }
@@ -59,6 +72,8 @@ public:
     std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) override;
     std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserOptions& options) override;
     std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserOptions& options) override;
+    std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text,
+        const QString& caption) override;
 
 private:
     struct ColorAnswer
@@ -72,4 +87,6 @@ private:
     std::deque<std::optional<QString>> m_openFiles;
     std::deque<std::optional<QString>> m_saveFiles;
     std::vector<Record> m_records;
+    std::function<void(CProgress&)> m_progressAction;
+    std::vector<ProgressStep> m_progressSteps;
 };

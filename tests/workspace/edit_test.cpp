@@ -3,6 +3,7 @@
 #include "framework/dialog_template.h"
 #include "framework/edit.h"
 #include "framework/font.h"
+#include "framework/progress.h"
 #include "workspace/tab_page.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -341,6 +343,111 @@ TEST_F(EditTest, CopyPutsPlainTextOnly)
         EXPECT_EQ(data->text(), QString::fromUtf8("a\xE6\xBC\xA2" "b\nc"));
         edit.SetWindowText(Cp932("a\xE6\xBC\xA2" "b\r\nc"));
     }
+}
+
+
+// Records each step; cancels at the step given (0: never).
+class CStepLog : public CProgress
+{
+public:
+    using CProgress::CProgress;
+    std::vector<qint64> steps;
+    std::size_t cancelAt = 0;
+
+protected:
+    void OnStep(qint64 done, qint64 total) override
+    {
+        EXPECT_EQ(total, Total());
+        steps.push_back(done);
+        if (steps.size() == cancelAt)
+            Cancel();
+    }
+};
+
+// Small pieces keep the texts small.
+constexpr std::size_t kPiece = 4096;
+
+std::string Repeated(const std::string& unit, std::size_t bytes)
+{
+    std::string out;
+    while (out.size() < bytes)
+        out += unit;
+    return out;
+}
+
+struct PiecesCase
+{
+    const char* name;
+    std::string text;
+};
+
+class PiecewiseTextTest : public EditTest, public ::testing::WithParamInterface<PiecesCase>
+{
+};
+
+TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
+{
+    const PiecesCase& c = GetParam();
+    const std::size_t shownBytes = std::min(c.text.find('\0'), c.text.size());
+    edit.SetWindowText(c.text);
+    const QString once = edit.GetWidget()->document()->toRawText();
+    const std::string onceBytes = edit.GetWindowText();
+    const int blocksOnce = edit.GetLineCount();
+    // History and changes to be replaced.
+    QTest::keyClicks(edit.GetWidget(), QStringLiteral("x"));
+    ASSERT_TRUE(edit.CanUndo());
+    parent.commands.clear();
+
+    std::vector<qint64> steps;
+    qint64 total = 0;
+    {
+        // Input to the window is held while the progress lives.
+        CStepLog progress(&parent);
+        ASSERT_TRUE(edit.SetWindowText(c.text, progress, kPiece));
+        steps = progress.steps;
+        total = progress.Total();
+    }
+
+    EXPECT_TRUE(edit.GetWidget()->document()->toRawText() == once);
+    EXPECT_EQ(edit.GetLineCount(), blocksOnce);
+    EXPECT_TRUE(edit.GetWindowText() == onceBytes);
+    EXPECT_FALSE(edit.CanUndo());
+    EXPECT_FALSE(edit.GetWidget()->document()->isModified());
+    EXPECT_EQ(edit.GetSel(), std::make_pair(0, 0));
+    EXPECT_TRUE(parent.commands.empty());
+    EXPECT_EQ(total, qint64(shownBytes));
+    ASSERT_FALSE(steps.empty());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_GE(steps[i], qint64(kPiece)) << i;
+        EXPECT_LT(steps[i], total) << i;
+        if (i > 0) {
+            EXPECT_GT(steps[i], steps[i - 1]) << i;
+        }
+    }
+    // Editing goes on as after any text set.
+    QTest::keyClicks(edit.GetWidget(), QStringLiteral("x"));
+    EXPECT_TRUE(edit.CanUndo());
+    EXPECT_FALSE(parent.commands.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PiecewiseTextTest,
+    ::testing::Values(
+        PiecesCase{"JapaneseLines", Repeated(Cp932("漢字abc ｱｲ\r\n"), 20 * kPiece)},
+        // Breaks of every kind, a CR LF among them on each side of each piece's end.
+        PiecesCase{"MixedBreaks", Repeated(Cp932("一\r二\n三\r\n\r\n"), 20 * kPiece)},
+        PiecesCase{"LineLongerThanAPiece", Repeated(Cp932("長い"), 3 * kPiece) + Repeated("\r\nend", 5 * kPiece)},
+        PiecesCase{"ZeroByteAfterThePieces", Repeated("abc\r\n", 5 * kPiece) + std::string("\0tail", 5)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditTest, CancelledPiecewiseTextLeavesTheEditEmpty)
+{
+    CStepLog progress(&parent);
+    progress.cancelAt = 1;
+    EXPECT_FALSE(edit.SetWindowText(Repeated("abc\r\n", 5 * kPiece), progress, kPiece));
+    EXPECT_EQ(progress.steps.size(), 1u);
+    EXPECT_EQ(edit.GetWindowTextLength(), 0);
+    EXPECT_FALSE(edit.CanUndo());
+    EXPECT_TRUE(parent.commands.empty());
 }
 
 }
