@@ -141,6 +141,14 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
     activateWindow();
 }
 
+void CFrameWnd::ShowBeforeLongWork()
+{
+    if (isVisible() || !m_app)
+        return;
+    ActivateFrame(m_app->GetShowCommand());
+    m_app->SetShowCommand(-1);
+}
+
 WINDOWPLACEMENT CFrameWnd::GetWindowPlacement() const
 {
     WINDOWPLACEMENT wp;

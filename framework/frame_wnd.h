@@ -59,6 +59,11 @@ public:
     // Shows the frame with nCmdShow (SW_SHOWMAXIMIZED, ...) or, with -1,
     // restores it from the minimised state; then raises and activates it.
     void ActivateFrame(int nCmdShow = -1);
+    // Shows a frame that has not been shown yet as it will be shown once its
+    // document is open, for long work before that (a large load): its
+    // progress then has a window to stand over, and the controls are laid
+    // out at their final size before they fill, not once more afterwards.
+    void ShowBeforeLongWork();
     WINDOWPLACEMENT GetWindowPlacement() const;
 
     // Hides the frame, runs OnDestroy, destroys the view and reports

@@ -10,6 +10,7 @@
 #include "core_project/project_codec.h"
 #include "core_project/settings_keys.h"
 #include "framework/document.h"
+#include "framework/frame_wnd.h"
 #include "framework/progress.h"
 #include "framework/screen_dpi.h"
 #include "framework/user_exception.h"
@@ -375,6 +376,10 @@ bool CMyView::SetLoadedText(std::string_view cp932)
         m_wndEdit.SetWindowText(cp932);
         return true;
     }
+    // A text this large costs the edit a pass over every line whenever its
+    // width changes, so the window is shown (and the edit sized) first.
+    if (auto* frame = qobject_cast<CFrameWnd*>(window()))
+        frame->ShowBeforeLongWork();
     const std::unique_ptr<CProgress> progress = prompts->BeginProgress(window(),
         QString::fromUtf8(strings::kLoadingProject), QString::fromUtf8(strings::kAppTitle));
     return m_wndEdit.SetWindowText(cp932, *progress, m_limits.loadPiece);

@@ -698,6 +698,37 @@ TEST_F(LargeLoad, CancelledLoadStartsAfreshAndKeepsTheRecentFile)
     EXPECT_EQ(FileBytes(), m_bytes);
 }
 
+// Over the view's usual piece, so that the defaults load it in pieces: a
+// window that is shown only after the load would lay every line out again
+// at its first size.
+TEST_F(LargeLoad, AProjectOnTheCommandLineFillsAWindowAlreadyShown)
+{
+    ProjectRecord r;
+    while (r.text.size() < (1u << 20) + 4 * kPiece)
+        r.text += m_text;
+    MemoryStream out;
+    WriteProject(r, out);
+    MakeFile(QStringLiteral("huge.twr"),
+        QByteArray(reinterpret_cast<const char*>(out.Data().data()), qsizetype(out.Data().size())));
+
+    int shownWidth = -1;
+    m_prompts.SetProgressAction([&](CProgress&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* frame = qobject_cast<CFrameWnd*>(w); frame && frame->isVisible() && shownWidth < 0)
+                shownWidth = static_cast<CMyView*>(frame->GetActiveView())->GetTextEdit().GetWidget()->width();
+    });
+    Start({Path(QStringLiteral("huge.twr"))});
+    m_prompts.SetProgressAction({});
+
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_FALSE(m_prompts.ProgressSteps().empty());
+    EXPECT_GT(shownWidth, 0);
+    EXPECT_EQ(View()->GetTextEdit().GetWidget()->width(), shownWidth);
+    EXPECT_TRUE(View()->GetTextEdit().GetWindowText() == r.text);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Caption(), QStringLiteral("huge.twr - Velmor Tintwright"));
+}
+
 } // namespace
 
 #include "shell_test.moc"
