@@ -161,33 +161,19 @@ double TimeMemcpy(std::string& to, const std::string& from)
     return Seconds(Clock::now() - t0);
 }
 
-void BM_EditSetGet(benchmark::State& state, Sized size)
+// Copies `bytes` bytes between two buffers kept at that size, for the
+// comparison with a page of that many bytes.
+double TimeMemcpyOfSize(std::string& to, std::string& from, std::size_t bytes)
 {
-    Workspace& w = TheWorkspace();
-    const std::string& text = w.Text(size);
-    std::string copy(text.size(), 'x');
-    CEdit& edit = w.view->GetTextEdit();
-    double seconds = 0, copySeconds = 0, stall = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        edit.SetWindowText(text);
-        stall = std::max(stall, Seconds(Clock::now() - t0));
-        const std::string back = edit.GetWindowText();
-        const double s = Seconds(Clock::now() - t0);
-        if (back != text) {
-            std::size_t i = 0;
-            while (i < back.size() && i < text.size() && back[i] == text[i])
-                ++i;
-            std::fprintf(stderr, "differs at %zu of %zu/%zu: [%s] vs [%s]\n", i, back.size(), text.size(),
-                back.substr(i > 20 ? i - 20 : 0, 40).c_str(), text.substr(i > 20 ? i - 20 : 0, 40).c_str());
-            state.SkipWithError("the text read back differs");
-        }
-        seconds += s;
-        copySeconds += TimeMemcpy(copy, text);
-        state.SetIterationTime(s);
-    }
-    Report(state, double(text.size()), seconds, copySeconds);
-    state.counters["longest_stall_ms"] = stall * 1000;
+    to.resize(bytes, 'x');
+    from.resize(bytes, 'p');
+    return TimeMemcpy(to, from);
+}
+
+void WaitForPage(CMyView& view)
+{
+    while (view.IsWritingPreview())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 // Steps with no window held, timing the longest gap between two.
@@ -215,7 +201,10 @@ private:
     double m_longest = 0;
 };
 
-void BM_EditSetInPiecesGet(benchmark::State& state, Sized size)
+// Sets the text with `set`, which says the longest time the event loop did
+// not run meanwhile, and reads it back.
+template <typename Set>
+void MeasureEditSetGet(benchmark::State& state, Sized size, Set set)
 {
     Workspace& w = TheWorkspace();
     const std::string& text = w.Text(size);
@@ -224,19 +213,41 @@ void BM_EditSetInPiecesGet(benchmark::State& state, Sized size)
     double seconds = 0, copySeconds = 0, stall = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        StallClock progress;
-        edit.SetWindowText(text, progress);
-        stall = std::max(stall, progress.LongestSeconds());
+        stall = std::max(stall, set(edit, text));
         const std::string back = edit.GetWindowText();
         const double s = Seconds(Clock::now() - t0);
-        if (back != text)
+        if (back != text) {
+            std::size_t i = 0;
+            while (i < back.size() && i < text.size() && back[i] == text[i])
+                ++i;
+            std::fprintf(stderr, "differs at %zu of %zu/%zu: [%s] vs [%s]\n", i, back.size(), text.size(),
+                back.substr(i > 20 ? i - 20 : 0, 40).c_str(), text.substr(i > 20 ? i - 20 : 0, 40).c_str());
             state.SkipWithError("the text read back differs");
+        }
         seconds += s;
         copySeconds += TimeMemcpy(copy, text);
         state.SetIterationTime(s);
     }
     Report(state, double(text.size()), seconds, copySeconds);
     state.counters["longest_stall_ms"] = stall * 1000;
+}
+
+void BM_EditSetGet(benchmark::State& state, Sized size)
+{
+    MeasureEditSetGet(state, size, [](CEdit& edit, const std::string& text) {
+        const auto t0 = Clock::now();
+        edit.SetWindowText(text);
+        return Seconds(Clock::now() - t0);
+    });
+}
+
+void BM_EditSetInPiecesGet(benchmark::State& state, Sized size)
+{
+    MeasureEditSetGet(state, size, [](CEdit& edit, const std::string& text) {
+        StallClock progress;
+        edit.SetWindowText(text, progress);
+        return progress.LongestSeconds();
+    });
 }
 
 void BM_GenerateTags(benchmark::State& state, Sized size)
@@ -291,14 +302,11 @@ void BM_LeaveEditTab(benchmark::State& state, Sized size)
         w.view->LeaveEditTab();
         blocked += Seconds(Clock::now() - t0);
         w.view->EnterSourceTab();
-        while (w.view->IsWritingPreview())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        WaitForPage(*w.view);
         const double s = Seconds(Clock::now() - t0);
         bytes = double(FileSize(path));
-        copy.resize(std::size_t(bytes), 'x');
-        page.resize(std::size_t(bytes), 'p');
         seconds += s;
-        copySeconds += TimeMemcpy(copy, page);
+        copySeconds += TimeMemcpyOfSize(copy, page, std::size_t(bytes));
         state.SetIterationTime(s);
     }
     Report(state, bytes, seconds, copySeconds);
@@ -322,8 +330,7 @@ void BM_SourceTabFromEdit(benchmark::State& state, Sized size)
         const auto t0 = Clock::now();
         w.view->GetTabCtrl()->setCurrentIndex(CMyView::kSourceTab);
         blocked += Seconds(Clock::now() - t0);
-        while (w.view->IsWritingPreview())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        WaitForPage(*w.view);
         CSourceEdit& source = w.view->GetSourceEdit();
         QWidget* shown = source.IsShowingFile() ? static_cast<QWidget*>(source.GetFileView()) : source.GetWidget();
         shown->repaint();
@@ -334,10 +341,8 @@ void BM_SourceTabFromEdit(benchmark::State& state, Sized size)
         bytes = double(FileSize(path));
         if (source.GetWindowTextLength() != int(bytes))
             state.SkipWithError("the source is not the whole page");
-        copy.resize(std::size_t(bytes), 'x');
-        page.resize(std::size_t(bytes), 'p');
         seconds += s;
-        copySeconds += TimeMemcpy(copy, page);
+        copySeconds += TimeMemcpyOfSize(copy, page, std::size_t(bytes));
         state.SetIterationTime(s);
     }
     Report(state, bytes, seconds, copySeconds);
@@ -351,8 +356,7 @@ void BM_SourceLoad(benchmark::State& state, Sized size)
     w.view->GetTextEdit().SetWindowText(w.Text(size));
     w.view->LeaveEditTab();
     w.view->EnterSourceTab();
-    while (w.view->IsWritingPreview())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    WaitForPage(*w.view);
     const double bytes = double(FileSize(w.view->GetPreviewPath()));
     std::string page(std::size_t(bytes), 'p');
     std::string copy(std::size_t(bytes), 'x');
