@@ -106,7 +106,7 @@ bool CTextFileView::Open(const std::string& path, std::shared_ptr<const CTextLin
         // view goes on showing what it showed.
         try {
             auto own = std::make_shared<CTextLineIndex>();
-            own->Add(data, size);
+            own->Write(data, size);
             lines = std::move(own);
         } catch (...) {
             if (map)

@@ -8,7 +8,7 @@ CTextLineIndex::CTextLineIndex()
     m_lineStart.push_back(0);
 }
 
-void CTextLineIndex::Add(const char* data, std::size_t size)
+void CTextLineIndex::Write(const char* data, std::size_t size)
 {
     const std::size_t base = m_fed;
     m_fed += size;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core_base/byte_sink.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -8,12 +10,13 @@
 // writes it, so that the text's reader needs no pass of its own. The text
 // ends at its first zero byte; a line ends at LF, a CR right before it
 // belonging to the line break.
-class CTextLineIndex
+class CTextLineIndex final : public ByteSink
 {
 public:
     CTextLineIndex();
 
-    void Add(const char* data, std::size_t size);
+    using ByteSink::Write;
+    void Write(const char* data, std::size_t size) override;
 
     // Every byte fed, the zero byte and what follows it included.
     std::size_t BytesFed() const { return m_fed; }

@@ -98,7 +98,7 @@ bool StartsWithAppPrefix(const std::string& url)
 // either way, and copied text is the same. Such a block clips what
 // overflows it, so one whose lines are wider than the page is laid out as
 // an ordinary block once it is seen.
-void HoldLayoutUntilParsed(QWebEnginePage* page)
+void InstallLayoutScript(QWebEnginePage* page)
 {
     QWebEngineScript script;
     script.setName(QStringLiteral("tintwr-hold-layout"));
@@ -219,7 +219,7 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
     QObject::connect(page, &QWebEnginePage::loadingChanged, host,
         [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
     QObject::connect(page, &QWebEnginePage::selectionChanged, host, [this] { m_selectionCurrent = true; });
-    HoldLayoutUntilParsed(page);
+    InstallLayoutScript(page);
     browser->setPage(page);
     SetControlId(browser, int(AFX_IDW_PANE_FIRST));
     // The engine's own menu is English and offers entries this control

@@ -70,19 +70,6 @@ std::vector<std::string> LinesOf(const QString& text)
     return std::move(lines[0]);
 }
 
-// Indexes the page's lines as they are written.
-class LineIndexSink final : public ByteSink
-{
-public:
-    explicit LineIndexSink(CTextLineIndex& index) : m_index(index) {}
-
-    using ByteSink::Write;
-    void Write(const char* data, std::size_t size) override { m_index.Add(data, size); }
-
-private:
-    CTextLineIndex& m_index;
-};
-
 // A page that there is no memory for fails with ENOMEM; the page written
 // before stays.
 CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
@@ -97,10 +84,10 @@ CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
             ::unlink(job.path.c_str());
             return {{}, true, nullptr};
         }
+        // The page's lines are indexed as it is written.
         auto index = std::make_shared<CTextLineIndex>();
-        LineIndexSink indexer(*index);
         const PreviewWriteResult result = WritePreviewFile(job.path, job.background, job.font, job.lines,
-                                                           job.corners, job.logPixelsY, &indexer);
+                                                           job.corners, job.logPixelsY, index.get());
         if (result.status != PreviewWriteResult::Status::Written)
             index.reset();
         return {result, false, std::move(index)};

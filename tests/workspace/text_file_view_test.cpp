@@ -96,7 +96,7 @@ TEST(TextLineIndex, PiecesOfAnySizeGiveTheIndexOfTheWhole)
             SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(piece));
             CTextLineIndex index;
             for (std::size_t at = 0; at < c.bytes.size(); at += piece)
-                index.Add(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
+                index.Write(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
             EXPECT_EQ(index.LineStarts(), c.starts);
             EXPECT_EQ(index.Length(), c.length);
             EXPECT_EQ(index.LongestLine(), c.longest);
@@ -110,13 +110,13 @@ TEST_F(TextFileViewTest, TakesTheLinesItIsGivenOnlyWhenTheyCoverTheFile)
     const std::string path = Write("given", kText);
     // Made elsewhere and taken as it is: here an index that knows no break.
     auto sameSize = std::make_shared<CTextLineIndex>();
-    sameSize->Add(std::string(kText.size(), 'x').data(), kText.size());
+    sameSize->Write(std::string(kText.size(), 'x').data(), kText.size());
     ASSERT_TRUE(view.Open(path, sameSize));
     EXPECT_EQ(view.LineCount(), 1u);
     EXPECT_EQ(view.Text(), kText);
 
     auto shorter = std::make_shared<CTextLineIndex>();
-    shorter->Add(kText.data(), kText.size() - 1);
+    shorter->Write(kText.data(), kText.size() - 1);
     ASSERT_TRUE(view.Open(path, shorter));
     EXPECT_EQ(view.LineCount(), 4u);
     EXPECT_EQ(view.Text(), kText);
