@@ -101,7 +101,7 @@ bool StartsWithAppPrefix(const std::string& url)
 void InstallLayoutScript(QWebEnginePage* page)
 {
     QWebEngineScript script;
-    script.setName(QStringLiteral("tintwr-hold-layout"));
+    script.setName(QStringLiteral("tintwr-layout"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);

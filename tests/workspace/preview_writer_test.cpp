@@ -34,7 +34,7 @@ void ExpectLinesOfPage(const CPreviewWriter::Outcome& outcome, const std::string
 {
     ASSERT_NE(outcome.lines, nullptr);
     CTextLineIndex index;
-    index.Write(page.data(), page.size());
+    index.Write(page);
     EXPECT_EQ(outcome.lines->LineStarts(), index.LineStarts());
     EXPECT_EQ(outcome.lines->BytesFed(), page.size());
     EXPECT_EQ(outcome.lines->LongestLine(), index.LongestLine());

@@ -110,7 +110,7 @@ TEST_F(TextFileViewTest, TakesTheLinesItIsGivenOnlyWhenTheyCoverTheFile)
     const std::string path = Write("given", kText);
     // Made elsewhere and taken as it is: here an index that knows no break.
     auto sameSize = std::make_shared<CTextLineIndex>();
-    sameSize->Write(std::string(kText.size(), 'x').data(), kText.size());
+    sameSize->Write(std::string(kText.size(), 'x'));
     ASSERT_TRUE(view.Open(path, sameSize));
     EXPECT_EQ(view.LineCount(), 1u);
     EXPECT_EQ(view.Text(), kText);
