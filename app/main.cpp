@@ -7,6 +7,7 @@
 #include "framework/url_schemes.h"
 
 #include <QApplication>
+
 #include <unistd.h>
 
 int main(int argc, char** argv)

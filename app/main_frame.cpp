@@ -7,11 +7,12 @@
 #include "resources/strings.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>

@@ -20,10 +20,7 @@ constexpr char kSettingsFile[] = "tintwr.ini";
 
 } // namespace
 
-static void InitResources()
-{
-    Q_INIT_RESOURCE(tintwr);
-}
+static void InitResources() { Q_INIT_RESOURCE(tintwr); }
 
 CMyApp::CMyApp(std::string exePath) : CWinApp(std::move(exePath))
 {

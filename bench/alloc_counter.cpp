@@ -17,8 +17,7 @@ void* Allocate(std::size_t n)
         throw std::bad_alloc();
     std::size_t now = g_current.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
     std::size_t peak = g_peak.load(std::memory_order_relaxed);
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-    }
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) { }
     return p;
 }
 
@@ -30,7 +29,7 @@ void Release(void* p)
     std::free(p);
 }
 
-}
+} // namespace
 
 namespace alloc_counter {
 
@@ -38,7 +37,7 @@ std::size_t Current() { return g_current.load(); }
 std::size_t Peak() { return g_peak.load(); }
 void ResetPeak() { g_peak.store(g_current.load()); }
 
-}
+} // namespace alloc_counter
 
 void* operator new(std::size_t n) { return Allocate(n); }
 void* operator new[](std::size_t n) { return Allocate(n); }

@@ -12,4 +12,4 @@ std::size_t Peak();
 // Starts a new peak from what is held now.
 void ResetPeak();
 
-}
+} // namespace alloc_counter

@@ -7,9 +7,24 @@ namespace {
 // A few hiragana, kanji and punctuation marks in CP932 (two bytes each),
 // among them trail bytes that are ASCII values such as 0x5C and 0x40.
 const char* const kJapanese[] = {
-    "\x82\xA0", "\x82\xA2", "\x82\xA4", "\x82\xA9", "\x82\xB5", "\x82\xC9", "\x82\xF0", "\x82\xF1",
-    "\x93\xFA", "\x96\x7B", "\x8C\xEA", "\x95\x5C", "\x83\x5C", "\x8E\x9A", "\x81\x41", "\x81\x42",
-    "\xE0\x40", "\x88\xEA",
+    "\x82\xA0",
+    "\x82\xA2",
+    "\x82\xA4",
+    "\x82\xA9",
+    "\x82\xB5",
+    "\x82\xC9",
+    "\x82\xF0",
+    "\x82\xF1",
+    "\x93\xFA",
+    "\x96\x7B",
+    "\x8C\xEA",
+    "\x95\x5C",
+    "\x83\x5C",
+    "\x8E\x9A",
+    "\x81\x41",
+    "\x81\x42",
+    "\xE0\x40",
+    "\x88\xEA",
 };
 const char kAscii[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
@@ -23,7 +38,7 @@ void AddWord(std::string& line, TextKind kind, std::mt19937& rng)
         else if (pick == 1)
             line += kJapanese[rng() % std::size(kJapanese)];
         else
-            line += char(0xA1 + rng() % 63);   // half-width katakana
+            line += char(0xA1 + rng() % 63); // half-width katakana
     }
     if (kind != TextKind::Japanese) {
         // Now and then a character that the tags escape.
@@ -32,7 +47,7 @@ void AddWord(std::string& line, TextKind kind, std::mt19937& rng)
     }
 }
 
-}
+} // namespace
 
 const char* TextKindName(TextKind kind)
 {
@@ -56,7 +71,7 @@ std::vector<std::string> MakeBenchLines(TextKind kind, std::size_t bytes)
             AddWord(line, kind, rng);
         if (total + line.size() > bytes)
             line.resize(bytes - total > 0 ? bytes - total : 1);
-        total += line.size() + 2;   // and its CR LF in the edit control
+        total += line.size() + 2; // and its CR LF in the edit control
         lines.push_back(std::move(line));
     }
     return lines;

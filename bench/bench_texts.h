@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-enum class TextKind
-{
+enum class TextKind {
     Ascii,
-    Japanese,   // CP932 double-byte characters with their punctuation
-    Mixed,      // ASCII words, Japanese words and half-width katakana
+    Japanese, // CP932 double-byte characters with their punctuation
+    Mixed, // ASCII words, Japanese words and half-width katakana
 };
 
 const char* TextKindName(TextKind kind);

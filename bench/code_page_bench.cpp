@@ -20,7 +20,6 @@
 #include "support/iconv_code_page.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -70,8 +69,9 @@ std::string MakeCp932(Kind kind, std::size_t bytes)
         const std::array<COLORREF, 4> corners = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 64)};
         text = BuildTagsText(MakeBenchLines(TextKind::Mixed, bytes / 20 + 1), corners);
     } else {
-        const TextKind k = kind == Kind::Ascii ? TextKind::Ascii : kind == Kind::Japanese ? TextKind::Japanese
-                                                                                         : TextKind::Mixed;
+        const TextKind k = kind == Kind::Ascii ? TextKind::Ascii
+            : kind == Kind::Japanese           ? TextKind::Japanese
+                                               : TextKind::Mixed;
         text = Joined(MakeBenchLines(k, bytes));
     }
     // Cut at a character boundary near the size.
@@ -104,8 +104,8 @@ const Texts& GetTexts(Kind kind, const Sized& size)
 }
 
 enum class Direction { Utf8FromCp932, Utf16FromCp932, Cp932FromUtf8, Cp932FromUtf16 };
-const Direction kDirections[] = {Direction::Utf8FromCp932, Direction::Utf16FromCp932, Direction::Cp932FromUtf8,
-                                 Direction::Cp932FromUtf16};
+const Direction kDirections[]
+    = {Direction::Utf8FromCp932, Direction::Utf16FromCp932, Direction::Cp932FromUtf8, Direction::Cp932FromUtf16};
 
 const char* DirectionName(Direction d)
 {
@@ -178,20 +178,14 @@ std::string_view InputBytes(Direction d, const Texts& t)
 {
     switch (d) {
     case Direction::Utf8FromCp932:
-    case Direction::Utf16FromCp932:
-        return t.cp932;
-    case Direction::Cp932FromUtf8:
-        return t.utf8;
-    case Direction::Cp932FromUtf16:
-        return {reinterpret_cast<const char*>(t.utf16.data()), t.utf16.size() * 2};
+    case Direction::Utf16FromCp932: return t.cp932;
+    case Direction::Cp932FromUtf8: return t.utf8;
+    case Direction::Cp932FromUtf16: return {reinterpret_cast<const char*>(t.utf16.data()), t.utf16.size() * 2};
     }
     return {};
 }
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 double TimedCopy(std::string& copy, std::string_view in)
 {
@@ -232,7 +226,7 @@ void BM_Convert(benchmark::State& state, Direction d, Subject s, Kind kind, Size
     state.counters["memcpy_rate"] = bytes / copySeconds;
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -242,8 +236,8 @@ int main(int argc, char** argv)
         for (Direction d : kDirections)
             for (Kind kind : kKinds)
                 for (Subject s : kSubjects) {
-                    const std::string name = std::string(DirectionName(d)) + "/" + KindName(kind) + "/" + size.name
-                        + "/" + SubjectName(s);
+                    const std::string name
+                        = std::string(DirectionName(d)) + "/" + KindName(kind) + "/" + size.name + "/" + SubjectName(s);
                     benchmark::RegisterBenchmark(name.c_str(), BM_Convert, d, s, kind, size)
                         ->UseManualTime()
                         ->Unit(benchmark::kMillisecond);

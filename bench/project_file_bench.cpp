@@ -8,7 +8,6 @@
 #include "core_project/project_codec.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstring>
 
 namespace {
@@ -88,8 +87,7 @@ int main(int argc, char** argv)
                 ? benchmark::RegisterBenchmark(("WriteRead/" + label).c_str(), BM_WriteRead<MemoryStream>, size)
                 : benchmark::RegisterBenchmark(("WriteRead/" + label).c_str(), BM_WriteRead<UnsizedStream>, size);
             subject->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("memcpy/" + label).c_str(), BM_Memcpy, size)
-                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("memcpy/" + label).c_str(), BM_Memcpy, size)->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -4,13 +4,11 @@
 
 RatioReporter::RatioReporter(std::string subject, std::string baseline, std::string rateCounter)
     : m_subject(std::move(subject)), m_baseline(std::move(baseline)), m_rateCounter(std::move(rateCounter))
-{
-}
+{ }
 
 RatioReporter::RatioReporter(std::string rateCounter, std::string baselineCounter)
     : m_rateCounter(std::move(rateCounter)), m_baselineCounter(std::move(baselineCounter))
-{
-}
+{ }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
@@ -41,10 +39,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs)
     }
 }
 
-void RatioReporter::AddNote(const std::string& row, const std::string& note)
-{
-    m_notes[row] = note;
-}
+void RatioReporter::AddNote(const std::string& row, const std::string& note) { m_notes[row] = note; }
 
 bool RatioReporter::PrintSummary() const
 {
@@ -58,8 +53,8 @@ bool RatioReporter::PrintSummary() const
             std::printf("%-30s %12.1f %12.1f %8s  %s\n", row.c_str(), r.rate / 1e6, r.baseline / 1e6, "-", noteText);
             continue;
         }
-        std::printf("%-30s %12.1f %12.1f %8.3f  %s\n", row.c_str(), r.rate / 1e6, r.baseline / 1e6,
-                    r.rate / r.baseline, noteText);
+        std::printf("%-30s %12.1f %12.1f %8.3f  %s\n", row.c_str(), r.rate / 1e6, r.baseline / 1e6, r.rate / r.baseline,
+            noteText);
     }
     return complete;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -36,7 +35,7 @@ private:
     std::string m_subject;
     std::string m_baseline;
     std::string m_rateCounter;
-    std::string m_baselineCounter;   // empty when pairing by name
+    std::string m_baselineCounter; // empty when pairing by name
     std::map<std::string, Rates> m_rates;
     std::map<std::string, std::string> m_notes;
 };

@@ -16,7 +16,6 @@
 #include "core_base/code_page.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,10 +38,7 @@ const char kColours[] = "#ffffff,#ff0000,#0000ff,#008040";
 
 fs::path g_dir;
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Writes to a file descriptor in gathers of 256 KiB, as the program's
 // output does.
@@ -89,8 +85,8 @@ private:
 // made once.
 std::string TextFile(std::size_t bytes, TextEncoding encoding, bool oneLine = false)
 {
-    const std::string name = std::to_string(bytes) + (encoding == TextEncoding::Utf8 ? ".utf8" : ".cp932")
-        + (oneLine ? ".line" : ".txt");
+    const std::string name
+        = std::to_string(bytes) + (encoding == TextEncoding::Utf8 ? ".utf8" : ".cp932") + (oneLine ? ".line" : ".txt");
     const fs::path path = g_dir / name;
     if (fs::exists(path))
         return path.string();
@@ -258,10 +254,11 @@ double PeakMiB(const std::vector<std::string>& args)
         ::_exit(127);
     }
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage
+    { };
     if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return double(usage.ru_maxrss) / 1024.0;   // KiB
+    return double(usage.ru_maxrss) / 1024.0; // KiB
 }
 
 std::vector<Peak> MeasurePeaks(bool big)
@@ -277,19 +274,19 @@ std::vector<Peak> MeasurePeaks(bool big)
             for (const char* command : {"tags", "page"}) {
                 const std::string encName = enc == TextEncoding::Utf8 ? "utf-8" : "cp932";
                 measure(std::string(command) + "/" + encName + "/" + std::to_string(mib) + "MB",
-                        TextFile(mib << 20, enc), {command, "--encoding", encName, "--colors", kColours});
+                    TextFile(mib << 20, enc), {command, "--encoding", encName, "--colors", kColours});
             }
     measure("version (the floor)", TextFile(1 << 20, TextEncoding::Utf8), {"tags", "--version"});
     if (big)
         for (TextEncoding enc : {TextEncoding::Cp932, TextEncoding::Utf8}) {
             const std::string encName = enc == TextEncoding::Utf8 ? "utf-8" : "cp932";
             measure("tags/" + encName + "/200MB-one-line", TextFile(200 << 20, enc, true),
-                    {"tags", "--encoding", encName, "--colors", kColours});
+                {"tags", "--encoding", encName, "--colors", kColours});
         }
     return peaks;
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -357,7 +354,7 @@ int main(int argc, char** argv)
             const bool ok = p.peakMiB >= 0 && p.peakMiB <= p.budgetMiB;
             within = within && ok;
             std::printf("%-30s %10.1f %10.1f %10.1f%s\n", p.row.c_str(), p.inputMiB, p.peakMiB, p.budgetMiB,
-                        ok ? "" : "  OVER");
+                ok ? "" : "  OVER");
         }
     }
     benchmark::Shutdown();

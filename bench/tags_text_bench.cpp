@@ -12,7 +12,6 @@
 #include "core_gradient/tags_text.h"
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -49,10 +48,7 @@ const std::vector<std::string>& Lines(TextKind kind, const Sized& size)
     return *slot;
 }
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_BuildTagsText(benchmark::State& state, TextKind kind, Sized size)
 {
@@ -100,11 +96,11 @@ std::string MeasurePeak(TextKind kind, const Sized& size, bool& withinBudget)
     withinBudget = withinBudget && used <= budget;
     char buf[160];
     std::snprintf(buf, sizeof buf, "peak %.2f MiB of budget %.2f MiB%s", double(used) / (1 << 20),
-                  double(budget) / (1 << 20), used <= budget ? "" : "  OVER");
+        double(budget) / (1 << 20), used <= budget ? "" : "  OVER");
     return buf;
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

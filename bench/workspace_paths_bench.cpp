@@ -19,14 +19,14 @@
 #include "workspace/clipboard_text.h"
 #include "workspace/my_view.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -45,10 +45,7 @@ struct Sized
 };
 const Sized kSizes[] = {{"1MB", 1024 * 1024}, {"16MB", 16 * 1024 * 1024}};
 
-double Seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 std::string JoinLines(const std::vector<std::string>& lines)
 {
@@ -180,7 +177,7 @@ void WaitForPage(CMyView& view)
 class StallClock : public CProgress
 {
 public:
-    StallClock() : CProgress(nullptr), m_last(Clock::now()) {}
+    StallClock() : CProgress(nullptr), m_last(Clock::now()) { }
     // Up to now: the last piece counts too.
     double LongestSeconds()
     {

@@ -42,7 +42,7 @@ std::string FirstReplaced(const ReplacedCharacters& r)
     return "(the first on line " + std::to_string(r.firstLine) + ", column " + std::to_string(r.firstColumn) + ")";
 }
 
-}
+} // namespace
 
 void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSink& out)
 {
@@ -59,8 +59,8 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
         }
         writer.Write(head);
     }
-    WriteTagsText(InputLines(in), in.record.corners, options.style, writer,
-                  utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);
+    WriteTagsText(
+        InputLines(in), in.record.corners, options.style, writer, utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);
     if (options.command == RenderCommand::Page)
         writer.Write(kPreviewPageTail);
     writer.Finish();
@@ -79,8 +79,8 @@ ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, 
     }
     // The check of the input runs beside the output, which does not depend
     // on it.
-    std::future<ReplacedCharacters> replaced =
-        std::async(std::launch::async, [&in] { return FindReplaced(in.utf8, in.text); });
+    std::future<ReplacedCharacters> replaced
+        = std::async(std::launch::async, [&in] { return FindReplaced(in.utf8, in.text); });
     WriteTagsOrPage(options, in, out);
     return replaced.get();
 }
@@ -113,6 +113,6 @@ int RunCommand(const RenderOptions& options, std::string& error)
     }
     if (replaced.count > 0)
         std::fprintf(stderr, "tintwr-render: warning: %s %s replaced %s\n", ReplacedCount(replaced).c_str(),
-                     replaced.count == 1 ? "was" : "were", FirstReplaced(replaced).c_str());
+            replaced.count == 1 ? "was" : "were", FirstReplaced(replaced).c_str());
     return 0;
 }

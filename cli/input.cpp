@@ -31,10 +31,7 @@ std::size_t SequenceLength(std::string_view s)
     return n;
 }
 
-bool SurvivesCp932(std::string_view utf8)
-{
-    return Utf8FromCp932(Cp932FromUtf8(utf8)) == utf8;
-}
+bool SurvivesCp932(std::string_view utf8) { return Utf8FromCp932(Cp932FromUtf8(utf8)) == utf8; }
 
 // Whether the CP932 text converts back to exactly the UTF-8 text. With the
 // table of characters this is one scan, ASCII eight bytes at a time;
@@ -78,7 +75,7 @@ bool RoundTrips(std::string_view cp932, std::string_view utf8)
         const Utf8Char* c = &chars->Single(b);
         if (IsDBCSLeadByte(b)) {
             if (i + 1 == n || !IsDBCSTrailByte(p[i + 1]))
-                return false;   // never made from UTF-8: look closer
+                return false; // never made from UTF-8: look closer
             c = &chars->Double(b, p[i + 1]);
             ++i;
         }
@@ -138,7 +135,7 @@ std::vector<Line> Split(std::string_view text)
     }
 }
 
-}
+} // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
 {
@@ -183,15 +180,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     return true;
 }
 
-std::vector<std::string> SplitLines(std::string_view text)
-{
-    return Split<std::string>(text);
-}
+std::vector<std::string> SplitLines(std::string_view text) { return Split<std::string>(text); }
 
-std::vector<std::string_view> SplitLineViews(std::string_view text)
-{
-    return Split<std::string_view>(text);
-}
+std::vector<std::string_view> SplitLineViews(std::string_view text) { return Split<std::string_view>(text); }
 
 std::vector<std::string_view> SplitTextFileLines(std::string_view text)
 {

@@ -30,7 +30,7 @@ std::optional<std::size_t> ZeroByteLine(std::string_view bytes);
 struct ReplacedCharacters
 {
     std::size_t count = 0;
-    std::size_t firstLine = 0;     // the first of them, line and character column counted from 1
+    std::size_t firstLine = 0; // the first of them, line and character column counted from 1
     std::size_t firstColumn = 0;
 };
 
@@ -41,7 +41,7 @@ struct ReplacedCharacters
 struct DecodedText
 {
     std::string cp932;
-    std::string utf8;   // UTF-8 only, without its byte-order mark
+    std::string utf8; // UTF-8 only, without its byte-order mark
 };
 DecodedText DecodeText(std::string bytes, TextEncoding encoding);
 

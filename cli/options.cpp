@@ -49,7 +49,7 @@ std::optional<int> ParseTenths(const std::string& text)
 class Parser
 {
 public:
-    explicit Parser(const std::vector<std::string>& args) : m_args(args) {}
+    explicit Parser(const std::vector<std::string>& args) : m_args(args) { }
 
     ParseOutcome Run()
     {
@@ -170,7 +170,7 @@ private:
                     o.backgroundGiven = true;
                 } else {
                     Fail("malformed colour " + Quoted(*v)
-                         + " for --background (expected #rgb, #rrggbb, rrggbb or a CSS colour name)");
+                        + " for --background (expected #rgb, #rrggbb, rrggbb or a CSS colour name)");
                 }
             }
         } else if (name == "--font") {
@@ -184,8 +184,9 @@ private:
                 if (auto tenths = ParseTenths(*v))
                     o.fontSizeTenths = *tenths;
                 else
-                    Fail("malformed size " + Quoted(*v) + " for --font-size (expected points from 0.1 to 10000, "
-                         "at most one decimal)");
+                    Fail("malformed size " + Quoted(*v)
+                        + " for --font-size (expected points from 0.1 to 10000, "
+                          "at most one decimal)");
             }
         } else if (name == "--font-weight") {
             if (auto v = Number(name, attached, INT32_MIN, INT32_MAX)) {
@@ -219,16 +220,16 @@ private:
         }
     }
 
-    std::optional<long long> Number(const std::string& name, const std::optional<std::string>& attached,
-                                    long long min, long long max)
+    std::optional<long long> Number(
+        const std::string& name, const std::optional<std::string>& attached, long long min, long long max)
     {
         auto v = Value(name, attached);
         if (!v)
             return std::nullopt;
         auto n = ParseInteger(*v, min, max);
         if (!n)
-            Fail("malformed number " + Quoted(*v) + " for " + name + " (expected an integer from "
-                 + std::to_string(min) + " to " + std::to_string(max) + ")");
+            Fail("malformed number " + Quoted(*v) + " for " + name + " (expected an integer from " + std::to_string(min)
+                + " to " + std::to_string(max) + ")");
         return n;
     }
 
@@ -249,12 +250,9 @@ private:
     ParseOutcome m_out;
 };
 
-}
+} // namespace
 
-ParseOutcome ParseArguments(const std::vector<std::string>& args)
-{
-    return Parser(args).Run();
-}
+ParseOutcome ParseArguments(const std::vector<std::string>& args) { return Parser(args).Run(); }
 
 LOGFONT PreviewFontOf(const RenderOptions& options)
 {

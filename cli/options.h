@@ -9,19 +9,17 @@
 #include <string>
 #include <vector>
 
-enum class RenderCommand
-{
+enum class RenderCommand {
     None,
     Tags,
     Page,
-    Project,   // write a project file
-    Show,      // print a project file's record
+    Project, // write a project file
+    Show, // print a project file's record
 };
 
-enum class TextEncoding
-{
-    Utf8,    // read and written as UTF-8, generated in CP932
-    Cp932,   // bytes as they are
+enum class TextEncoding {
+    Utf8, // read and written as UTF-8, generated in CP932
+    Cp932, // bytes as they are
 };
 
 struct RenderOptions
@@ -30,17 +28,17 @@ struct RenderOptions
     bool help = false;
     bool version = false;
 
-    std::array<COLORREF, 4> corners = {0, 0, 0, 0};   // TL, TR, BL, BR
+    std::array<COLORREF, 4> corners = {0, 0, 0, 0}; // TL, TR, BL, BR
     COLORREF background = RGB(255, 255, 255);
-    std::string faceName;                            // CP932; empty until parsed
-    std::optional<std::int32_t> fontHeight;          // else a 12-point font at dpi
-    std::optional<int> fontSizeTenths;               // --font-size, in tenths of a point
+    std::string faceName; // CP932; empty until parsed
+    std::optional<std::int32_t> fontHeight; // else a 12-point font at dpi
+    std::optional<int> fontSizeTenths; // --font-size, in tenths of a point
     std::int32_t fontWeight = 0;
     bool italic = false;
     int dpi = 96;
     TextEncoding encoding = TextEncoding::Utf8;
     TagsStyle style;
-    bool strict = false;                             // refuse a text that CP932 cannot hold
+    bool strict = false; // refuse a text that CP932 cannot hold
 
     // Which of the project's values the command line overrides, when INPUT
     // is a project.
@@ -49,15 +47,15 @@ struct RenderOptions
     bool faceGiven = false;
     bool fontWeightGiven = false;
 
-    std::string input = "-";                         // "-" is standard input
-    std::optional<std::string> output;               // else standard output ("-o -" too)
+    std::string input = "-"; // "-" is standard input
+    std::optional<std::string> output; // else standard output ("-o -" too)
     bool outputGiven = false;
 };
 
 struct ParseOutcome
 {
     RenderOptions options;
-    std::string error;   // bad usage, one line; empty when the arguments are good
+    std::string error; // bad usage, one line; empty when the arguments are good
 };
 
 // The arguments after the program name.

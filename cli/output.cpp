@@ -25,7 +25,7 @@ void WriteStdout(const char* data, std::size_t size)
     }
 }
 
-}
+} // namespace
 
 OutputWriter::OutputWriter(const std::optional<std::string>& path)
 {

@@ -30,7 +30,8 @@ std::string DisplayName(const std::string& path)
 bool IsProjectInput(const std::string& path, std::string_view bytes)
 {
     return EndsWithTwr(path)
-        || (bytes.size() >= sizeof kProjectMagic && std::memcmp(bytes.data(), kProjectMagic, sizeof kProjectMagic) == 0);
+        || (bytes.size() >= sizeof kProjectMagic
+            && std::memcmp(bytes.data(), kProjectMagic, sizeof kProjectMagic) == 0);
 }
 
 LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options)
@@ -122,12 +123,18 @@ std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)
         out += " " + ColorToHtml(c);
     out += "\nbackground: " + ColorToHtml(record.background) + "\n";
     const std::pair<const char*, long long> fields[] = {
-        {"lfHeight", f.lfHeight},         {"lfWidth", f.lfWidth},
-        {"lfEscapement", f.lfEscapement}, {"lfOrientation", f.lfOrientation},
-        {"lfWeight", f.lfWeight},         {"lfItalic", f.lfItalic},
-        {"lfUnderline", f.lfUnderline},   {"lfStrikeOut", f.lfStrikeOut},
-        {"lfCharSet", f.lfCharSet},       {"lfOutPrecision", f.lfOutPrecision},
-        {"lfClipPrecision", f.lfClipPrecision}, {"lfQuality", f.lfQuality},
+        {"lfHeight", f.lfHeight},
+        {"lfWidth", f.lfWidth},
+        {"lfEscapement", f.lfEscapement},
+        {"lfOrientation", f.lfOrientation},
+        {"lfWeight", f.lfWeight},
+        {"lfItalic", f.lfItalic},
+        {"lfUnderline", f.lfUnderline},
+        {"lfStrikeOut", f.lfStrikeOut},
+        {"lfCharSet", f.lfCharSet},
+        {"lfOutPrecision", f.lfOutPrecision},
+        {"lfClipPrecision", f.lfClipPrecision},
+        {"lfQuality", f.lfQuality},
         {"lfPitchAndFamily", f.lfPitchAndFamily},
     };
     for (const auto& [name, value] : fields)

@@ -10,11 +10,11 @@
 // INPUT as the commands see it: a text, or a project file.
 struct SourceInput
 {
-    ProjectRecord record;   // for a text: the options' values, and no text
+    ProjectRecord record; // for a text: the options' values, and no text
     bool isProject = false;
-    std::string text;       // a text file's bytes in CP932 (a project's text is the record's)
-    std::string utf8;       // a UTF-8 text file as it was read, for FindReplaced
-    std::string error;      // names the file and what went wrong
+    std::string text; // a text file's bytes in CP932 (a project's text is the record's)
+    std::string utf8; // a UTF-8 text file as it was read, for FindReplaced
+    std::string error; // names the file and what went wrong
 };
 
 // A project is recognised by its magic; a file named "*.twr" is read as a

@@ -57,7 +57,4 @@ std::string UsageText()
            "the output cannot be written, 2 for bad usage.\n";
 }
 
-std::string VersionText()
-{
-    return "tintwr-render " TINTWR_VERSION "\n";
-}
+std::string VersionText() { return "tintwr-render " TINTWR_VERSION "\n"; }

@@ -9,18 +9,14 @@
 class CArchive
 {
 public:
-    enum Mode
-    {
+    enum Mode {
         store = 0,
         load = 1,
     };
 
     CArchive(ByteStream& stream, Mode mode, std::string fileName = {})
-        : m_stream(stream)
-        , m_mode(mode)
-        , m_fileName(std::move(fileName))
-    {
-    }
+        : m_stream(stream), m_mode(mode), m_fileName(std::move(fileName))
+    { }
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 

@@ -6,19 +6,15 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 // Buffers waiting for the thread; the writer waits when this many are.
 constexpr std::size_t kMaxQueued = 3;
 
-}
+} // namespace
 
-BackgroundSink::BackgroundSink(ByteSink& next)
-    : m_next(next)
+BackgroundSink::BackgroundSink(ByteSink& next) : m_next(next)
 {
     m_current.reserve(kBufferSize);
     m_thread = std::thread([this] { Run(); });
 }
 
-BackgroundSink::~BackgroundSink()
-{
-    Stop(true);
-}
+BackgroundSink::~BackgroundSink() { Stop(true); }
 
 void BackgroundSink::Run()
 {

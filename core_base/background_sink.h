@@ -38,8 +38,8 @@ private:
     ByteSink& m_next;
     std::string m_current;
     std::mutex m_mutex;
-    std::condition_variable m_queued;   // a buffer is queued, or the thread is to stop
-    std::condition_variable m_taken;    // a buffer was written, or writing failed
+    std::condition_variable m_queued; // a buffer is queued, or the thread is to stop
+    std::condition_variable m_taken; // a buffer was written, or writing failed
     std::deque<std::string> m_queue;
     std::vector<std::string> m_spare;
     bool m_stop = false;

@@ -20,7 +20,7 @@ public:
 class StringSink final : public ByteSink
 {
 public:
-    explicit StringSink(std::string& out) : m_out(out) {}
+    explicit StringSink(std::string& out) : m_out(out) { }
 
     using ByteSink::Write;
     void Write(const char* data, std::size_t size) override { m_out.append(data, size); }

@@ -11,11 +11,8 @@
 #include <unistd.h>
 
 StreamError::StreamError(int errorNumber, std::string path)
-    : std::runtime_error(path + ": " + std::strerror(errorNumber))
-    , m_errno(errorNumber)
-    , m_path(std::move(path))
-{
-}
+    : std::runtime_error(path + ": " + std::strerror(errorNumber)), m_errno(errorNumber), m_path(std::move(path))
+{ }
 
 void MemoryStream::Write(const void* data, std::size_t n)
 {
@@ -66,10 +63,7 @@ FileReadStream::~FileReadStream()
         ::close(m_fd);
 }
 
-void FileReadStream::Write(const void*, std::size_t)
-{
-    throw StreamError(EBADF, m_path);
-}
+void FileReadStream::Write(const void*, std::size_t) { throw StreamError(EBADF, m_path); }
 
 std::size_t FileReadStream::Read(void* data, std::size_t n)
 {
@@ -199,10 +193,7 @@ std::string TempName(const std::string& targetName)
     return name + ".new";
 }
 
-std::string ProcFdPath(int fd)
-{
-    return "/proc/self/fd/" + std::to_string(fd);
-}
+std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool IsUnsupported(int err)
 {
@@ -213,8 +204,7 @@ bool IsUnsupported(int err)
 } // namespace
 
 FileWriteStream::FileWriteStream(const std::string& path, NonRegularTarget nonRegular, CommitSync sync)
-    : m_path(path)
-    , m_sync(sync)
+    : m_path(path), m_sync(sync)
 {
     struct stat st;
     bool exists = false;
@@ -330,10 +320,7 @@ void FileWriteStream::Write(const void* data, std::size_t n)
     }
 }
 
-std::size_t FileWriteStream::Read(void*, std::size_t)
-{
-    throw StreamError(EBADF, m_path);
-}
+std::size_t FileWriteStream::Read(void*, std::size_t) { throw StreamError(EBADF, m_path); }
 
 void FileWriteStream::Commit()
 {
@@ -357,8 +344,7 @@ void FileWriteStream::Commit()
     if (::close(m_fd) != 0 && err == 0 && errno != EINTR)
         err = errno;
     m_fd = -1;
-    if (err == 0 && !m_inPlace
-        && ::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, NameOf(m_target).c_str()) != 0)
+    if (err == 0 && !m_inPlace && ::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, NameOf(m_target).c_str()) != 0)
         err = errno;
     if (err != 0) {
         Discard();

@@ -51,8 +51,8 @@ class MemoryStream : public ByteStream
 {
 public:
     MemoryStream() = default;
-    explicit MemoryStream(std::vector<std::uint8_t> data) : m_data(std::move(data)) {}
-    explicit MemoryStream(std::string_view data) : m_data(data.begin(), data.end()) {}
+    explicit MemoryStream(std::vector<std::uint8_t> data) : m_data(std::move(data)) { }
+    explicit MemoryStream(std::string_view data) : m_data(data.begin(), data.end()) { }
 
     void Write(const void* data, std::size_t n) override;
     std::size_t Read(void* data, std::size_t n) override;
@@ -96,17 +96,15 @@ private:
 
 // What a FileWriteStream does with a target that exists but is not a
 // regular file or a folder (a named pipe, a device, a terminal).
-enum class NonRegularTarget
-{
-    Refuse,         // fails with EINVAL, without opening it
-    WriteInPlace,   // opens it and writes to it directly
+enum class NonRegularTarget {
+    Refuse, // fails with EINVAL, without opening it
+    WriteInPlace, // opens it and writes to it directly
 };
 
 // Whether Commit() flushes the new file to the disk before it takes the
 // target's place. A file that only lives while the program runs (and that
 // readers on this system see complete once it is in place) can skip it.
-enum class CommitSync
-{
+enum class CommitSync {
     ToDisk,
     None,
 };
@@ -125,9 +123,8 @@ enum class CommitSync
 class FileWriteStream : public ByteStream
 {
 public:
-    explicit FileWriteStream(const std::string& path,
-                             NonRegularTarget nonRegular = NonRegularTarget::Refuse,
-                             CommitSync sync = CommitSync::ToDisk);
+    explicit FileWriteStream(const std::string& path, NonRegularTarget nonRegular = NonRegularTarget::Refuse,
+        CommitSync sync = CommitSync::ToDisk);
     ~FileWriteStream() override;
     FileWriteStream(const FileWriteStream&) = delete;
     FileWriteStream& operator=(const FileWriteStream&) = delete;
@@ -149,11 +146,11 @@ private:
     void Discard() noexcept;
 
     std::string m_path;
-    std::string m_target;    // the file that is finally written
-    std::string m_tempName;  // the new file's name in the folder, once it has one
-    int m_dirFd = -1;        // the target's folder
+    std::string m_target; // the file that is finally written
+    std::string m_tempName; // the new file's name in the folder, once it has one
+    int m_dirFd = -1; // the target's folder
     int m_fd = -1;
-    bool m_unnamed = false;  // the new file has no name yet
+    bool m_unnamed = false; // the new file has no name yet
     bool m_inPlace = false;
     bool m_committed = false;
     CommitSync m_sync = CommitSync::ToDisk;

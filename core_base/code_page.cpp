@@ -20,10 +20,7 @@ namespace {
 constexpr std::uint16_t kNone = 0xFFFF;
 constexpr char16_t kReplacement = 0xFFFD;
 
-constexpr std::size_t LeadRow(std::uint8_t b)
-{
-    return b <= 0x9F ? b - 0x81u : b - 0xE0u + 31u;
-}
+constexpr std::size_t LeadRow(std::uint8_t b) { return b <= 0x9F ? b - 0x81u : b - 0xE0u + 31u; }
 
 char* Put(char* o, char16_t c)
 {
@@ -66,10 +63,7 @@ char* PutCp932(char* o, std::uint32_t c)
 }
 
 #if defined(__SSE2__)
-void Store16(char* o, __m128i v)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
-}
+void Store16(char* o, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v); }
 
 void Store16(char16_t* o, __m128i v)
 {
@@ -216,10 +210,7 @@ CodePageStep DecodeCp932(std::string_view in, Out* out, bool last)
 // The encoders below convert as much of `in` as fits between out and oend
 // and stop, without writing, at a character that does not fit or, with last
 // false, one cut off at the end of `in`.
-bool IsContinuation(std::uint8_t b)
-{
-    return (b & 0xC0) == 0x80;
-}
+bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 
 // Each UTF-8 or UTF-16 character encodes to at most two bytes.
 constexpr std::ptrdiff_t kMaxEncoded = 2;
@@ -357,10 +348,7 @@ CodePageStep EncodeUtf16(std::u16string_view in, char* out, char* oend, bool las
 // text is written into its string once and never moved. A text that needs
 // more grows the string as appending does. Counting the exact need first
 // would cost a second pass over the input.
-std::size_t RoomFor(std::size_t n)
-{
-    return n + n / 8 + 64;
-}
+std::size_t RoomFor(std::size_t n) { return n + n / 8 + 64; }
 
 // Converts into a string reserved once for the whole input, so that it never
 // moves and never holds much more than the text. Where the library can lend
@@ -371,8 +359,7 @@ std::size_t RoomFor(std::size_t n)
 constexpr std::size_t kPiece = 8 * 1024;
 
 template <std::size_t RoomPerUnit, typename In, typename Out, typename Step>
-std::size_t Append(std::basic_string<Out>& out, std::basic_string_view<In> in, bool last, std::size_t room,
-                   Step step)
+std::size_t Append(std::basic_string<Out>& out, std::basic_string_view<In> in, bool last, std::size_t room, Step step)
 {
     if (out.capacity() - out.size() < room)
         out.reserve(out.size() + room);
@@ -414,15 +401,9 @@ std::size_t Append(std::basic_string<Out>& out, std::basic_string_view<In> in, b
 
 } // namespace
 
-CodePageStep ConvertUtf8FromCp932(std::string_view in, char* out, bool last)
-{
-    return DecodeCp932(in, out, last);
-}
+CodePageStep ConvertUtf8FromCp932(std::string_view in, char* out, bool last) { return DecodeCp932(in, out, last); }
 
-CodePageStep ConvertUtf16FromCp932(std::string_view in, char16_t* out, bool last)
-{
-    return DecodeCp932(in, out, last);
-}
+CodePageStep ConvertUtf16FromCp932(std::string_view in, char16_t* out, bool last) { return DecodeCp932(in, out, last); }
 
 CodePageStep ConvertCp932FromUtf8(std::string_view in, char* out, bool last)
 {
@@ -437,13 +418,13 @@ CodePageStep ConvertCp932FromUtf16(std::u16string_view in, char* out, bool last)
 std::size_t AppendUtf8FromCp932(std::string& out, std::string_view in, bool last)
 {
     return Append<MaxUtf8FromCp932(1)>(out, in, last, RoomFor(in.size()),
-                                       [](std::string_view i, char* o, char*, bool l) { return DecodeCp932(i, o, l); });
+        [](std::string_view i, char* o, char*, bool l) { return DecodeCp932(i, o, l); });
 }
 
 std::size_t AppendUtf16FromCp932(std::u16string& out, std::string_view in, bool last)
 {
     return Append<MaxUtf16FromCp932(1)>(out, in, last, RoomFor(in.size()),
-                                        [](std::string_view i, char16_t* o, char16_t*, bool l) { return DecodeCp932(i, o, l); });
+        [](std::string_view i, char16_t* o, char16_t*, bool l) { return DecodeCp932(i, o, l); });
 }
 
 std::size_t AppendCp932FromUtf8(std::string& out, std::string_view in, bool last)

@@ -8,15 +8,9 @@
 // trail-byte ranges live here and nowhere else, as the platform's own
 // lead-byte test would.
 
-constexpr bool IsDBCSLeadByte(std::uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+constexpr bool IsDBCSLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-constexpr bool IsDBCSTrailByte(std::uint8_t b)
-{
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
+constexpr bool IsDBCSTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 // Conversions between the code page and Unicode, as the Windows conversion
 // does them: a character that CP932 cannot hold becomes a similar one where

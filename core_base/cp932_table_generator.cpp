@@ -28,10 +28,7 @@ constexpr std::uint16_t kDropped = 0xFFFE;
     std::exit(1);
 }
 
-bool IsLead(unsigned b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+bool IsLead(unsigned b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 class Iconv
 {
@@ -207,7 +204,7 @@ void WriteArray(std::ostream& out, const char* decl, const std::uint16_t* v, std
     out << "\n};\n\n";
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

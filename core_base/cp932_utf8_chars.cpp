@@ -8,12 +8,9 @@
 namespace {
 
 // The length of the UTF-8 sequence that starts with b.
-std::size_t SequenceSize(unsigned char b)
-{
-    return b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-}
+std::size_t SequenceSize(unsigned char b) { return b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
 
-}
+} // namespace
 
 bool Cp932Utf8Chars::Build()
 {

@@ -9,7 +9,7 @@
 // character through Utf8FromCp932.
 struct Utf8Char
 {
-    char bytes[4];   // the UTF-8 bytes (at most 3), stored as four
+    char bytes[4]; // the UTF-8 bytes (at most 3), stored as four
     std::uint8_t size;
 };
 

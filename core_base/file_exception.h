@@ -9,8 +9,7 @@
 class CFileException : public std::runtime_error
 {
 public:
-    enum Cause
-    {
+    enum Cause {
         none,
         genericException,
         fileNotFound,
@@ -44,8 +43,7 @@ public:
 class CArchiveException : public std::runtime_error
 {
 public:
-    enum Cause
-    {
+    enum Cause {
         none,
         genericException,
         readOnly,

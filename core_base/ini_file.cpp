@@ -12,10 +12,7 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view Trim(std::string_view s)
 {
@@ -26,10 +23,7 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // Character by character: a letter matches its other case, a double-byte
 // character only itself (its trail byte may look like a letter).
@@ -62,8 +56,8 @@ enum class LineKind { Other, Section, Key };
 struct ParsedLine
 {
     LineKind kind = LineKind::Other;
-    std::string_view name;   // the section's or the key's
-    std::string_view value;  // a key's, blanks trimmed, quotes kept
+    std::string_view name; // the section's or the key's
+    std::string_view value; // a key's, blanks trimmed, quotes kept
 };
 
 ParsedLine Parse(std::string_view line)
@@ -249,8 +243,7 @@ std::string Truncated(std::string_view s)
     return std::string(s.substr(0, std::min(s.size(), kIniStringBufferSize - 1)));
 }
 
-std::optional<std::string> FindValue(std::string_view section, std::string_view key,
-                                     const std::string& path)
+std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path)
 {
     section = Trim(section);
     key = Trim(key);
@@ -274,15 +267,11 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
 // bounded wait, then the write goes ahead anyway.
 constexpr auto kWriteLockWait = std::chrono::seconds(2);
 
-InterprocessLock LockForWriting(const std::string& path)
-{
-    return InterprocessLock(path + ".lock", kWriteLockWait);
-}
+InterprocessLock LockForWriting(const std::string& path) { return InterprocessLock(path + ".lock", kWriteLockWait); }
 
 } // namespace
 
-std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
-                         const std::string& path)
+std::string IniGetString(std::string_view section, std::string_view key, std::string_view def, const std::string& path)
 {
     auto value = FindValue(section, key, path);
     if (value)
@@ -309,8 +298,7 @@ int IniGetInt(std::string_view section, std::string_view key, int def, const std
     return int(v);
 }
 
-bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
-                    const std::string& path)
+bool IniWriteString(std::string_view section, std::string_view key, std::string_view value, const std::string& path)
 {
     if (!IsWritableName(section, ']') || !IsWritableName(key, '=') || HasLineBreakOrZero(value))
         return false;

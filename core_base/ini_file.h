@@ -26,8 +26,7 @@ inline constexpr std::size_t kIniStringBufferSize = 4096;
 // The value, at most kIniStringBufferSize - 1 bytes (so is the default);
 // the default without its trailing blanks when the file, the section or the
 // key is missing. A value ends at a zero byte, as a C string would.
-std::string IniGetString(std::string_view section, std::string_view key, std::string_view def,
-                         const std::string& path);
+std::string IniGetString(std::string_view section, std::string_view key, std::string_view def, const std::string& path);
 
 // The default when the key is missing or its value empty; otherwise an
 // optional sign and the decimal digits up to the first other character,
@@ -38,8 +37,7 @@ int IniGetInt(std::string_view section, std::string_view key, int def, const std
 // when a name or the value would break the line structure (a line break, a
 // '=' or ']' in a name, a name starting with '[' or ';'); the file is then
 // left as it was.
-bool IniWriteString(std::string_view section, std::string_view key, std::string_view value,
-                    const std::string& path);
+bool IniWriteString(std::string_view section, std::string_view key, std::string_view value, const std::string& path);
 
 // Removes the section with all its lines. True also when there is no such
 // section or no file.

@@ -13,7 +13,7 @@ InterprocessLock::InterprocessLock(const std::string& lockPath, std::chrono::mil
     const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | flags, 0666);
     if (m_fd < 0)
-        m_fd = ::open(lockPath.c_str(), O_RDONLY | flags);   // someone else's lock file
+        m_fd = ::open(lockPath.c_str(), O_RDONLY | flags); // someone else's lock file
     struct stat st;
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
         return;

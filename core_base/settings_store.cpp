@@ -14,22 +14,21 @@ bool CSettingsStore::WriteProfileInt(std::string_view section, std::string_view 
     return IniWriteString(section, key, std::to_string(value), m_path);
 }
 
-std::string CSettingsStore::GetProfileString(std::string_view section, std::string_view key,
-                                             std::string_view def) const
+std::string CSettingsStore::GetProfileString(std::string_view section, std::string_view key, std::string_view def) const
 {
     return IniGetString(section, key, def, m_path);
 }
 
-bool CSettingsStore::WriteProfileString(std::string_view section, std::optional<std::string_view> key,
-                                        std::string_view value) const
+bool CSettingsStore::WriteProfileString(
+    std::string_view section, std::optional<std::string_view> key, std::string_view value) const
 {
     if (!key)
         return IniDeleteSection(section, m_path);
     return IniWriteString(section, *key, value, m_path);
 }
 
-std::optional<std::vector<std::uint8_t>> CSettingsStore::GetProfileBinary(std::string_view section,
-                                                                          std::string_view key) const
+std::optional<std::vector<std::uint8_t>> CSettingsStore::GetProfileBinary(
+    std::string_view section, std::string_view key) const
 {
     std::string letters = GetProfileString(section, key, "");
     if (letters.empty())
@@ -37,8 +36,8 @@ std::optional<std::vector<std::uint8_t>> CSettingsStore::GetProfileBinary(std::s
     return DecodeProfileBinary(letters);
 }
 
-bool CSettingsStore::WriteProfileBinary(std::string_view section, std::string_view key,
-                                        std::span<const std::uint8_t> data) const
+bool CSettingsStore::WriteProfileBinary(
+    std::string_view section, std::string_view key, std::span<const std::uint8_t> data) const
 {
     return IniWriteString(section, key, EncodeProfileBinary(data), m_path);
 }
@@ -65,13 +64,10 @@ std::vector<std::uint8_t> DecodeProfileBinary(std::string_view letters)
     return out;
 }
 
-std::optional<std::string> SettingsFilePath(std::string_view exePath)
-{
-    return SiblingOfExecutable(exePath, ".ini");
-}
+std::optional<std::string> SettingsFilePath(std::string_view exePath) { return SiblingOfExecutable(exePath, ".ini"); }
 
-std::optional<std::string> ChooseSettingsFilePath(std::string_view exePath, std::string_view folderName,
-                                                  std::string_view fileName)
+std::optional<std::string> ChooseSettingsFilePath(
+    std::string_view exePath, std::string_view folderName, std::string_view fileName)
 {
     std::optional<std::string> beside = SettingsFilePath(exePath);
     if (beside && IsWritableFolder(RemoveFileSpec(exePath)))

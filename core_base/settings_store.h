@@ -14,7 +14,7 @@
 class CSettingsStore
 {
 public:
-    explicit CSettingsStore(std::string path) : m_path(std::move(path)) {}
+    explicit CSettingsStore(std::string path) : m_path(std::move(path)) { }
 
     const std::string& GetPath() const { return m_path; }
 
@@ -22,17 +22,14 @@ public:
     bool WriteProfileInt(std::string_view section, std::string_view key, int value) const;
 
     // At most 4095 bytes.
-    std::string GetProfileString(std::string_view section, std::string_view key,
-                                 std::string_view def = {}) const;
+    std::string GetProfileString(std::string_view section, std::string_view key, std::string_view def = {}) const;
     // Without a key (std::nullopt) the whole section is deleted.
-    bool WriteProfileString(std::string_view section, std::optional<std::string_view> key,
-                            std::string_view value) const;
+    bool WriteProfileString(
+        std::string_view section, std::optional<std::string_view> key, std::string_view value) const;
 
     // Absent when the key is missing or its value empty.
-    std::optional<std::vector<std::uint8_t>> GetProfileBinary(std::string_view section,
-                                                              std::string_view key) const;
-    bool WriteProfileBinary(std::string_view section, std::string_view key,
-                            std::span<const std::uint8_t> data) const;
+    std::optional<std::vector<std::uint8_t>> GetProfileBinary(std::string_view section, std::string_view key) const;
+    bool WriteProfileBinary(std::string_view section, std::string_view key, std::span<const std::uint8_t> data) const;
 
 private:
     std::string m_path;
@@ -53,5 +50,5 @@ std::optional<std::string> SettingsFilePath(std::string_view exePath);
 // fileName in the folder folderName of the user's configuration folder
 // (UserConfigHome), which is created (mode 0700) when missing. None when
 // neither place is known.
-std::optional<std::string> ChooseSettingsFilePath(std::string_view exePath, std::string_view folderName,
-                                                  std::string_view fileName);
+std::optional<std::string> ChooseSettingsFilePath(
+    std::string_view exePath, std::string_view folderName, std::string_view fileName);

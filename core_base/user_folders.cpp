@@ -33,10 +33,7 @@ std::string UserConfigHome()
     return home.empty() ? std::string() : PathAppend(home, ".config");
 }
 
-std::string UserRuntimeDir()
-{
-    return AbsoluteEnv("XDG_RUNTIME_DIR");
-}
+std::string UserRuntimeDir() { return AbsoluteEnv("XDG_RUNTIME_DIR"); }
 
 std::string TempFolderRoot()
 {

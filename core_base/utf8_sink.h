@@ -11,7 +11,7 @@
 class Utf8FromCp932Sink final : public ByteSink
 {
 public:
-    explicit Utf8FromCp932Sink(ByteSink& next) : m_next(next) {}
+    explicit Utf8FromCp932Sink(ByteSink& next) : m_next(next) { }
 
     using ByteSink::Write;
     void Write(const char* data, std::size_t size) override;

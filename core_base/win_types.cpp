@@ -57,9 +57,8 @@ LOGFONT LogFontFromBytes(const std::uint8_t* p)
 std::array<std::uint8_t, kWindowPlacementSize> WindowPlacementToBytes(const WINDOWPLACEMENT& wp)
 {
     std::array<std::uint8_t, kWindowPlacementSize> b{};
-    const std::uint32_t v[11] = {wp.length, wp.flags, wp.showCmd,
-        std::uint32_t(wp.ptMinPosition.x), std::uint32_t(wp.ptMinPosition.y),
-        std::uint32_t(wp.ptMaxPosition.x), std::uint32_t(wp.ptMaxPosition.y),
+    const std::uint32_t v[11] = {wp.length, wp.flags, wp.showCmd, std::uint32_t(wp.ptMinPosition.x),
+        std::uint32_t(wp.ptMinPosition.y), std::uint32_t(wp.ptMaxPosition.x), std::uint32_t(wp.ptMaxPosition.y),
         std::uint32_t(wp.rcNormalPosition.left), std::uint32_t(wp.rcNormalPosition.top),
         std::uint32_t(wp.rcNormalPosition.right), std::uint32_t(wp.rcNormalPosition.bottom)};
     for (int i = 0; i < 11; ++i)
@@ -75,7 +74,7 @@ WINDOWPLACEMENT WindowPlacementFromBytes(const std::uint8_t* p)
     wp.showCmd = GetLE32(p + 8);
     wp.ptMinPosition = {std::int32_t(GetLE32(p + 12)), std::int32_t(GetLE32(p + 16))};
     wp.ptMaxPosition = {std::int32_t(GetLE32(p + 20)), std::int32_t(GetLE32(p + 24))};
-    wp.rcNormalPosition = {std::int32_t(GetLE32(p + 28)), std::int32_t(GetLE32(p + 32)),
-        std::int32_t(GetLE32(p + 36)), std::int32_t(GetLE32(p + 40))};
+    wp.rcNormalPosition = {std::int32_t(GetLE32(p + 28)), std::int32_t(GetLE32(p + 32)), std::int32_t(GetLE32(p + 36)),
+        std::int32_t(GetLE32(p + 40))};
     return wp;
 }

@@ -12,7 +12,7 @@
 // record has an explicit little-endian (de)serialisation and never goes to
 // disk as a struct dump.
 
-using COLORREF = std::uint32_t;   // 0x00BBGGRR, red in the low byte
+using COLORREF = std::uint32_t; // 0x00BBGGRR, red in the low byte
 using BOOL = int;
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
@@ -106,15 +106,11 @@ inline void PutLE32(std::uint8_t* p, std::uint32_t v)
 }
 inline std::uint32_t GetLE32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-        | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 inline void PutLE16(std::uint8_t* p, std::uint16_t v)
 {
     p[0] = std::uint8_t(v);
     p[1] = std::uint8_t(v >> 8);
 }
-inline std::uint16_t GetLE16(const std::uint8_t* p)
-{
-    return std::uint16_t(p[0] | (p[1] << 8));
-}
+inline std::uint16_t GetLE16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }

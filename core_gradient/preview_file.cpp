@@ -1,7 +1,6 @@
-#include "core_gradient/preview_page.h"
-
 #include "core_base/background_sink.h"
 #include "core_base/byte_stream.h"
+#include "core_gradient/preview_page.h"
 #include "core_gradient/tags_writer.h"
 
 #include <memory>
@@ -24,7 +23,7 @@ std::unique_ptr<FileWriteStream> OpenPage(const std::string& path)
 class PageFileSink final : public ByteSink
 {
 public:
-    PageFileSink(FileWriteStream& file, ByteSink* seen) : m_file(file), m_seen(seen) {}
+    PageFileSink(FileWriteStream& file, ByteSink* seen) : m_file(file), m_seen(seen) { }
 
     using ByteSink::Write;
     void Write(const char* data, std::size_t size) override
@@ -42,8 +41,7 @@ private:
 } // namespace
 
 PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
-                                    const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
-                                    int logPixelsY, ByteSink* seen)
+    const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners, int logPixelsY, ByteSink* seen)
 {
     const std::unique_ptr<FileWriteStream> file = OpenPage(path);
     if (!file)

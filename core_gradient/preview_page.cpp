@@ -12,7 +12,7 @@ namespace {
 // 32-bit two's-complement arithmetic that wraps instead of overflowing.
 std::int32_t Wrap(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
-}
+} // namespace
 
 int LogHeightToPoints(const LOGFONT& font, int logPixelsY)
 {
@@ -88,7 +88,4 @@ std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::stri
     return page;
 }
 
-std::optional<std::string> TempPreviewPath(std::string_view exePath)
-{
-    return SiblingOfExecutable(exePath, ".tmp");
-}
+std::optional<std::string> TempPreviewPath(std::string_view exePath) { return SiblingOfExecutable(exePath, ".tmp"); }

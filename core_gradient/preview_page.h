@@ -36,14 +36,13 @@ std::optional<std::string> TempPreviewPath(std::string_view exePath);
 
 struct PreviewWriteResult
 {
-    enum class Status
-    {
+    enum class Status {
         Written,
-        NotOpened,   // nothing was written; the caller reports nothing
-        Failed,      // writing or closing failed; the caller reports `error`
+        NotOpened, // nothing was written; the caller reports nothing
+        Failed, // writing or closing failed; the caller reports `error`
     };
     Status status = Status::Written;
-    int error = 0;   // errno of the failure
+    int error = 0; // errno of the failure
 };
 
 // Writes the preview page of the lines' tags (those of BuildTagsText) to
@@ -55,5 +54,5 @@ struct PreviewWriteResult
 // also goes to `seen`, when given, in order and before the page is put in
 // place, from a thread of the writer's own.
 PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
-                                    const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
-                                    int logPixelsY, ByteSink* seen = nullptr);
+    const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners, int logPixelsY,
+    ByteSink* seen = nullptr);

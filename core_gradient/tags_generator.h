@@ -53,8 +53,8 @@ constexpr ByteClasses MakeByteClasses()
     for (int i = 0; i < 256; ++i) {
         const auto b = std::uint8_t(i);
         int extra = b == '&' ? 4 : b == '"' ? 5 : (b == '<' || b == '>') ? 3 : 0;
-        t.of[i] = std::uint8_t((IsDBCSLeadByte(b) ? kLead : 0) | (IsDBCSTrailByte(b) ? kTrail : 0)
-                               | (extra << kExtraShift));
+        t.of[i] = std::uint8_t(
+            (IsDBCSLeadByte(b) ? kLead : 0) | (IsDBCSTrailByte(b) ? kTrail : 0) | (extra << kExtraShift));
     }
     return t;
 }
@@ -67,10 +67,7 @@ struct LineChannel
     double h, o, tl;
 };
 
-inline int ChannelAt(const LineChannel& c, double dj)
-{
-    return ClampChannel((dj * c.h + c.o) + c.tl);
-}
+inline int ChannelAt(const LineChannel& c, double dj) { return ClampChannel((dj * c.h + c.o) + c.tl); }
 
 // The corners' channels and the edges' steps of a text of n lines whose
 // longest line is width bytes (not 0). Every operation is a double, in the
@@ -79,8 +76,7 @@ class Gradient
 {
 public:
     Gradient(const std::array<COLORREF, 4>& corners, std::size_t n, std::size_t width)
-        : m_oneColumn(width == 1)
-        , m_cols(double(width - 1))
+        : m_oneColumn(width == 1), m_cols(double(width - 1))
     {
         double bl[3], br[3];
         for (int c = 0; c < 3; ++c) {
@@ -264,7 +260,7 @@ inline char* PutUtf8(char* q, const Utf8Char& c)
 // when no line holds a byte.
 template <class Markup, bool Merge, bool Utf8 = false, class Lines, class Flush>
 void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Flush&& flush,
-                  [[maybe_unused]] const Cp932Utf8Chars* chars = nullptr)
+    [[maybe_unused]] const Cp932Utf8Chars* chars = nullptr)
 {
     const std::size_t n = lines.size();
     std::size_t width = 0;
@@ -286,7 +282,7 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
         const auto* p = reinterpret_cast<const unsigned char*>(line.data());
         const std::size_t len = line.size();
         int pendingLead = -1;
-        [[maybe_unused]] std::uint32_t open = kNone;   // the colour of the open piece
+        [[maybe_unused]] std::uint32_t open = kNone; // the colour of the open piece
         for (std::size_t j = 0; j < len; ++j) {
             const unsigned char b = p[j];
             const unsigned cls = kClass.of[b];
@@ -351,4 +347,4 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
     flush(buf, std::size_t(q - buf));
 }
 
-}
+} // namespace tags_detail

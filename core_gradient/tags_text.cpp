@@ -33,7 +33,7 @@ void PreferLargePages(char* data, std::size_t size)
 #endif
 }
 
-}
+} // namespace
 
 std::string ColorToHtml(COLORREF color)
 {
@@ -92,9 +92,8 @@ std::string BuildTagsText(const std::vector<std::string>& lines, const std::arra
         return out;
     out.reserve(expected);
     PreferLargePages(out.data(), out.capacity());
-    GenerateTags<FontMarkup, false>(lines, corners, [&out](const char* data, std::size_t size) {
-        out.append(data, size);
-    });
+    GenerateTags<FontMarkup, false>(
+        lines, corners, [&out](const char* data, std::size_t size) { out.append(data, size); });
     assert(out.size() == expected);
     return out;
 }

@@ -8,8 +8,8 @@ using namespace tags_detail;
 namespace {
 
 template <class Markup, bool Utf8, class Lines>
-void WriteIn(const Lines& lines, const std::array<COLORREF, 4>& corners, bool merge, ByteSink& sink,
-             const Cp932Utf8Chars* chars)
+void WriteIn(
+    const Lines& lines, const std::array<COLORREF, 4>& corners, bool merge, ByteSink& sink, const Cp932Utf8Chars* chars)
 {
     auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
     if (merge)
@@ -20,7 +20,7 @@ void WriteIn(const Lines& lines, const std::array<COLORREF, 4>& corners, bool me
 
 template <bool Utf8, class Lines>
 void WriteAs(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
-             const Cp932Utf8Chars* chars)
+    const Cp932Utf8Chars* chars)
 {
     switch (style.format) {
     case TagsFormat::Font: return WriteIn<FontMarkup, Utf8>(lines, corners, style.merge, sink, chars);
@@ -35,7 +35,7 @@ void WriteAs(const Lines& lines, const std::array<COLORREF, 4>& corners, const T
 // cannot be made.
 template <class Lines>
 void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
-           TagsEncoding encoding)
+    TagsEncoding encoding)
 {
     if (encoding == TagsEncoding::Cp932)
         return WriteAs<false>(lines, corners, style, sink, nullptr);
@@ -46,16 +46,16 @@ void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const Tag
     converted.Finish();
 }
 
-}
+} // namespace
 
 void WriteTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
-                   const TagsStyle& style, ByteSink& sink, TagsEncoding encoding)
+    const TagsStyle& style, ByteSink& sink, TagsEncoding encoding)
 {
     Write(lines, corners, style, sink, encoding);
 }
 
 void WriteTagsText(const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
-                   const TagsStyle& style, ByteSink& sink, TagsEncoding encoding)
+    const TagsStyle& style, ByteSink& sink, TagsEncoding encoding)
 {
     Write(lines, corners, style, sink, encoding);
 }

@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-enum class TagsEncoding
-{
-    Cp932,   // the characters' own bytes
-    Utf8,    // what Utf8FromCp932 makes of the whole text
+enum class TagsEncoding {
+    Cp932, // the characters' own bytes
+    Utf8, // what Utf8FromCp932 makes of the whole text
 };
 
 // The tags text of the lines (CP932 bytes, no line breaks) under the four
@@ -21,6 +20,6 @@ enum class TagsEncoding
 // colours are those of BuildTagsText. A double-byte character is one
 // character. Nothing is written when no line holds a byte.
 void WriteTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
-                   const TagsStyle& style, ByteSink& sink, TagsEncoding encoding = TagsEncoding::Cp932);
+    const TagsStyle& style, ByteSink& sink, TagsEncoding encoding = TagsEncoding::Cp932);
 void WriteTagsText(const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
-                   const TagsStyle& style, ByteSink& sink, TagsEncoding encoding = TagsEncoding::Cp932);
+    const TagsStyle& style, ByteSink& sink, TagsEncoding encoding = TagsEncoding::Cp932);

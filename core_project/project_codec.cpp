@@ -186,12 +186,9 @@ ReadOutcome ReadProject(ByteStream& in, ProjectRecord& record)
 const char* ReadOutcomeName(ReadOutcome outcome)
 {
     switch (outcome) {
-    case ReadOutcome::Read:
-        return "read";
-    case ReadOutcome::WrongMagic:
-        return "wrong magic";
-    case ReadOutcome::DataEnded:
-        break;
+    case ReadOutcome::Read: return "read";
+    case ReadOutcome::WrongMagic: return "wrong magic";
+    case ReadOutcome::DataEnded: break;
     }
     return "data ended";
 }

@@ -10,17 +10,16 @@
 // One gradient project as a project file (".twr") holds it.
 struct ProjectRecord
 {
-    std::array<COLORREF, 4> corners{};   // top-left, top-right, bottom-left, bottom-right
-    LOGFONT font;                        // the preview font
-    COLORREF background = 0;             // the preview page's background
-    std::string text;                    // CP932 bytes, lines ended by CR LF
+    std::array<COLORREF, 4> corners{}; // top-left, top-right, bottom-left, bottom-right
+    LOGFONT font; // the preview font
+    COLORREF background = 0; // the preview page's background
+    std::string text; // CP932 bytes, lines ended by CR LF
 };
 
-enum class ReadOutcome
-{
-    Read,        // the record is complete
-    WrongMagic,  // the data does not start with "TWRF" and a zero byte
-    DataEnded,   // the data ended before the text was complete
+enum class ReadOutcome {
+    Read, // the record is complete
+    WrongMagic, // the data does not start with "TWRF" and a zero byte
+    DataEnded, // the data ended before the text was complete
 };
 
 inline constexpr std::uint8_t kProjectMagic[5] = {'T', 'W', 'R', 'F', 0};

@@ -14,13 +14,11 @@ LOGFONT DefaultEditorFont(int logPixelsY)
 
 LOGFONT DefaultPreviewFont(int logPixelsY)
 {
-    return MakePointFont(kDefaultPreviewFontTenths, Cp932FromUtf8(kDefaultPreviewFontFaceUtf8),
-                         logPixelsY);
+    return MakePointFont(kDefaultPreviewFontTenths, Cp932FromUtf8(kDefaultPreviewFontFaceUtf8), logPixelsY);
 }
 
-std::optional<std::vector<std::uint8_t>> ReadBinaryOfSize(const CSettingsStore& store,
-                                                          std::string_view section,
-                                                          std::string_view key, std::size_t size)
+std::optional<std::vector<std::uint8_t>> ReadBinaryOfSize(
+    const CSettingsStore& store, std::string_view section, std::string_view key, std::size_t size)
 {
     auto bytes = store.GetProfileBinary(section, key);
     if (!bytes || bytes->size() < size)

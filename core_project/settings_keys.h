@@ -18,15 +18,15 @@ inline constexpr char kSectionSettings[] = "Settings";
 inline constexpr char kSectionHtml[] = "Html";
 inline constexpr char kSectionRecentFiles[] = "Recent File List";
 
-inline constexpr char kKeyWindow[] = "Window";              // Settings, binary
-inline constexpr char kKeyFont[] = "Font";                  // Settings (editor) and Html (preview), binary
-inline constexpr char kKeyColors[] = "Colors";              // Settings, binary
-inline constexpr char kKeyBgColor[] = "BgColor";            // Html, integer
-inline constexpr char kKeyPreviewPages[] = "PreviewPages";  // Settings, integer
-inline constexpr char kRecentFileKeyFormat[] = "File%d";    // Recent File List, string
+inline constexpr char kKeyWindow[] = "Window"; // Settings, binary
+inline constexpr char kKeyFont[] = "Font"; // Settings (editor) and Html (preview), binary
+inline constexpr char kKeyColors[] = "Colors"; // Settings, binary
+inline constexpr char kKeyBgColor[] = "BgColor"; // Html, integer
+inline constexpr char kKeyPreviewPages[] = "PreviewPages"; // Settings, integer
+inline constexpr char kRecentFileKeyFormat[] = "File%d"; // Recent File List, string
 
-inline constexpr std::size_t kWindowSize = kWindowPlacementSize;  // 44
-inline constexpr std::size_t kFontSize = kLogFontSize;             // 60
+inline constexpr std::size_t kWindowSize = kWindowPlacementSize; // 44
+inline constexpr std::size_t kFontSize = kLogFontSize; // 60
 inline constexpr std::size_t kColorsSize = 16;
 inline constexpr int kRecentFileCount = 5;
 
@@ -44,9 +44,8 @@ LOGFONT DefaultPreviewFont(int logPixelsY);
 
 // The first size bytes of a binary value; absent when the key is missing,
 // its value empty or shorter than size bytes.
-std::optional<std::vector<std::uint8_t>> ReadBinaryOfSize(const CSettingsStore& store,
-                                                          std::string_view section,
-                                                          std::string_view key, std::size_t size);
+std::optional<std::vector<std::uint8_t>> ReadBinaryOfSize(
+    const CSettingsStore& store, std::string_view section, std::string_view key, std::size_t size);
 
 std::optional<std::array<COLORREF, 4>> ReadCornerColors(const CSettingsStore& store);
 void WriteCornerColors(const CSettingsStore& store, const std::array<COLORREF, 4>& colors);

@@ -29,7 +29,7 @@ constexpr unsigned BN_CLICKED = 0;
 class CCmdUI
 {
 public:
-    explicit CCmdUI(UINT id) : m_nID(id) {}
+    explicit CCmdUI(UINT id) : m_nID(id) { }
     void Enable(bool on = true)
     {
         m_enabled = on;

@@ -17,8 +17,8 @@ void CodePageTextEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QKeyEvent fitted(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                     event->nativeVirtualKey(), event->nativeModifiers(), held, event->isAutoRepeat(),
-                     quint16(event->count()), event->device());
+        event->nativeVirtualKey(), event->nativeModifiers(), held, event->isAutoRepeat(), quint16(event->count()),
+        event->device());
     QPlainTextEdit::keyPressEvent(&fitted);
     event->setAccepted(fitted.isAccepted());
 }

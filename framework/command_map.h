@@ -15,10 +15,7 @@ public:
     using Rule = std::function<void(CCmdUI& ui)>;
 
     void OnCommand(UINT id, Handler h) { OnCommandRange(id, id, std::move(h)); }
-    void OnCommandRange(UINT first, UINT last, Handler h)
-    {
-        m_handlers.push_back({first, last, std::move(h)});
-    }
+    void OnCommandRange(UINT first, UINT last, Handler h) { m_handlers.push_back({first, last, std::move(h)}); }
     void OnUpdate(UINT id, Rule r) { OnUpdateRange(id, id, std::move(r)); }
     void OnUpdateRange(UINT first, UINT last, Rule r) { m_rules.push_back({first, last, std::move(r)}); }
 

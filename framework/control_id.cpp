@@ -7,15 +7,9 @@ namespace {
 constexpr const char* kIdProperty = "tintwrControlId";
 }
 
-void SetControlId(QWidget* w, int id)
-{
-    w->setProperty(kIdProperty, id);
-}
+void SetControlId(QWidget* w, int id) { w->setProperty(kIdProperty, id); }
 
-int GetControlId(const QWidget* w)
-{
-    return w ? w->property(kIdProperty).toInt() : 0;
-}
+int GetControlId(const QWidget* w) { return w ? w->property(kIdProperty).toInt() : 0; }
 
 QWidget* GetDlgItem(const QWidget* parent, int id)
 {

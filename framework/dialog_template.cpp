@@ -26,7 +26,11 @@ int MulDiv(int a, int b, int c)
 bool IsTextStatic(DWORD style)
 {
     switch (style & SS_TYPEMASK) {
-    case 0x0: case 0x1: case 0x2: case 0xB: case 0xC: return true;
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0xB:
+    case 0xC: return true;
     default: return false;
     }
 }
@@ -68,9 +72,7 @@ QWidget* MakeStatic(const DlgControl& c, QWidget* parent)
             frame->setPalette(pal);
         }
         break;
-    default:
-        frame = new QLabel(QString::fromUtf8(c.text), parent);
-        break;
+    default: frame = new QLabel(QString::fromUtf8(c.text), parent); break;
     }
     // A static without SS_NOTIFY lets the mouse through to what lies below.
     if (!(c.style & SS_NOTIFY))
@@ -90,13 +92,12 @@ QWidget* MakeButton(const DlgControl& c, QWidget* parent)
     return button;
 }
 
-}
+} // namespace
 
 DialogBaseUnits BaseUnitsOf(const QFont& font)
 {
     const QFontMetrics fm(font);
-    const int letters = fm.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return {(letters / 26 + 1) / 2, fm.height()};
 }
 
@@ -124,8 +125,8 @@ DialogBaseUnits TemplateBaseUnits(const DlgTemplate& tmpl, const QFont& font)
 
 QRect MapDialogRect(const QRect& units, DialogBaseUnits base)
 {
-    return QRect(MulDiv(units.x(), base.cx, 4), MulDiv(units.y(), base.cy, 8),
-        MulDiv(units.width(), base.cx, 4), MulDiv(units.height(), base.cy, 8));
+    return QRect(MulDiv(units.x(), base.cx, 4), MulDiv(units.y(), base.cy, 8), MulDiv(units.width(), base.cx, 4),
+        MulDiv(units.height(), base.cy, 8));
 }
 
 void BuildDialogControls(const DlgTemplate& tmpl, QWidget* dialog)
@@ -148,8 +149,8 @@ void BuildDialogControls(const DlgTemplate& tmpl, QWidget* dialog)
         SetControlId(w, c.id);
         SetStyle(w, c.style);
         w->setFocusPolicy(c.kind == DlgControlKind::Static ? Qt::NoFocus
-                : (c.style & WS_TABSTOP) ? Qt::StrongFocus
-                                         : Qt::ClickFocus);
+                : (c.style & WS_TABSTOP)                   ? Qt::StrongFocus
+                                                           : Qt::ClickFocus);
         w->setGeometry(MapDialogRect(QRect(c.x, c.y, c.cx, c.cy), base));
         if (!(c.style & WS_VISIBLE))
             w->hide();

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+
 #include <vector>
 
 class QFont;
@@ -23,7 +24,7 @@ struct DlgControl
     int cx = 0;
     int cy = 0;
     DWORD style = 0;
-    const char* text = "";  // UTF-8; the caption of a text static or a button
+    const char* text = ""; // UTF-8; the caption of a text static or a button
 };
 
 struct DlgTemplate
@@ -32,7 +33,7 @@ struct DlgTemplate
     int cx = 0;
     int cy = 0;
     DWORD style = 0;
-    const char* fontFace = "";  // UTF-8, used with DS_SETFONT
+    const char* fontFace = ""; // UTF-8, used with DS_SETFONT
     int fontPointSize = 0;
     std::vector<DlgControl> controls;
     const char* caption = "";

@@ -19,7 +19,7 @@ public:
     };
 
     CDocString() = default;
-    explicit CDocString(QString text) : m_text(std::move(text)) {}
+    explicit CDocString(QString text) : m_text(std::move(text)) { }
 
     // One field; empty when the string has none.
     QString Get(Index index) const { return m_text.section(QLatin1Char('\n'), index, index); }

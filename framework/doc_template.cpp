@@ -8,12 +8,14 @@
 
 #include <QWidget>
 
-CSingleDocTemplate::CSingleDocTemplate(CFrameResources frameResources, const QString& docString,
-    DocumentFactory doc, FrameFactory frame, ViewFactory view)
-    : m_frameResources(std::move(frameResources)), m_docString(docString), m_makeDocument(std::move(doc)),
-      m_makeFrame(std::move(frame)), m_makeView(std::move(view))
-{
-}
+CSingleDocTemplate::CSingleDocTemplate(
+    CFrameResources frameResources, const QString& docString, DocumentFactory doc, FrameFactory frame, ViewFactory view)
+    : m_frameResources(std::move(frameResources)),
+      m_docString(docString),
+      m_makeDocument(std::move(doc)),
+      m_makeFrame(std::move(frame)),
+      m_makeView(std::move(view))
+{ }
 
 CSingleDocTemplate::~CSingleDocTemplate()
 {

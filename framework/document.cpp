@@ -4,6 +4,7 @@
 #include "framework/view.h"
 
 #include <QFileInfo>
+
 #include <algorithm>
 
 CDocument::CDocument(QObject* parent) : QObject(parent)
@@ -18,10 +19,7 @@ CDocument::~CDocument()
         v->m_document = nullptr;
 }
 
-bool CDocument::IsModified()
-{
-    return m_modified;
-}
+bool CDocument::IsModified() { return m_modified; }
 
 void CDocument::SetModifiedFlag(bool modified)
 {

@@ -1,14 +1,14 @@
-#include "framework/document.h"
-
 #include "core_base/archive.h"
 #include "core_base/byte_stream.h"
 #include "core_base/file_exception.h"
+#include "framework/document.h"
 #include "framework/framework_strings.h"
 #include "framework/prompts.h"
 #include "framework/user_exception.h"
 
 #include <QFile>
 #include <QFileInfo>
+
 #include <exception>
 #include <memory>
 #include <new>
@@ -16,15 +16,11 @@
 
 namespace {
 
-std::string EncodedPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+std::string EncodedPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString FileMessage(int errorNumber, const QString& path)
 {
-    return QString::fromStdString(
-        FileErrorMessage(CFileException::ErrnoToCause(errorNumber), path.toStdString()));
+    return QString::fromStdString(FileErrorMessage(CFileException::ErrnoToCause(errorNumber), path.toStdString()));
 }
 
 } // namespace
@@ -49,14 +45,11 @@ void CDocument::ReportSaveLoadException(const QString& path, std::exception_ptr 
     } catch (const CArchiveException& e) {
         if (e.m_cause == CArchiveException::endOfFile && !saving)
             text = QString::fromUtf8(kMsgInvalidFormat);
-    } catch (...) {
-    }
+    } catch (...) { }
     ReportMessage(text, MsgIcon::Exclamation);
 }
 
-void CDocument::DeleteContents()
-{
-}
+void CDocument::DeleteContents() { }
 
 bool CDocument::OnNewDocument()
 {
@@ -130,6 +123,4 @@ bool CDocument::OnSaveDocument(const QString& path)
     return true;
 }
 
-void CDocument::Serialize(CArchive&)
-{
-}
+void CDocument::Serialize(CArchive&) { }

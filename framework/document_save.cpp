@@ -1,5 +1,4 @@
 #include "framework/document.h"
-
 #include "framework/file_chooser_options.h"
 #include "framework/framework_strings.h"
 #include "framework/prompts.h"
@@ -43,8 +42,8 @@ bool CDocument::SaveModified()
     if (!GetPrompts())
         return false;
     const QString text = QString::fromUtf8(framework_strings::kAskToSave).arg(name);
-    switch (GetPrompts()->MessageBox(GetOwnerWindow(), text, m_appName,
-        MsgIcon::Exclamation, MsgButtons::YesNoCancel)) {
+    switch (
+        GetPrompts()->MessageBox(GetOwnerWindow(), text, m_appName, MsgIcon::Exclamation, MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes: return DoFileSave();
     case MsgAnswer::No: return true;
     default: return false;
@@ -61,8 +60,8 @@ bool CDocument::DoSave(const QString& path, bool replace)
             newName = ProposedName(GetTitle(), m_docString);
         if (!GetPrompts())
             return false;
-        const std::optional<QString> answer =
-            GetPrompts()->ChooseSaveFile(GetOwnerWindow(), SaveFileChooserOptions(m_docString, newName));
+        const std::optional<QString> answer
+            = GetPrompts()->ChooseSaveFile(GetOwnerWindow(), SaveFileChooserOptions(m_docString, newName));
         if (!answer)
             return false;
         newName = *answer;

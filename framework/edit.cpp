@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,10 +19,7 @@ namespace {
 
 constexpr int kLineBreakBytes = 2;
 
-int ByteLength(const QString& s)
-{
-    return int(Cp932FromQString(s).size());
-}
+int ByteLength(const QString& s) { return int(Cp932FromQString(s).size()); }
 
 std::string_view UpToZero(std::string_view cp932)
 {
@@ -58,12 +56,9 @@ int UnitsForBytes(const QString& line, int bytes)
     return units;
 }
 
-}
+} // namespace
 
-CEdit::~CEdit()
-{
-    Disconnect();
-}
+CEdit::~CEdit() { Disconnect(); }
 
 bool CEdit::SubclassDlgItem(int id, QWidget* page)
 {
@@ -90,8 +85,8 @@ QPlainTextEdit* CEdit::UnsubclassWindow()
 
 void CEdit::Connect()
 {
-    m_contentsChanged = QObject::connect(m_edit->document(), &QTextDocument::contentsChanged,
-        m_edit, [this] { m_dirty = true; });
+    m_contentsChanged
+        = QObject::connect(m_edit->document(), &QTextDocument::contentsChanged, m_edit, [this] { m_dirty = true; });
     m_textChanged = QObject::connect(m_edit, &QPlainTextEdit::textChanged, m_edit, [this] { NotifyChange(); });
 }
 
@@ -155,10 +150,7 @@ int CEdit::PositionOfBytes(int bytes) const
     return block.position() + UnitsForBytes(block.text(), inLine);
 }
 
-int CEdit::GetLineCount() const
-{
-    return m_edit ? m_edit->document()->blockCount() : 0;
-}
+int CEdit::GetLineCount() const { return m_edit ? m_edit->document()->blockCount() : 0; }
 
 int CEdit::LineIndex(int line) const
 {
@@ -233,10 +225,7 @@ bool CEdit::Undo()
     return true;
 }
 
-bool CEdit::CanUndo() const
-{
-    return m_edit && m_edit->document()->isUndoAvailable();
-}
+bool CEdit::CanUndo() const { return m_edit && m_edit->document()->isUndoAvailable(); }
 
 void CEdit::Cut()
 {

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+
 #include <string>
 #include <string_view>
 #include <utility>

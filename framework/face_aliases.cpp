@@ -31,29 +31,27 @@ const std::vector<FaceAlias>& WindowsFaceAliases()
 
 namespace {
 
-QByteArray XmlEscaped(const QString& s)
-{
-    return s.toHtmlEscaped().toUtf8();
-}
+QByteArray XmlEscaped(const QString& s) { return s.toHtmlEscaped().toUtf8(); }
 
-}
+} // namespace
 
 QByteArray FaceAliasConfig(const QString& baseConfig)
 {
-    QByteArray xml =
-        "<?xml version=\"1.0\"?>\n"
-        "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-        "<fontconfig>\n";
+    QByteArray xml = "<?xml version=\"1.0\"?>\n"
+                     "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                     "<fontconfig>\n";
     // The configuration that applies without this file comes first, so its
     // rules and fonts stay as they are.
-    xml += "  <include ignore_missing=\"yes\">" + XmlEscaped(baseConfig.isEmpty() ? QStringLiteral("fonts.conf") : baseConfig)
-        + "</include>\n";
+    xml += "  <include ignore_missing=\"yes\">"
+        + XmlEscaped(baseConfig.isEmpty() ? QStringLiteral("fonts.conf") : baseConfig) + "</include>\n";
     for (const FaceAlias& a : WindowsFaceAliases()) {
         // A strong binding: the browser engine takes only a face that was
         // asked for or strongly bound to it, never a weak fallback.
         xml += "  <match target=\"pattern\">\n"
-               "    <test name=\"family\" qual=\"any\"><string>" + XmlEscaped(a.face) + "</string></test>\n"
-               "    <edit name=\"family\" mode=\"prepend\" binding=\"strong\">";
+               "    <test name=\"family\" qual=\"any\"><string>"
+            + XmlEscaped(a.face)
+            + "</string></test>\n"
+              "    <edit name=\"family\" mode=\"prepend\" binding=\"strong\">";
         for (const QString& f : a.families)
             xml += "<string>" + XmlEscaped(f) + "</string>";
         xml += "</edit>\n  </match>\n";
@@ -62,8 +60,7 @@ QByteArray FaceAliasConfig(const QString& baseConfig)
     return xml;
 }
 
-CFaceAliasConfig::CFaceAliasConfig()
-    : m_file(QDir::tempPath() + QStringLiteral("/tintwr-fonts-XXXXXX.conf"))
+CFaceAliasConfig::CFaceAliasConfig() : m_file(QDir::tempPath() + QStringLiteral("/tintwr-fonts-XXXXXX.conf"))
 {
     m_hadOldValue = qEnvironmentVariableIsSet("FONTCONFIG_FILE");
     m_oldValue = qgetenv("FONTCONFIG_FILE");

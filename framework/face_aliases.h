@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
+
 #include <vector>
 
 // Windows' Japanese faces and its bitmap fixed-width face exist nowhere
@@ -12,8 +13,8 @@
 // for fixed-width families.
 struct FaceAlias
 {
-    QString face;            // as a LOGFONT or a page names it
-    QStringList families;    // installed families in order of preference
+    QString face; // as a LOGFONT or a page names it
+    QStringList families; // installed families in order of preference
 };
 const std::vector<FaceAlias>& WindowsFaceAliases();
 

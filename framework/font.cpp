@@ -8,6 +8,7 @@
 
 #include <QFontInfo>
 #include <QStringList>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -45,7 +46,7 @@ QFont::StyleHint StyleHintOf(std::uint8_t pitchAndFamily)
     }
 }
 
-}
+} // namespace
 
 bool CFont::IsUsableLogFont(const LOGFONT& lf)
 {

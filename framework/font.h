@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+
 #include <string>
 
 // A font object described by a LOGFONT, as the program stores fonts. It

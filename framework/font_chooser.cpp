@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -25,34 +26,44 @@ constexpr std::uint8_t kFixedPitchModern = 0x31;
 constexpr int kMinPoints = 1;
 constexpr int kMaxPoints = 999;
 
-int MulDivRounded(long long a, long long b, long long c)
-{
-    return c == 0 ? 0 : int((a * b + c / 2) / c);
-}
+int MulDivRounded(long long a, long long b, long long c) { return c == 0 ? 0 : int((a * b + c / 2) / c); }
 
 int PointsOfHeight(std::int32_t lfHeight, int logPixelsY)
 {
     return MulDivRounded(std::llabs(static_cast<long long>(lfHeight)), 72, logPixelsY);
 }
 
-QString FaceOf(const LOGFONT& lf)
-{
-    return QStringFromCp932(lf.faceName());
-}
+QString FaceOf(const LOGFONT& lf) { return QStringFromCp932(lf.faceName()); }
 
 // The toolkit's own words for styles; the names that fonts use for the
 // normal style all read as its word for normal.
 const char* StyleWordKey(const QString& word)
 {
-    static const struct { const char* word; const char* key; } kWords[] = {
-        {"regular", "Normal"}, {"normal", "Normal"}, {"book", "Normal"}, {"roman", "Normal"},
-        {"bold", "Bold"}, {"italic", "Italic"}, {"oblique", "Oblique"},
-        {"thin", "Thin"}, {"hairline", "Thin"},
-        {"extralight", "Extra Light"}, {"ultralight", "Extra Light"},
-        {"light", "Light"}, {"medium", "Medium"},
-        {"semibold", "Demi Bold"}, {"demibold", "Demi Bold"}, {"demi", "Demi"},
-        {"extrabold", "Extra Bold"}, {"ultrabold", "Extra Bold"},
-        {"black", "Black"}, {"heavy", "Black"},
+    static const struct
+    {
+        const char* word;
+        const char* key;
+    } kWords[] = {
+        {"regular", "Normal"},
+        {"normal", "Normal"},
+        {"book", "Normal"},
+        {"roman", "Normal"},
+        {"bold", "Bold"},
+        {"italic", "Italic"},
+        {"oblique", "Oblique"},
+        {"thin", "Thin"},
+        {"hairline", "Thin"},
+        {"extralight", "Extra Light"},
+        {"ultralight", "Extra Light"},
+        {"light", "Light"},
+        {"medium", "Medium"},
+        {"semibold", "Demi Bold"},
+        {"demibold", "Demi Bold"},
+        {"demi", "Demi"},
+        {"extrabold", "Extra Bold"},
+        {"ultrabold", "Extra Bold"},
+        {"black", "Black"},
+        {"heavy", "Black"},
     };
     const QString w = word.toLower();
     for (const auto& entry : kWords)
@@ -91,10 +102,7 @@ QStringList ListedFamilies(const QString& face)
     return families;
 }
 
-QString Translated(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text);
-}
+QString Translated(const char* context, const char* text) { return QCoreApplication::translate(context, text); }
 
 // Italic and oblique styles both slant; the toolkit's italic() counts
 // only the first.
@@ -103,7 +111,7 @@ bool IsSlanted(const QString& family, const QString& style)
     return QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
 }
 
-}  // namespace
+} // namespace
 
 QString StyleFamilyOf(const QString& family)
 {
@@ -254,10 +262,7 @@ CFontChooser::CFontChooser(const LOGFONT& initial, int logPixelsY, QWidget* pare
     });
 }
 
-LOGFONT CFontChooser::SelectedLogFont() const
-{
-    return ChosenLogFont(m_initial, m_start, m_choice, m_logPixelsY);
-}
+LOGFONT CFontChooser::SelectedLogFont() const { return ChosenLogFont(m_initial, m_start, m_choice, m_logPixelsY); }
 
 void CFontChooser::SelectFamily(const QString& family)
 {

@@ -4,6 +4,7 @@
 #include "framework/prompts.h"
 
 #include <QString>
+
 #include <string>
 
 class CDocument;

@@ -48,10 +48,7 @@ CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent)
 #endif
 }
 
-CFrameWnd::~CFrameWnd()
-{
-    qApp->removeEventFilter(this);
-}
+CFrameWnd::~CFrameWnd() { qApp->removeEventFilter(this); }
 
 bool CFrameWnd::LoadFrame(const CFrameResources& resources, CFrameOwner* owner)
 {
@@ -94,10 +91,7 @@ QSize CFrameWnd::DefaultWindowSize() const
     return QSize(area.width() * 3 / 4, area.height() * 3 / 4).expandedTo(minimumSizeHint());
 }
 
-bool CFrameWnd::PreCreateWindow(CREATESTRUCT&)
-{
-    return true;
-}
+bool CFrameWnd::PreCreateWindow(CREATESTRUCT&) { return true; }
 
 void CFrameWnd::SetActiveView(CView* view, QWidget* widget)
 {
@@ -107,10 +101,7 @@ void CFrameWnd::SetActiveView(CView* view, QWidget* widget)
         setCentralWidget(widget);
 }
 
-CDocument* CFrameWnd::GetActiveDocument() const
-{
-    return m_view ? m_view->GetDocument() : nullptr;
-}
+CDocument* CFrameWnd::GetActiveDocument() const { return m_view ? m_view->GetDocument() : nullptr; }
 
 void CFrameWnd::OnUpdateFrameTitle()
 {
@@ -156,7 +147,7 @@ WINDOWPLACEMENT CFrameWnd::GetWindowPlacement() const
     if (state & Qt::WindowMinimized) {
         wp.showCmd = SW_SHOWMINIMIZED;
         if (state & Qt::WindowMaximized)
-            wp.flags = 2;  // restores to maximised
+            wp.flags = 2; // restores to maximised
     } else if (state & Qt::WindowMaximized) {
         wp.showCmd = SW_SHOWMAXIMIZED;
     } else {
@@ -248,15 +239,9 @@ std::pair<QMenu*, QAction*> CFrameWnd::FindCommand(UINT id) const
     return {nullptr, nullptr};
 }
 
-QAction* CFrameWnd::FindMenuItem(UINT id) const
-{
-    return FindCommand(id).second;
-}
+QAction* CFrameWnd::FindMenuItem(UINT id) const { return FindCommand(id).second; }
 
-QMenu* CFrameWnd::FindMenuOf(UINT id) const
-{
-    return FindCommand(id).first;
-}
+QMenu* CFrameWnd::FindMenuOf(UINT id) const { return FindCommand(id).first; }
 
 void CFrameWnd::UpdateMenu(QMenu* menu)
 {

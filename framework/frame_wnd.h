@@ -7,10 +7,11 @@
 #include "framework/menu.h"
 
 #include <QMainWindow>
-#include <utility>
-#include <vector>
 #include <QPointer>
 #include <QStringList>
+
+#include <utility>
+#include <vector>
 
 class CDocument;
 class CFrameOwner;
@@ -47,7 +48,7 @@ public:
     QSize DefaultWindowSize() const;
     virtual int OnCreate() { return 0; }
     // Before the view goes: the frame's own settings are written here.
-    virtual void OnDestroy() {}
+    virtual void OnDestroy() { }
 
     CFrameOwner* GetApp() const { return m_app; }
     void SetActiveView(CView* view, QWidget* widget);

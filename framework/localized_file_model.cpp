@@ -22,8 +22,7 @@ QVariant CLocalizedFileModel::data(const QModelIndex& index, int role) const
             break;
         return QLocale().toString(modified, QLocale::ShortFormat);
     }
-    default:
-        break;
+    default: break;
     }
     return QIdentityProxyModel::data(index, role);
 }

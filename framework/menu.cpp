@@ -1,8 +1,8 @@
 #include "framework/menu.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QString>
 
@@ -22,15 +22,12 @@ void BuildMenuBar(const MenuDef& menu, QMenuBar* bar)
     }
 }
 
-unsigned CommandIdOf(const QAction* action)
-{
-    return action ? action->property(kCommandIdProperty).toUInt() : 0;
-}
+unsigned CommandIdOf(const QAction* action) { return action ? action->property(kCommandIdProperty).toUInt() : 0; }
 
 int QtKeyOfVirtualKey(std::uint16_t vk)
 {
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-        return vk;  // Qt::Key_A.. and Qt::Key_0.. are the ASCII codes
+        return vk; // Qt::Key_A.. and Qt::Key_0.. are the ASCII codes
     if (vk >= VK_F1 && vk < VK_F1 + 24)
         return Qt::Key_F1 + (vk - VK_F1);
     switch (vk) {
@@ -41,8 +38,7 @@ int QtKeyOfVirtualKey(std::uint16_t vk)
     }
 }
 
-std::optional<unsigned> FindAccelerator(const AccelTableDef& table, int qtKey,
-    Qt::KeyboardModifiers modifiers)
+std::optional<unsigned> FindAccelerator(const AccelTableDef& table, int qtKey, Qt::KeyboardModifiers modifiers)
 {
     if (qtKey == 0)
         return std::nullopt;
@@ -52,8 +48,7 @@ std::optional<unsigned> FindAccelerator(const AccelTableDef& table, int qtKey,
     for (const AccelDef& e : table.entries) {
         if (QtKeyOfVirtualKey(e.key) != qtKey)
             continue;
-        if (bool(e.flags & FSHIFT) == shift && bool(e.flags & FCONTROL) == ctrl
-            && bool(e.flags & FALT) == alt)
+        if (bool(e.flags & FSHIFT) == shift && bool(e.flags & FCONTROL) == ctrl && bool(e.flags & FALT) == alt)
             return e.id;
     }
     return std::nullopt;

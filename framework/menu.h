@@ -1,10 +1,10 @@
 #pragma once
 
+#include <Qt>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <Qt>
 
 class QKeyEvent;
 class QMenuBar;
@@ -15,8 +15,8 @@ class QWidget;
 
 struct MenuItemDef
 {
-    unsigned id = 0;                // 0 with a null caption: a separator
-    const char* caption = nullptr;  // UTF-8; "\t" separates the key text
+    unsigned id = 0; // 0 with a null caption: a separator
+    const char* caption = nullptr; // UTF-8; "\t" separates the key text
     bool grayed = false;
 };
 
@@ -73,8 +73,7 @@ int QtKeyOfVirtualKey(std::uint16_t vk);
 
 // The command that a key press stands for: the entry whose key and exact
 // Shift/Ctrl/Alt combination match.
-std::optional<unsigned> FindAccelerator(const AccelTableDef& table, int qtKey,
-    Qt::KeyboardModifiers modifiers);
+std::optional<unsigned> FindAccelerator(const AccelTableDef& table, int qtKey, Qt::KeyboardModifiers modifiers);
 
 // A key pressed with Alt (and without Ctrl, which AltGr may stand for) that
 // would type a character is a system key: it opens the menu whose mnemonic

@@ -6,8 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
-CProgress::CProgress(QWidget* owner)
-    : m_owner(owner ? owner->window() : nullptr)
+CProgress::CProgress(QWidget* owner) : m_owner(owner ? owner->window() : nullptr)
 {
     if (m_owner)
         QCoreApplication::instance()->installEventFilter(this);
@@ -22,10 +21,7 @@ CProgress::~CProgress()
     QMetaObject::invokeMethod(m_owner.data(), "close", Qt::QueuedConnection);
 }
 
-void CProgress::SetRange(qint64 total)
-{
-    m_total = total;
-}
+void CProgress::SetRange(qint64 total) { m_total = total; }
 
 bool CProgress::Step(qint64 done)
 {
@@ -62,13 +58,11 @@ bool CProgress::IsOwnersInput(QObject* watched, QEvent* event) const
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
     case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-        break;
+    case QEvent::TabletRelease: break;
     case QEvent::Shortcut:
         // An action's shortcut may belong to no widget; none runs meanwhile.
         return true;
-    default:
-        return false;
+    default: return false;
     }
     if (watched->isWidgetType())
         return static_cast<QWidget*>(watched)->window() == m_owner;

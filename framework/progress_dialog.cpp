@@ -12,25 +12,19 @@ constexpr int kBarMaximum = 1000;
 } // namespace
 
 CProgressDialog::CProgressDialog(QWidget* owner, const QString& text, const QString& caption)
-    : CProgress(owner)
-    , m_text(text)
-    , m_caption(caption)
+    : CProgress(owner), m_text(text), m_caption(caption)
 {
     m_started.start();
 }
 
-CProgressDialog::~CProgressDialog()
-{
-    delete m_dialog.data();
-}
+CProgressDialog::~CProgressDialog() { delete m_dialog.data(); }
 
 void CProgressDialog::OnStep(qint64 done, qint64 total)
 {
     if (!m_dialog) {
         if (m_started.elapsed() < kShowAfterMs)
             return;
-        m_dialog = new QProgressDialog(m_text,
-            QString::fromUtf8(framework_strings::kCancel), 0, kBarMaximum, Owner());
+        m_dialog = new QProgressDialog(m_text, QString::fromUtf8(framework_strings::kCancel), 0, kBarMaximum, Owner());
         m_dialog->setWindowTitle(m_caption);
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setAutoReset(false);

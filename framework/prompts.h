@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -16,9 +17,9 @@ class QWidget;
 
 enum class MsgIcon {
     None,
-    Error,        // the error icon; the stop icon is the same one
-    Warning,      // the program's own warnings
-    Exclamation,  // the framework's messages about documents and files
+    Error, // the error icon; the stop icon is the same one
+    Warning, // the program's own warnings
+    Exclamation, // the framework's messages about documents and files
     Information,
     Question,
 };
@@ -32,10 +33,10 @@ struct FileChooserOptions
     // Each filter as "name|pattern", for example "TWR ファイル (*.twr)|*.twr".
     QStringList filters;
     int selectedFilter = 0;
-    QString defaultSuffix;        // without the dot, for example "twr"
-    QString proposedPath;         // the name (or full path) proposed
-    bool existingOnly = false;    // open: only existing files are accepted
-    bool confirmOverwrite = false;  // save: ask before replacing a file
+    QString defaultSuffix; // without the dot, for example "twr"
+    QString proposedPath; // the name (or full path) proposed
+    bool existingOnly = false; // open: only existing files are accepted
+    bool confirmOverwrite = false; // save: ask before replacing a file
 };
 
 class CPrompts
@@ -44,8 +45,9 @@ public:
     CPrompts() { m_customColors.fill(RGB(255, 255, 255)); }
     virtual ~CPrompts() = default;
 
-    virtual MsgAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption,
-        MsgIcon icon, MsgButtons buttons) = 0;
+    virtual MsgAnswer MessageBox(
+        QWidget* owner, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
+        = 0;
 
     // The colour chooser in its basic form with initial pre-selected. Returns
     // the colour confirmed with OK, or nothing when cancelled or when the
@@ -63,8 +65,7 @@ public:
 
     // The progress of long work that holds the owner's window (see
     // CProgress): text says what is being done, caption is the window's.
-    virtual std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text,
-        const QString& caption) = 0;
+    virtual std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text, const QString& caption) = 0;
 
     // One set for the whole run, white at start, never saved.
     std::array<COLORREF, 16>& CustomColors() { return m_customColors; }

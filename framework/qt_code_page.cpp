@@ -2,10 +2,7 @@
 
 #include "core_base/code_page.h"
 
-std::string Cp932FromQString(const QString& s)
-{
-    return Cp932FromUtf16(Utf16View(s));
-}
+std::string Cp932FromQString(const QString& s) { return Cp932FromUtf16(Utf16View(s)); }
 
 QString QStringFromCp932(std::string_view cp932)
 {

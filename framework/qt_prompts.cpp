@@ -17,10 +17,7 @@
 
 namespace {
 
-QColor ToQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 COLORREF FromQColor(const QColor& c)
 {
@@ -69,8 +66,8 @@ QStringList QtNameFilters(const QStringList& filters)
     for (const QString& f : filters) {
         const qsizetype bar = f.indexOf(QLatin1Char('|'));
         const QString name = bar < 0 ? f : f.left(bar);
-        QStringList patterns = (bar < 0 ? QStringLiteral("*") : f.mid(bar + 1))
-                                   .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QStringList patterns
+            = (bar < 0 ? QStringLiteral("*") : f.mid(bar + 1)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString& p : patterns)
             if (p == QLatin1String("*.*"))
                 p = QStringLiteral("*");
@@ -106,8 +103,8 @@ void PrepareMessageBox(QMessageBox& box, MsgButtons buttons)
     }
 }
 
-MsgAnswer CQtPrompts::MessageBox(QWidget* owner, const QString& text, const QString& caption,
-    MsgIcon icon, MsgButtons buttons)
+MsgAnswer CQtPrompts::MessageBox(
+    QWidget* owner, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
 {
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
     PrepareMessageBox(box, buttons);

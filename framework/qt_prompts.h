@@ -6,14 +6,13 @@
 class CQtPrompts : public CPrompts
 {
 public:
-    MsgAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
-        MsgButtons buttons) override;
+    MsgAnswer MessageBox(
+        QWidget* owner, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
     std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override;
     std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) override;
     std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserOptions& options) override;
     std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserOptions& options) override;
-    std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text,
-        const QString& caption) override;
+    std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text, const QString& caption) override;
 };
 
 // Qt's name filters for the chooser's "name|pattern" filters. Each name is

@@ -52,22 +52,21 @@ std::string EntryKey(const std::string& entryFormat, int number)
 
 } // namespace
 
-void CRecentFileList::ReadList(const CSettingsStore& store, const std::string& section,
-    const std::string& entryFormat)
+void CRecentFileList::ReadList(const CSettingsStore& store, const std::string& section, const std::string& entryFormat)
 {
     for (int i = 0; i < m_names.size(); ++i)
         m_names[i] = QFile::decodeName(
             QByteArray::fromStdString(store.GetProfileString(section, EntryKey(entryFormat, i + 1), "")));
 }
 
-void CRecentFileList::WriteList(const CSettingsStore& store, const std::string& section,
-    const std::string& entryFormat) const
+void CRecentFileList::WriteList(
+    const CSettingsStore& store, const std::string& section, const std::string& entryFormat) const
 {
     store.WriteProfileString(section, std::nullopt, "");
     for (int i = 0; i < m_names.size(); ++i)
         if (!m_names[i].isEmpty())
-            store.WriteProfileString(section, EntryKey(entryFormat, i + 1),
-                QFile::encodeName(m_names[i]).toStdString());
+            store.WriteProfileString(
+                section, EntryKey(entryFormat, i + 1), QFile::encodeName(m_names[i]).toStdString());
 }
 
 QString CRecentFileList::GetDisplayName(int index, const QString& curDir, int maxLen) const
@@ -83,8 +82,8 @@ QString CRecentFileList::MenuCaption(int index, const QString& curDir) const
 {
     QString name = GetDisplayName(index, curDir);
     name.replace(QLatin1Char('&'), QLatin1String("&&"));
-    return QString::fromUtf8(framework_strings::kRecentFileFormat).replace(QLatin1String("%d"),
-               QString::number(index + 1))
+    return QString::fromUtf8(framework_strings::kRecentFileFormat)
+               .replace(QLatin1String("%d"), QString::number(index + 1))
         + name;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <string>
 
 class CSettingsStore;
@@ -29,8 +30,7 @@ public:
     // empty entry; writing deletes the section, then writes the non-empty
     // entries.
     void ReadList(const CSettingsStore& store, const std::string& section, const std::string& entryFormat);
-    void WriteList(const CSettingsStore& store, const std::string& section,
-        const std::string& entryFormat) const;
+    void WriteList(const CSettingsStore& store, const std::string& section, const std::string& entryFormat) const;
 
     // The entry as a menu shows it: the file name alone when the file lies
     // in curDir, otherwise the full path shortened to maxLen characters.

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+
 #include <cmath>
 
 namespace {
@@ -18,7 +19,4 @@ int GetScreenLogPixelsY()
     return int(std::lround(screen->logicalDotsPerInchY()));
 }
 
-void SetScreenLogPixelsYOverride(int dpi)
-{
-    g_override = dpi > 0 ? dpi : 0;
-}
+void SetScreenLogPixelsYOverride(int dpi) { g_override = dpi > 0 ? dpi : 0; }

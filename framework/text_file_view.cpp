@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -26,15 +27,9 @@ constexpr std::size_t kCopyChunk = 1 << 20;
 
 // A byte below 0x40 is neither a lead nor a trail byte: a character starts
 // right after it.
-bool EndsCharacter(unsigned char b)
-{
-    return b < 0x40;
-}
+bool EndsCharacter(unsigned char b) { return b < 0x40; }
 
-int CharWidth(const QFontMetrics& metrics)
-{
-    return std::max(1, metrics.averageCharWidth());
-}
+int CharWidth(const QFontMetrics& metrics) { return std::max(1, metrics.averageCharWidth()); }
 
 } // namespace
 
@@ -42,7 +37,7 @@ struct CTextFileView::Shown
 {
     std::size_t from = 0;
     std::size_t to = 0;
-    std::vector<std::size_t> byteOf;  // per unit, then `to`
+    std::vector<std::size_t> byteOf; // per unit, then `to`
     std::unique_ptr<QTextLayout> layout;
     qreal x = 0;
 
@@ -53,9 +48,7 @@ struct CTextFileView::Shown
     qreal XOf(std::size_t pos) const { return x + layout->lineAt(0).cursorToX(UnitOf(pos)); }
 };
 
-CTextFileView::CTextFileView(QWidget* parent)
-    : QAbstractScrollArea(parent)
-    , m_lines(std::make_shared<CTextLineIndex>())
+CTextFileView::CTextFileView(QWidget* parent) : QAbstractScrollArea(parent), m_lines(std::make_shared<CTextLineIndex>())
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -64,10 +57,7 @@ CTextFileView::CTextFileView(QWidget* parent)
     UpdateScrollBars();
 }
 
-CTextFileView::~CTextFileView()
-{
-    Unmap();
-}
+CTextFileView::~CTextFileView() { Unmap(); }
 
 void CTextFileView::Unmap()
 {
@@ -174,8 +164,8 @@ std::size_t CTextFileView::CharStart(std::size_t pos) const
     while (q > start && !EndsCharacter(static_cast<unsigned char>(m_data[q - 1])))
         --q;
     while (q < pos) {
-        const std::size_t next = q + 1 < end && IsDBCSLeadByte(std::uint8_t(m_data[q]))
-                && IsDBCSTrailByte(std::uint8_t(m_data[q + 1]))
+        const std::size_t next
+            = q + 1 < end && IsDBCSLeadByte(std::uint8_t(m_data[q])) && IsDBCSTrailByte(std::uint8_t(m_data[q + 1]))
             ? q + 2
             : q + 1;
         if (next > pos)
@@ -193,8 +183,8 @@ std::size_t CTextFileView::NextChar(std::size_t pos) const
     const std::size_t end = LineEnd(line);
     if (pos >= end)
         return line + 1 < LineCount() ? LineStart(line + 1) : m_length;
-    const bool pair = pos + 1 < end && IsDBCSLeadByte(std::uint8_t(m_data[pos]))
-        && IsDBCSTrailByte(std::uint8_t(m_data[pos + 1]));
+    const bool pair
+        = pos + 1 < end && IsDBCSLeadByte(std::uint8_t(m_data[pos])) && IsDBCSTrailByte(std::uint8_t(m_data[pos + 1]));
     return pos + (pair ? 2 : 1);
 }
 
@@ -283,15 +273,9 @@ void CTextFileView::SetTabStopDistance(qreal pixels)
     viewport()->update();
 }
 
-int CTextFileView::LineHeight() const
-{
-    return std::max(1, fontMetrics().lineSpacing());
-}
+int CTextFileView::LineHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
 
-int CTextFileView::VisibleLines() const
-{
-    return std::max(1, viewport()->height() / LineHeight());
-}
+int CTextFileView::VisibleLines() const { return std::max(1, viewport()->height() / LineHeight()); }
 
 void CTextFileView::UpdateScrollBars()
 {
@@ -458,10 +442,7 @@ void CTextFileView::mouseMoveEvent(QMouseEvent* event)
         MoveCaret(PositionAt(event->position().toPoint()), true);
 }
 
-void CTextFileView::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
+void CTextFileView::mouseReleaseEvent(QMouseEvent* event) { event->setAccepted(event->button() == Qt::LeftButton); }
 
 void CTextFileView::mouseDoubleClickEvent(QMouseEvent* event)
 {

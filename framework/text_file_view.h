@@ -3,6 +3,7 @@
 #include "framework/text_line_index.h"
 
 #include <QAbstractScrollArea>
+
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-CTextLineIndex::CTextLineIndex()
-{
-    m_lineStart.push_back(0);
-}
+CTextLineIndex::CTextLineIndex() { m_lineStart.push_back(0); }
 
 void CTextLineIndex::Write(const char* data, std::size_t size)
 {
@@ -38,7 +35,4 @@ void CTextLineIndex::Write(const char* data, std::size_t size)
         m_lastWasCr = data[size - 1] == '\r';
 }
 
-std::size_t CTextLineIndex::LongestLine() const
-{
-    return std::max(m_longestBroken, Length() - m_lineStart.back());
-}
+std::size_t CTextLineIndex::LongestLine() const { return std::max(m_longestBroken, Length() - m_lineStart.back()); }

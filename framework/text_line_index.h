@@ -28,7 +28,7 @@ public:
 
 private:
     std::vector<std::size_t> m_lineStart;
-    std::size_t m_longestBroken = 0;   // of the lines that end in a break
+    std::size_t m_longestBroken = 0; // of the lines that end in a break
     std::size_t m_fed = 0;
     std::size_t m_length = 0;
     bool m_ended = false;

@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+
 #include <cstring>
 
-QString CJapaneseUi::CFileKindTranslator::translate(const char* context, const char* sourceText,
-    const char* disambiguation, int n) const
+QString CJapaneseUi::CFileKindTranslator::translate(
+    const char* context, const char* sourceText, const char* disambiguation, int n) const
 {
     if (!context || std::strcmp(context, "QAbstractFileIconProvider") != 0)
         return QString();

@@ -25,9 +25,9 @@ private:
     class CFileKindTranslator : public QTranslator
     {
     public:
-        explicit CFileKindTranslator(const QTranslator& base) : m_base(base) {}
-        QString translate(const char* context, const char* sourceText, const char* disambiguation,
-            int n) const override;
+        explicit CFileKindTranslator(const QTranslator& base) : m_base(base) { }
+        QString translate(
+            const char* context, const char* sourceText, const char* disambiguation, int n) const override;
         bool isEmpty() const override { return false; }
 
     private:

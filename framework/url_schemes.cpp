@@ -15,10 +15,7 @@ class CRefusingSchemeHandler : public QWebEngineUrlSchemeHandler
 {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob* job) override
-    {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
-    }
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
 };
 
 void RegisterOnce(const QByteArray& name, QWebEngineUrlScheme::Flags flags)
@@ -31,7 +28,7 @@ void RegisterOnce(const QByteArray& name, QWebEngineUrlScheme::Flags flags)
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-}  // namespace
+} // namespace
 
 void RegisterUrlSchemes()
 {
@@ -40,8 +37,7 @@ void RegisterUrlSchemes()
     RegisterOnce(kAppScheme, {});
     // Served pages are local files and may use local resources, as a page
     // opened from a file may; network content may not load them.
-    RegisterOnce(kLocalFileScheme,
-        QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    RegisterOnce(kLocalFileScheme, QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
 }
 
 void InstallUrlSchemeHandlers(QWebEngineProfile* profile)

@@ -17,15 +17,13 @@ QString FullDocumentPath(const QString& path)
     return resolved.isEmpty() ? full : resolved;
 }
 
-CWinApp::CWinApp(std::string exePath)
-    : m_exePath(std::move(exePath)), m_settings(std::string()), m_recentFiles(5)
+CWinApp::CWinApp(std::string exePath) : m_exePath(std::move(exePath)), m_settings(std::string()), m_recentFiles(5)
 {
     if (QCoreApplication::instance())
         m_arguments = QCoreApplication::arguments();
     m_commands.OnCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](UINT id) { OnOpenRecentFile(id); });
-    m_commands.OnUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](CCmdUI& ui) {
-        ui.Enable(int(ui.m_nID - ID_FILE_MRU_FIRST) < m_recentFiles.GetCount());
-    });
+    m_commands.OnUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST,
+        [this](CCmdUI& ui) { ui.Enable(int(ui.m_nID - ID_FILE_MRU_FIRST) < m_recentFiles.GetCount()); });
     m_commands.OnCommand(ID_APP_EXIT, [this](UINT) { OnAppExit(); });
 }
 
@@ -114,10 +112,7 @@ void CWinApp::CloseAllDocuments()
         m_template->CloseAllDocuments();
 }
 
-void CWinApp::AddToRecentFileList(const QString& path)
-{
-    m_recentFiles.Add(path);
-}
+void CWinApp::AddToRecentFileList(const QString& path) { m_recentFiles.Add(path); }
 
 void CWinApp::OnFileNew()
 {
@@ -129,8 +124,8 @@ void CWinApp::OnFileOpen()
 {
     if (!m_prompts)
         return;
-    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(GetMainWnd(),
-        OpenFileChooserOptions(m_template ? m_template->GetDocString() : CDocString()));
+    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(
+        GetMainWnd(), OpenFileChooserOptions(m_template ? m_template->GetDocString() : CDocString()));
     if (!chosen)
         return;
     OpenDocumentFile(*chosen);

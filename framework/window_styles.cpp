@@ -6,17 +6,11 @@
 namespace {
 constexpr const char* kStyleProperty = "tintwrStyle";
 constexpr const char* kExStyleProperty = "tintwrExStyle";
-}
+} // namespace
 
-DWORD GetStyle(const QWidget* w)
-{
-    return w ? DWORD(w->property(kStyleProperty).toUInt()) : 0;
-}
+DWORD GetStyle(const QWidget* w) { return w ? DWORD(w->property(kStyleProperty).toUInt()) : 0; }
 
-DWORD GetExStyle(const QWidget* w)
-{
-    return w ? DWORD(w->property(kExStyleProperty).toUInt()) : 0;
-}
+DWORD GetExStyle(const QWidget* w) { return w ? DWORD(w->property(kExStyleProperty).toUInt()) : 0; }
 
 void SetStyle(QWidget* w, DWORD style)
 {

@@ -54,7 +54,8 @@ std::string Folded(std::string_view s)
 }
 
 // A default that no file can hold as a value.
-constexpr char kAbsent[] = "\x01" "absent";
+constexpr char kAbsent[] = "\x01"
+                           "absent";
 
 struct Known
 {
@@ -63,8 +64,14 @@ struct Known
 };
 
 const Known kKnown[] = {
-    {"Settings", "Window"}, {"Settings", "Font"}, {"Settings", "Colors"}, {"Settings", "PreviewPages"},
-    {"Html", "Font"}, {"Html", "BgColor"}, {"Recent File List", "File1"}, {"Recent File List", "File5"},
+    {"Settings", "Window"},
+    {"Settings", "Font"},
+    {"Settings", "Colors"},
+    {"Settings", "PreviewPages"},
+    {"Html", "Font"},
+    {"Html", "BgColor"},
+    {"Recent File List", "File1"},
+    {"Recent File List", "File5"},
 };
 
 std::vector<std::string> KnownValues(const CSettingsStore& store)
@@ -131,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string_view v = value;
         bool plain = v.find('\0') == v.npos && v.size() < 4096
             && (v.empty() || (v.front() != ' ' && v.front() != '\t' && v.back() != ' ' && v.back() != '\t'))
-            && !(v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''))
-            && keeps(section) && keeps(key) && keeps(value);
+            && !(v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\'')) && keeps(section)
+            && keeps(key) && keeps(value);
         if (plain && store.GetProfileString(section, key, kAbsent) != value)
             std::abort();
         checkOthers(false);

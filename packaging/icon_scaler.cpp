@@ -1,6 +1,7 @@
 // Build-time tool: writes the program's icon at one of the sizes that the
 // desktop's icon theme wants, from the large icon in resources/.
 #include <QImage>
+
 #include <cstdio>
 #include <cstdlib>
 

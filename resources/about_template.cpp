@@ -10,8 +10,8 @@ constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 
-const DlgTemplate kAbout{IDD_ABOUTBOX, 174, 93,
-    DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, strings::kAboutFontFace, 9,
+const DlgTemplate kAbout{IDD_ABOUTBOX, 174, 93, DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    strings::kAboutFontFace, 9,
     {
         {IDC_ABOUT_ICON, DlgControlKind::Static, 11, 10, 20, 20, WS_CHILD | WS_VISIBLE | SS_ICON},
         {IDC_STATIC, DlgControlKind::Static, 40, 10, 80, 8, WS_CHILD | WS_VISIBLE | SS_LEFT, strings::kAppTitle},
@@ -23,7 +23,4 @@ const DlgTemplate kAbout{IDD_ABOUTBOX, 174, 93,
 
 } // namespace
 
-const DlgTemplate& AboutDialogTemplate()
-{
-    return kAbout;
-}
+const DlgTemplate& AboutDialogTemplate() { return kAbout; }

@@ -5,8 +5,8 @@
 namespace {
 
 constexpr DWORD kPageStyle = WS_CHILD | DS_SETFONT;
-constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE
-    | ES_AUTOHSCROLL | ES_WANTRETURN;
+constexpr DWORD kEditStyle
+    = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_WANTRETURN;
 constexpr DWORD kCornerStyle = WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BLACKRECT;
 static_assert(kPageStyle == 0x40000040);
 static_assert(kEditStyle == 0x50B01084);
@@ -39,7 +39,7 @@ const DlgTemplate* const kTemplates[] = {
     &kSourcePage,
 };
 
-}
+} // namespace
 
 const DlgTemplate* FindDialogTemplate(unsigned id)
 {

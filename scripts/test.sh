@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh --test
+bash scripts/format.sh --check
 jobs=$(nproc)
 
 rm -rf build-test build-sanitize build-fuzz

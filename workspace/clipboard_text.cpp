@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
 #include <algorithm>
 #include <memory>
 #include <new>

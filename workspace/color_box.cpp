@@ -78,15 +78,12 @@ bool CColorBox::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_frame.data())
         return false;
     switch (event->type()) {
-    case QEvent::Paint:
-        Paint();
-        return true;
+    case QEvent::Paint: Paint(); return true;
     case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             OnLButtonDblClk();
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

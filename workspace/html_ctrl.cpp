@@ -27,8 +27,7 @@ class CHtmlPage : public QWebEnginePage
 public:
     CHtmlPage(CHtmlCtrl* ctrl, QWebEngineProfile* profile, QObject* parent)
         : QWebEnginePage(profile, parent), m_ctrl(ctrl)
-    {
-    }
+    { }
     void Detach() { m_ctrl = nullptr; }
 
 protected:
@@ -172,7 +171,7 @@ void InstallLayoutScript(QWebEnginePage* page)
     page->scripts().insert(script);
 }
 
-}  // namespace
+} // namespace
 
 bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
 {
@@ -258,18 +257,12 @@ QWebEngineView* CHtmlCtrl::CreateBrowser(QWidget* host)
     return new QWebEngineView(host);
 }
 
-QWidget* CHtmlCtrl::GetWidget() const
-{
-    return m_browser ? m_host.data() : nullptr;
-}
+QWidget* CHtmlCtrl::GetWidget() const { return m_browser ? m_host.data() : nullptr; }
 
-QWebEngineView* CHtmlCtrl::GetBrowser() const
-{
-    return m_browser.data();
-}
+QWebEngineView* CHtmlCtrl::GetBrowser() const { return m_browser.data(); }
 
-void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char* headers,
-    const void* postData, std::uint32_t postDataLen)
+void CHtmlCtrl::Navigate(
+    const char* url, std::uint32_t, const char*, const char* headers, const void* postData, std::uint32_t postDataLen)
 {
     if (!m_page || !url || !*url)
         return;
@@ -311,18 +304,13 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
     if (!m_page)
         return;
     switch (cmdID) {
-    case OLECMDID_COPY:
-        m_page->triggerAction(QWebEnginePage::Copy);
-        break;
-    case OLECMDID_SELECTALL:
-        m_page->triggerAction(QWebEnginePage::SelectAll);
-        break;
+    case OLECMDID_COPY: m_page->triggerAction(QWebEnginePage::Copy); break;
+    case OLECMDID_SELECTALL: m_page->triggerAction(QWebEnginePage::SelectAll); break;
     case OLECMDID_REFRESH:
         HideMessage();
         m_page->triggerAction(QWebEnginePage::Reload);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -332,17 +320,10 @@ unsigned CHtmlCtrl::QueryStatusWB(int cmdID) const
         return 0;
     bool enabled = false;
     switch (cmdID) {
-    case OLECMDID_COPY:
-        enabled = m_selectionCurrent && m_page->hasSelection();
-        break;
-    case OLECMDID_SELECTALL:
-        enabled = m_pageShown;
-        break;
-    case OLECMDID_REFRESH:
-        enabled = m_loadEnded;
-        break;
-    default:
-        return 0;
+    case OLECMDID_COPY: enabled = m_selectionCurrent && m_page->hasSelection(); break;
+    case OLECMDID_SELECTALL: enabled = m_pageShown; break;
+    case OLECMDID_REFRESH: enabled = m_loadEnded; break;
+    default: return 0;
     }
     return OLECMDF_SUPPORTED | (enabled ? OLECMDF_ENABLED : 0);
 }
@@ -352,7 +333,12 @@ QMenu* CHtmlCtrl::CreateContextMenu(QWidget* parent)
     if (!m_page)
         return nullptr;
     auto* menu = new QMenu(parent);
-    const struct { const char* caption; int cmd; bool separatorBefore; } items[] = {
+    const struct
+    {
+        const char* caption;
+        int cmd;
+        bool separatorBefore;
+    } items[] = {
         {strings::kPreviewCopy, OLECMDID_COPY, false},
         {strings::kPreviewSelectAll, OLECMDID_SELECTALL, false},
         {strings::kPreviewRefresh, OLECMDID_REFRESH, true},
@@ -390,13 +376,12 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
         if (m_browser)
             m_browser->hide();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void CHtmlCtrl::OnBeforeNavigate2(const std::string& url, std::uint32_t, const std::string&,
-    const std::string&, const std::string&, BOOL* pbCancel)
+void CHtmlCtrl::OnBeforeNavigate2(
+    const std::string& url, std::uint32_t, const std::string&, const std::string&, const std::string&, BOOL* pbCancel)
 {
     if (!StartsWithAppPrefix(url))
         return;
@@ -405,6 +390,4 @@ void CHtmlCtrl::OnBeforeNavigate2(const std::string& url, std::uint32_t, const s
         *pbCancel = TRUE;
 }
 
-void CHtmlCtrl::OnAppCmd(const char*)
-{
-}
+void CHtmlCtrl::OnAppCmd(const char*) { }

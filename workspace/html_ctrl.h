@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPointer>
+
 #include <cstdint>
 #include <string>
 
@@ -70,9 +71,8 @@ public:
     // Called before every navigation, the program's own included; texts in
     // CP932. A URL beginning with "app:" in any ASCII case goes to OnAppCmd
     // with the rest and is cancelled; any other is left as it is.
-    virtual void OnBeforeNavigate2(const std::string& url, std::uint32_t nFlags,
-        const std::string& targetFrameName, const std::string& postedData, const std::string& headers,
-        BOOL* pbCancel);
+    virtual void OnBeforeNavigate2(const std::string& url, std::uint32_t nFlags, const std::string& targetFrameName,
+        const std::string& postedData, const std::string& headers, BOOL* pbCancel);
     virtual void OnAppCmd(const char* pszWhere);
 
     // The preview's context menu: copy, select all and refresh, each

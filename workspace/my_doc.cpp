@@ -11,10 +11,7 @@ CMyDoc::CMyDoc(QObject* parent) : CDocument(parent)
     SetDocString(CDocString(QString::fromUtf8(strings::kDocString128)));
 }
 
-CMyView* CMyDoc::GetMyView() const
-{
-    return dynamic_cast<CMyView*>(GetFirstView());
-}
+CMyView* CMyDoc::GetMyView() const { return dynamic_cast<CMyView*>(GetFirstView()); }
 
 void CMyDoc::Serialize(CArchive& ar)
 {
@@ -22,15 +19,9 @@ void CMyDoc::Serialize(CArchive& ar)
         view->Serialize(ar);
 }
 
-bool CMyDoc::IsModified()
-{
-    return CDocument::IsModified();
-}
+bool CMyDoc::IsModified() { return CDocument::IsModified(); }
 
-void CMyDoc::SetModifiedFlag(bool modified)
-{
-    CDocument::SetModifiedFlag(modified);
-}
+void CMyDoc::SetModifiedFlag(bool modified) { CDocument::SetModifiedFlag(modified); }
 
 bool CMyDoc::OnNewDocument()
 {

@@ -24,9 +24,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QResizeEvent>
-#include <QVBoxLayout>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QVBoxLayout>
+
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -44,10 +45,7 @@ constexpr char kMsgWrongMagic[] = "ファイル形式が違います。";
 } // namespace
 
 CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* parent)
-    : CTabView(parent)
-    , m_settings(settings)
-    , m_previewClaim(exePath)
-    , m_previewPath(m_previewClaim.Path())
+    : CTabView(parent), m_settings(settings), m_previewClaim(exePath), m_previewPath(m_previewClaim.Path())
 {
     connect(&m_writer, &CPreviewWriter::Finished, this,
         [this](const CPreviewWriter::Outcome& outcome, bool idle) { OnPreviewWritten(outcome, idle); });
@@ -55,10 +53,7 @@ CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* 
     OnCreate();
 }
 
-CMyView::~CMyView()
-{
-    OnDestroy();
-}
+CMyView::~CMyView() { OnDestroy(); }
 
 void CMyView::OnCreate()
 {
@@ -71,8 +66,8 @@ void CMyView::OnCreate()
 
     const auto editorFont = settings::ReadFont(m_settings, settings::kSectionSettings);
     if (!editorFont || !m_fontEdit.CreateFontIndirect(*editorFont))
-        m_fontEdit.CreatePointFont(settings::kDefaultEditorFontTenths,
-            QString::fromUtf8(settings::kDefaultEditorFontFace));
+        m_fontEdit.CreatePointFont(
+            settings::kDefaultEditorFontTenths, QString::fromUtf8(settings::kDefaultEditorFontFace));
 
     ApplyEditorFont();
 
@@ -80,8 +75,8 @@ void CMyView::OnCreate()
 
     const auto previewFont = settings::ReadFont(m_settings, settings::kSectionHtml);
     if (!previewFont || !m_fontHtml.CreateFontIndirect(*previewFont))
-        m_fontHtml.CreatePointFont(settings::kDefaultPreviewFontTenths,
-            QString::fromUtf8(settings::kDefaultPreviewFontFaceUtf8));
+        m_fontHtml.CreatePointFont(
+            settings::kDefaultPreviewFontTenths, QString::fromUtf8(settings::kDefaultPreviewFontFaceUtf8));
 
     m_clrBg = settings::ReadBgColor(m_settings);
 
@@ -106,12 +101,10 @@ void CMyView::OnDestroy()
     m_writer.Finish();
     ShowBusy(false);
     struct stat st;
-    if (!m_previewPath.empty() && ::lstat(m_previewPath.c_str(), &st) == 0
-        && ::unlink(m_previewPath.c_str()) != 0) {
+    if (!m_previewPath.empty() && ::lstat(m_previewPath.c_str(), &st) == 0 && ::unlink(m_previewPath.c_str()) != 0) {
         const int err = errno;
-        ShowMessage(QString::fromStdString(
-                        FileErrorMessage(CFileException::ErrnoToCause(err), m_previewPath)),
-            MsgIcon::Error);
+        ShowMessage(
+            QString::fromStdString(FileErrorMessage(CFileException::ErrnoToCause(err), m_previewPath)), MsgIcon::Error);
     }
 
     DestroyPages();
@@ -129,18 +122,15 @@ bool CMyView::OnInitPage(int index, UINT id)
         m_wndColor[2].SubclassDlgItem(IDC_BOTTOM_LEFT, page);
         m_wndColor[3].SubclassDlgItem(IDC_BOTTOM_RIGHT, page);
         for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-            m_wndColor[i].SetAccessibleText(QString::fromUtf8(strings::kColorBoxNames[i]),
-                QString::fromUtf8(strings::kColorBoxDescription));
+            m_wndColor[i].SetAccessibleText(
+                QString::fromUtf8(strings::kColorBoxNames[i]), QString::fromUtf8(strings::kColorBoxDescription));
         break;
     case kPreviewPageId:
         m_wndHtml.CreateFromStatic(IDC_HTML_PLACEHOLDER, page);
         ModifyStyleEx(m_wndHtml.GetWidget(), 0, WS_EX_CLIENTEDGE);
         break;
-    case kSourcePageId:
-        m_wndSource.SubclassDlgItem(IDC_SOURCE_EDIT, page);
-        break;
-    default:
-        break;
+    case kSourcePageId: m_wndSource.SubclassDlgItem(IDC_SOURCE_EDIT, page); break;
+    default: break;
     }
     return true;
 }
@@ -297,8 +287,7 @@ void CMyView::ReportPreviewFailure(const PreviewWriteResult& result)
         return;
     }
     if (result.status == PreviewWriteResult::Status::Failed)
-        ShowMessage(QString::fromStdString(FileErrorMessage(
-                        CFileException::ErrnoToCause(result.error), m_previewPath)),
+        ShowMessage(QString::fromStdString(FileErrorMessage(CFileException::ErrnoToCause(result.error), m_previewPath)),
             MsgIcon::Exclamation);
 }
 
@@ -348,13 +337,9 @@ void CMyView::Serialize(CArchive& ar)
 
     // Read into a record of its own: a file that ends early changes nothing.
     switch (ReadProject(ar.GetStream(), record)) {
-    case ReadOutcome::WrongMagic:
-        ShowMessage(QString::fromUtf8(kMsgWrongMagic), MsgIcon::Error);
-        return;
-    case ReadOutcome::DataEnded:
-        throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
-    case ReadOutcome::Read:
-        break;
+    case ReadOutcome::WrongMagic: ShowMessage(QString::fromUtf8(kMsgWrongMagic), MsgIcon::Error); return;
+    case ReadOutcome::DataEnded: throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
+    case ReadOutcome::Read: break;
     }
     // The text first: a load cancelled while it is set has changed nothing else.
     if (!SetLoadedText(record.text))
@@ -363,8 +348,8 @@ void CMyView::Serialize(CArchive& ar)
     m_clrBg = record.background;
     m_fontHtml.DeleteObject();
     if (!m_fontHtml.CreateFontIndirect(record.font))
-        m_fontHtml.CreatePointFont(settings::kDefaultPreviewFontTenths,
-            QString::fromUtf8(settings::kDefaultPreviewFontFaceUtf8));
+        m_fontHtml.CreatePointFont(
+            settings::kDefaultPreviewFontTenths, QString::fromUtf8(settings::kDefaultPreviewFontFaceUtf8));
     for (std::size_t i = 0; i < m_wndColor.size(); ++i)
         m_wndColor[i].SetColor(m_clrCorners[i]);
 }
@@ -380,8 +365,8 @@ bool CMyView::SetLoadedText(std::string_view cp932)
     // width changes, so the window is shown (and the edit sized) first.
     if (auto* frame = qobject_cast<CFrameWnd*>(window()))
         frame->ShowBeforeLongWork();
-    const std::unique_ptr<CProgress> progress = prompts->BeginProgress(window(),
-        QString::fromUtf8(strings::kLoadingProject), QString::fromUtf8(strings::kAppTitle));
+    const std::unique_ptr<CProgress> progress = prompts->BeginProgress(
+        window(), QString::fromUtf8(strings::kLoadingProject), QString::fromUtf8(strings::kAppTitle));
     return m_wndEdit.SetWindowText(cp932, *progress, m_limits.loadPiece);
 }
 
@@ -426,10 +411,7 @@ void CMyView::LayoutControls()
         m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
 }
 
-void CMyView::ShowOutOfMemory()
-{
-    ShowMessage(QString::fromUtf8(strings::kOutOfMemory), MsgIcon::Exclamation);
-}
+void CMyView::ShowOutOfMemory() { ShowMessage(QString::fromUtf8(strings::kOutOfMemory), MsgIcon::Exclamation); }
 
 void CMyView::ShowMessage(const QString& text, MsgIcon icon)
 {

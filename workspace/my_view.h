@@ -13,6 +13,7 @@
 #include "workspace/tab_view.h"
 
 #include <QPlainTextEdit>
+
 #include <array>
 #include <cstddef>
 #include <memory>

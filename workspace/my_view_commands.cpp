@@ -1,10 +1,9 @@
-#include "workspace/my_view.h"
-
 #include "core_gradient/tags_text.h"
 #include "framework/document.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 #include "workspace/clipboard_text.h"
+#include "workspace/my_view.h"
 
 #include <new>
 
@@ -76,10 +75,7 @@ void CMyView::OnFileCopyTags()
     }
 }
 
-void CMyView::OnUpdateFileCopyTags(CCmdUI& ui)
-{
-    ui.Enable(m_wndEdit.GetWindowTextLength() != 0);
-}
+void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(m_wndEdit.GetWindowTextLength() != 0); }
 
 void CMyView::OnEditUndo()
 {
@@ -87,10 +83,7 @@ void CMyView::OnEditUndo()
         m_wndEdit.Undo();
 }
 
-void CMyView::OnUpdateEditUndo(CCmdUI& ui)
-{
-    ui.Enable(GetActiveIndex() == kEditTab && m_wndEdit.CanUndo());
-}
+void CMyView::OnUpdateEditUndo(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEditTab && m_wndEdit.CanUndo()); }
 
 void CMyView::OnEditCut()
 {
@@ -104,10 +97,7 @@ void CMyView::OnEditClear()
         m_wndEdit.Clear();
 }
 
-void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui)
-{
-    ui.Enable(GetActiveIndex() == kEditTab && HasSelection(m_wndEdit));
-}
+void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEditTab && HasSelection(m_wndEdit)); }
 
 void CMyView::OnEditCopy()
 {
@@ -135,10 +125,7 @@ void CMyView::OnEditPaste()
         m_wndEdit.Paste();
 }
 
-void CMyView::OnUpdateEditPaste(CCmdUI& ui)
-{
-    ui.Enable(GetActiveIndex() == kEditTab && ClipboardHasText());
-}
+void CMyView::OnUpdateEditPaste(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEditTab && ClipboardHasText()); }
 
 void CMyView::OnEditSelectAll()
 {
@@ -209,10 +196,7 @@ void CMyView::OnUpdateHtmlFontOrBgColor(CCmdUI& ui)
     ui.Enable(tab == kEditTab || tab == kPreviewTab);
 }
 
-void CMyView::OnHtmlRefresh()
-{
-    RefreshPreview();
-}
+void CMyView::OnHtmlRefresh() { RefreshPreview(); }
 
 void CMyView::OnUpdateHtmlRefresh(CCmdUI& ui)
 {

@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QStringView>
+
 #include <algorithm>
 #include <cerrno>
 #include <future>
@@ -56,8 +57,8 @@ std::vector<std::string> LinesOf(const QString& text)
     std::vector<std::vector<std::string>> lines(bounds.size() - 1);
     std::vector<std::future<void>> rest;
     for (std::size_t k = 1; k + 1 < bounds.size(); ++k)
-        rest.push_back(std::async(std::launch::async,
-            [&, k] { AppendLinesOf(all, bounds[k], bounds[k + 1], lines[k]); }));
+        rest.push_back(
+            std::async(std::launch::async, [&, k] { AppendLinesOf(all, bounds[k], bounds[k + 1], lines[k]); }));
     AppendLinesOf(all, bounds[0], bounds[1], lines[0]);
     for (auto& part : rest)
         part.get();
@@ -86,8 +87,8 @@ CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
         }
         // The page's lines are indexed as it is written.
         auto index = std::make_shared<CTextLineIndex>();
-        const PreviewWriteResult result = WritePreviewFile(job.path, job.background, job.font, job.lines,
-                                                           job.corners, job.logPixelsY, index.get());
+        const PreviewWriteResult result
+            = WritePreviewFile(job.path, job.background, job.font, job.lines, job.corners, job.logPixelsY, index.get());
         if (result.status != PreviewWriteResult::Status::Written)
             index.reset();
         return {result, false, std::move(index)};
@@ -98,10 +99,7 @@ CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
 
 } // namespace
 
-CPreviewWriter::CPreviewWriter(QObject* parent)
-    : QObject(parent)
-{
-}
+CPreviewWriter::CPreviewWriter(QObject* parent) : QObject(parent) { }
 
 CPreviewWriter::~CPreviewWriter()
 {
@@ -128,7 +126,8 @@ void CPreviewWriter::Start(Job job)
     m_worker = std::thread([this, job = std::move(job)]() mutable {
         const Outcome outcome = WriteJob(job);
         // Back on the owner's thread; the owner joins before it goes away.
-        QMetaObject::invokeMethod(this, [this, outcome] { OnWorkerDone(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { OnWorkerDone(outcome); }, Qt::QueuedConnection);
     });
 }
 

@@ -6,9 +6,10 @@
 
 #include <QObject>
 #include <QString>
+
 #include <array>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -5,12 +5,10 @@
 
 #include <QPlainTextEdit>
 #include <QRect>
+
 #include <sys/stat.h>
 
-CSourceEdit::~CSourceEdit()
-{
-    delete m_view.data();
-}
+CSourceEdit::~CSourceEdit() { delete m_view.data(); }
 
 bool CSourceEdit::SubclassDlgItem(int id, QWidget* page)
 {

@@ -4,6 +4,7 @@
 #include "framework/text_file_view.h"
 
 #include <QPointer>
+
 #include <cstddef>
 #include <memory>
 #include <string>

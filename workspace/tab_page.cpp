@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-CTabPage::CTabPage() : QWidget(nullptr) {}
+CTabPage::CTabPage() : QWidget(nullptr) { }
 
 bool CTabPage::Create(unsigned templateId, QWidget* parent)
 {
@@ -24,10 +24,7 @@ bool CTabPage::Create(const DlgTemplate& tmpl, QWidget* parent)
     return true;
 }
 
-CCmdTarget* CTabPage::ParentTarget() const
-{
-    return dynamic_cast<CCmdTarget*>(parentWidget());
-}
+CCmdTarget* CTabPage::ParentTarget() const { return dynamic_cast<CCmdTarget*>(parentWidget()); }
 
 bool CTabPage::OnCmdMsg(UINT nID, int nCode, void* pExtra)
 {
@@ -74,7 +71,6 @@ void CTabPage::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }

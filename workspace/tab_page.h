@@ -25,8 +25,8 @@ public:
     bool OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    virtual void OnOK() {}
-    virtual void OnCancel() {}
+    virtual void OnOK() { }
+    virtual void OnCancel() { }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+
 #include <new>
 
 namespace {
@@ -23,7 +24,7 @@ QWidget* FirstChildWindow(QWidget* page)
     return nullptr;
 }
 
-}
+} // namespace
 
 CTabView::CTabView(QWidget* parent) : QWidget(parent)
 {
@@ -37,19 +38,13 @@ CTabView::CTabView(QWidget* parent) : QWidget(parent)
     PositionTabCtrl();
 }
 
-CTabView::~CTabView()
-{
-    DestroyPages();
-}
+CTabView::~CTabView() { DestroyPages(); }
 
-bool CTabView::OnInitPage(int, UINT)
-{
-    return true;
-}
+bool CTabView::OnInitPage(int, UINT) { return true; }
 
-void CTabView::OnActivatePage(int, UINT) {}
-void CTabView::OnDeactivatePage(int, UINT) {}
-void CTabView::OnDestroyPage(int, UINT) {}
+void CTabView::OnActivatePage(int, UINT) { }
+void CTabView::OnDeactivatePage(int, UINT) { }
+void CTabView::OnDestroyPage(int, UINT) { }
 
 int CTabView::InsertTabItem(int index, const QString& label)
 {
@@ -61,10 +56,7 @@ int CTabView::InsertTabItem(int index, const QString& label)
     return at;
 }
 
-CTabPage* CTabView::NewPage()
-{
-    return new (std::nothrow) CTabPage;
-}
+CTabPage* CTabView::NewPage() { return new (std::nothrow) CTabPage; }
 
 void CTabView::RemoveTabItem(int index)
 {
@@ -151,10 +143,7 @@ bool CTabView::SetActivePage(int index)
     return true;
 }
 
-int CTabView::GetActiveIndex() const
-{
-    return m_tabCtrl->currentIndex();
-}
+int CTabView::GetActiveIndex() const { return m_tabCtrl->currentIndex(); }
 
 CTabPage* CTabView::GetPage(int index) const
 {

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+
 #include <vector>
 
 class CTabPage;

@@ -13,15 +13,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QWidget>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -84,8 +85,7 @@ TEST(DialogUnits, TextStaticsWidenTheBaseJustEnough)
     const DialogBaseUnits own = BaseUnitsOf(font);
     const QSize text = StaticTextSize(QStringLiteral("v.2.0.0.1"), font);
     const auto templateWith = [](int cx, int cy, const char* caption) {
-        return DlgTemplate{1, 100, 50, 0, "", 0,
-            {{-1, DlgControlKind::Static, 0, 0, cx, cy, 0x50000000, caption}}};
+        return DlgTemplate{1, 100, 50, 0, "", 0, {{-1, DlgControlKind::Static, 0, 0, cx, cy, 0x50000000, caption}}};
     };
     // Wide enough already: the font's own units.
     const DialogBaseUnits roomy = TemplateBaseUnits(templateWith(200, 16, "v.2.0.0.1"), font);
@@ -104,16 +104,21 @@ TEST(DialogUnits, TextStaticsWidenTheBaseJustEnough)
     EXPECT_EQ(TemplateBaseUnits(templateWith(1, 1, ""), font).cx, own.cx);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
 TEST(MessageBoxes, AreWideEnoughForTheirCaption)
 {
-    const struct { const char* text; MsgButtons buttons; } cases[] = {
+    const struct
+    {
+        const char* text;
+        MsgButtons buttons;
+    } cases[] = {
         {"x", MsgButtons::Ok},
         {"無題 への変更を保存しますか?", MsgButtons::YesNoCancel},
-        {"'/a/very/long/path/that/is/wider/than/any/caption/of/the/program/tintwr.html' を開くことができません。(Error:2)",
+        {"'/a/very/long/path/that/is/wider/than/any/caption/of/the/program/tintwr.html' "
+         "を開くことができません。(Error:2)",
             MsgButtons::Ok},
     };
     for (const auto& c : cases) {
@@ -132,14 +137,11 @@ TEST(MessageBoxes, AreWideEnoughForTheirCaption)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-bool HasLatinLetters(const QString& s)
-{
-    return s.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
-}
+bool HasLatinLetters(const QString& s) { return s.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))); }
 
 TEST(JapaneseUi, FileChooserColumnsAndDatesReadInJapanese)
 {
@@ -201,11 +203,17 @@ TEST(JapaneseUi, FontStylesReadInTheToolkitsJapaneseWords)
     CJapaneseUi japanese;
     ASSERT_TRUE(japanese.HasTranslation());
     const char* const cases[][2] = {
-        {"Regular", "標準"}, {"Book", "標準"}, {"Bold", "太字"}, {"Oblique", "斜体"}, {"Italic", "斜体"},
-        {"Bold Oblique", "太字 斜体"}, {"ExtraLight", "極細"}, {"Light", "細字"},
+        {"Regular", "標準"},
+        {"Book", "標準"},
+        {"Bold", "太字"},
+        {"Oblique", "斜体"},
+        {"Italic", "斜体"},
+        {"Bold Oblique", "太字 斜体"},
+        {"ExtraLight", "極細"},
+        {"Light", "細字"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StyleCaption(QString::fromLatin1(c[0])), QString::fromUtf8(c[1])) << c[0];
 }
 
-}  // namespace
+} // namespace

@@ -19,15 +19,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 // The program's menu bar and keys on a plain frame.
-CFrameResources ProgramFrame()
-{
-    return CFrameResources{&Menu128(), &Accelerators128(), QString()};
-}
+CFrameResources ProgramFrame() { return CFrameResources{&Menu128(), &Accelerators128(), QString()}; }
 
 // A view with a text edit that handles copy under a rule the test switches.
 class FakeView : public QWidget, public CView
@@ -60,7 +58,8 @@ protected:
         m_app->SetPrompts(&m_prompts);
         m_app->UseSettingsFileBesideExecutable();
         m_app->AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-            ProgramFrame(), QString::fromUtf8(strings::kDocString128), [] { return new CDocument; }, [] { return new CFrameWnd; },
+            ProgramFrame(), QString::fromUtf8(strings::kDocString128), [] { return new CDocument; },
+            [] { return new CFrameWnd; },
             [this](QWidget* parent) {
                 m_view = new FakeView(parent);
                 return static_cast<QWidget*>(m_view);
@@ -93,12 +92,11 @@ TEST_F(FrameRouting, MenuGraysWhatNoTargetHandlesAndAsksEachRule)
         UINT id;
         bool enabled;
     } cases[] = {
-        {ID_EDIT_COPY, true},        // view rule
-        {ID_EDIT_SELECT_ALL, true},  // view handler, no rule
-        {ID_EDIT_CUT, false},        // nobody
-        {ID_HTML_FONT, false},
-        {ID_APP_EXIT, true},         // application
-        {ID_FILE_MRU_FILE1, false},  // empty list
+        {ID_EDIT_COPY, true}, // view rule
+        {ID_EDIT_SELECT_ALL, true}, // view handler, no rule
+        {ID_EDIT_CUT, false}, // nobody
+        {ID_HTML_FONT, false}, {ID_APP_EXIT, true}, // application
+        {ID_FILE_MRU_FILE1, false}, // empty list
     };
     for (const Case& c : cases)
         EXPECT_EQ(MenuItemEnabled(c.id), c.enabled) << c.id;
@@ -155,7 +153,8 @@ TEST_F(FrameRouting, FailingToMakeTheViewReportsAndLeavesNoWindow)
     CScriptedPrompts prompts;
     app.SetPrompts(&prompts);
     app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        ProgramFrame(), QString::fromUtf8(strings::kDocString128), [] { return new CDocument; }, [] { return new CFrameWnd; }, [](QWidget*) { return nullptr; }));
+        ProgramFrame(), QString::fromUtf8(strings::kDocString128), [] { return new CDocument; },
+        [] { return new CFrameWnd; }, [](QWidget*) { return nullptr; }));
     app.OnFileNew();
     EXPECT_EQ(app.GetMainWnd(), nullptr);
     ASSERT_EQ(prompts.Records().size(), 1u);

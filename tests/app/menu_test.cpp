@@ -5,6 +5,7 @@
 #include "resources/strings.h"
 
 #include <QKeySequence>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,12 +14,11 @@ struct KeyCase
 {
     int key;
     Qt::KeyboardModifiers modifiers;
-    int command;  // 0: no entry
+    int command; // 0: no entry
 };
 
 class Accelerators : public ::testing::TestWithParam<KeyCase>
-{
-};
+{ };
 
 TEST_P(Accelerators, MapKeysWithTheirExactModifiers)
 {
@@ -30,30 +30,24 @@ TEST_P(Accelerators, MapKeysWithTheirExactModifiers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table128, Accelerators,
-    ::testing::Values(
-        KeyCase{Qt::Key_N, Qt::ControlModifier, ID_FILE_NEW},
-        KeyCase{Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN},
-        KeyCase{Qt::Key_S, Qt::ControlModifier, ID_FILE_SAVE},
+    ::testing::Values(KeyCase{Qt::Key_N, Qt::ControlModifier, ID_FILE_NEW},
+        KeyCase{Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN}, KeyCase{Qt::Key_S, Qt::ControlModifier, ID_FILE_SAVE},
         KeyCase{Qt::Key_Z, Qt::ControlModifier, ID_EDIT_UNDO},
-        KeyCase{Qt::Key_Backspace, Qt::AltModifier, ID_EDIT_UNDO},
-        KeyCase{Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
-        KeyCase{Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT},
-        KeyCase{Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY},
+        KeyCase{Qt::Key_Backspace, Qt::AltModifier, ID_EDIT_UNDO}, KeyCase{Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
+        KeyCase{Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT}, KeyCase{Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY},
         KeyCase{Qt::Key_Insert, Qt::ControlModifier, ID_EDIT_COPY},
         KeyCase{Qt::Key_V, Qt::ControlModifier, ID_EDIT_PASTE},
         KeyCase{Qt::Key_Insert, Qt::ShiftModifier | Qt::KeypadModifier, ID_EDIT_PASTE},
-        KeyCase{Qt::Key_F6, Qt::NoModifier, ID_NEXT_PANE},
-        KeyCase{Qt::Key_F6, Qt::ShiftModifier, ID_PREV_PANE},
-        KeyCase{Qt::Key_C, Qt::NoModifier, 0},
-        KeyCase{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, 0},
-        KeyCase{Qt::Key_N, Qt::ControlModifier | Qt::AltModifier, 0},
-        KeyCase{Qt::Key_Delete, Qt::NoModifier, 0},
+        KeyCase{Qt::Key_F6, Qt::NoModifier, ID_NEXT_PANE}, KeyCase{Qt::Key_F6, Qt::ShiftModifier, ID_PREV_PANE},
+        KeyCase{Qt::Key_C, Qt::NoModifier, 0}, KeyCase{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        KeyCase{Qt::Key_N, Qt::ControlModifier | Qt::AltModifier, 0}, KeyCase{Qt::Key_Delete, Qt::NoModifier, 0},
         KeyCase{Qt::Key_A, Qt::ControlModifier, 0}),
     [](const auto& info) {
         return QKeySequence(int(info.param.modifiers) | int(info.param.key))
-            .toString(QKeySequence::PortableText)
-            .replace(QLatin1Char('+'), QLatin1Char('_'))
-            .toStdString() + "_" + std::to_string(info.index);
+                   .toString(QKeySequence::PortableText)
+                   .replace(QLatin1Char('+'), QLatin1Char('_'))
+                   .toStdString()
+            + "_" + std::to_string(info.index);
     });
 
 TEST(DocString, SplitsTheDocumentStringIntoItsFields)

@@ -53,8 +53,7 @@ struct CaptionCase
 };
 
 class RecentFileCaption : public ::testing::TestWithParam<CaptionCase>
-{
-};
+{ };
 
 TEST_P(RecentFileCaption, NamesTheFileAsTheMenuShowsIt)
 {
@@ -64,8 +63,7 @@ TEST_P(RecentFileCaption, NamesTheFileAsTheMenuShowsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecentFileCaption,
-    ::testing::Values(
-        CaptionCase{"/home/user/a.twr", "/home/user", "&1 a.twr"},
+    ::testing::Values(CaptionCase{"/home/user/a.twr", "/home/user", "&1 a.twr"},
         CaptionCase{"/home/user/a.twr", "/home/user/", "&1 a.twr"},
         CaptionCase{"/home/user/a.twr", "/home", "&1 /home/user/a.twr"},
         CaptionCase{"/home/user/R&D.twr", "/home/user", "&1 R&&D.twr"},
@@ -80,8 +78,7 @@ struct AbbreviateCase
 };
 
 class Abbreviate : public ::testing::TestWithParam<AbbreviateCase>
-{
-};
+{ };
 
 TEST_P(Abbreviate, KeepsTheFileNameWithinThirtyCharacters)
 {
@@ -95,12 +92,11 @@ TEST_P(Abbreviate, KeepsTheFileNameWithinThirtyCharacters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Abbreviate,
-    ::testing::Values(
-        AbbreviateCase{"/short/path.twr", "/short/path.twr"},
+    ::testing::Values(AbbreviateCase{"/short/path.twr", "/short/path.twr"},
         AbbreviateCase{"/exactly/thirty/chars/ab.twr12", "/exactly/thirty/chars/ab.twr12"},
         AbbreviateCase{"/a/very/long/folder/name/here/file.twr", "/.../folder/name/here/file.twr"},
         AbbreviateCase{"/folder/averyveryverylongfilename.twr", "averyveryverylongfilename.twr"},
-        AbbreviateCase{"/x/a_file_name_that_is_over_thirty_characters.twr",
-            "a_file_name_that_is_over_thirty_characters.twr"}));
+        AbbreviateCase{
+            "/x/a_file_name_that_is_over_thirty_characters.twr", "a_file_name_that_is_over_thirty_characters.twr"}));
 
 } // namespace

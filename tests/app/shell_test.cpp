@@ -20,16 +20,17 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QUrl>
-#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,14 +102,12 @@ TEST_F(Shell, SettingsFileAfterAFirstRunWithOneRecentFile)
         if (!l.trimmed().isEmpty())
             lines.append(QString::fromUtf8(l.trimmed()));
     const QString letters = QStringLiteral("[A-P]");
-    const QStringList expected = {
-        "\\[Settings\\]", "Window=" + letters + "{88}", "Font=" + letters + "{120}",
+    const QStringList expected = {"\\[Settings\\]", "Window=" + letters + "{88}", "Font=" + letters + "{120}",
         "Colors=" + letters + "{32}", "\\[Html\\]", "Font=" + letters + "{120}", "BgColor=16777215",
         "\\[Recent File List\\]", "File1=" + QRegularExpression::escape(Path(QStringLiteral("one.twr")))};
     ASSERT_EQ(lines.size(), expected.size()) << lines.join('\n').toStdString();
     for (qsizetype i = 0; i < lines.size(); ++i)
-        EXPECT_TRUE(QRegularExpression("^" + expected[i] + "$").match(lines[i]).hasMatch())
-            << lines[i].toStdString();
+        EXPECT_TRUE(QRegularExpression("^" + expected[i] + "$").match(lines[i]).hasMatch()) << lines[i].toStdString();
 }
 
 TEST_F(Shell, SavePromptAnswers)
@@ -416,7 +415,7 @@ TEST_F(Shell, PlacementThatShowsNoWindowFallsBackToTheDefault)
         const char* name;
         unsigned showCmd;
         RECT32 rect;
-        bool used;        // the rectangle becomes the normal geometry
+        bool used; // the rectangle becomes the normal geometry
         bool maximised;
     } cases[] = {
         {"normal", SW_SHOWNORMAL, {100, 80, 740, 560}, true, false},
@@ -458,7 +457,8 @@ TEST_F(Shell, ReadMeOpensThePageBesideTheProgramOrSaysWhyNot)
     auto messages = m_prompts.RecordsOf(Kind::Message);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text,
-        QStringLiteral("'") + Path(QStringLiteral("tintwr.html")) + QStringLiteral("' を開くことができません。(Error:2)"));
+        QStringLiteral("'") + Path(QStringLiteral("tintwr.html"))
+            + QStringLiteral("' を開くことができません。(Error:2)"));
     EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(messages[0].caption, QStringLiteral("Velmor Tintwright"));
 
@@ -475,7 +475,7 @@ TEST_F(Shell, ReadMeOfAnInstalledCopyIsFoundBesideItsBinFolder)
 {
     struct Case
     {
-        QStringList pages;   // where read-me pages are, from the prefix
+        QStringList pages; // where read-me pages are, from the prefix
         QString opened;
     };
     const Case cases[] = {
@@ -545,7 +545,7 @@ TEST_F(Shell, DroppedFilesOpenOneAfterAnotherAfterOnePrompt)
     QCoreApplication::processEvents();
     EXPECT_EQ(Doc()->GetPathName(), Path("d3.twr"));
     EXPECT_EQ(m_prompts.RecordsOf(Kind::Message).size(), 1u);
-    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "abc");  // empty files change nothing but the name
+    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "abc"); // empty files change nothing but the name
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path("d3.twr"));
     EXPECT_EQ(m_app->GetRecentFileList()[2], Path("d1.twr"));
 }
@@ -557,7 +557,7 @@ TEST_F(Shell, AltWithACharacterOpensItsMenuOrDoesNothing)
     {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
-        const char* menu;  // the menu it opens, if any
+        const char* menu; // the menu it opens, if any
     } cases[] = {
         {Qt::Key_Q, Qt::AltModifier, nullptr},
         {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, nullptr},

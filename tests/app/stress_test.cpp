@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -125,4 +126,4 @@ TEST_F(Stress, PasteEditPreviewSourceCopyNewAndOpenForManyRounds)
     RecordProperty("rounds", done);
 }
 
-}  // namespace
+} // namespace

@@ -2,11 +2,10 @@
 
 // Runs tintwr-render as a user does, in a temporary folder of its own.
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -33,10 +32,7 @@ inline std::string ReadFile(const fs::path& p)
     return s.str();
 }
 
-inline void WriteFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
+inline void WriteFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 class Render : public testing::Test
 {
@@ -51,15 +47,14 @@ protected:
 
     // Runs the program in the temporary folder with stdin from the bytes.
     // memoryLimit (bytes of address space, 0 for none) makes allocations fail.
-    RunResult Run(const std::vector<std::string>& args, const std::string& stdinBytes = "",
-                  rlim_t memoryLimit = 0)
+    RunResult Run(const std::vector<std::string>& args, const std::string& stdinBytes = "", rlim_t memoryLimit = 0)
     {
         const fs::path in = m_dir / ".stdin", out = m_dir / ".stdout", err = m_dir / ".stderr";
         WriteFile(in, stdinBytes);
         pid_t pid = fork();
         if (pid == 0) {
             int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                          open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
+                open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
             for (int i = 0; i < 3; ++i)
                 dup2(fds[i], i);
             if (chdir(m_dir.c_str()) != 0)
@@ -98,4 +93,4 @@ inline std::string Tag(const std::string& color, const std::string& text)
 
 inline const std::string kBr = "<br>\r\n";
 
-}
+} // namespace render_test

@@ -7,7 +7,6 @@
 #include "core_gradient/tags_text.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace {
@@ -16,7 +15,11 @@ using namespace render_test;
 
 TEST(RenderInput, TextFileFinalLineBreakEndsTheLastLine)
 {
-    const struct { std::string text; std::vector<std::string_view> lines; } cases[] = {
+    const struct
+    {
+        std::string text;
+        std::vector<std::string_view> lines;
+    } cases[] = {
         {"", {""}},
         {"\n", {""}},
         {"\r\n\r\n", {"", ""}},
@@ -34,7 +37,11 @@ TEST(RenderInput, TextFileFinalLineBreakEndsTheLastLine)
 
 TEST(RenderColors, ParsesTheUsualNotations)
 {
-    const struct { const char* text; std::optional<COLORREF> colour; } cases[] = {
+    const struct
+    {
+        const char* text;
+        std::optional<COLORREF> colour;
+    } cases[] = {
         {"#f80", RGB(0xff, 0x88, 0x00)},
         {"#FfA", RGB(0xff, 0xff, 0xaa)},
         {"#12abEF", RGB(0x12, 0xab, 0xef)},
@@ -44,7 +51,7 @@ TEST(RenderColors, ParsesTheUsualNotations)
         {"aliceblue", RGB(0xf0, 0xf8, 0xff)},
         {"yellowgreen", RGB(0x9a, 0xcd, 0x32)},
         {"grey", RGB(0x80, 0x80, 0x80)},
-        {"bisque", RGB(0xff, 0xe4, 0xc4)},   // six letters, not hexadecimal
+        {"bisque", RGB(0xff, 0xe4, 0xc4)}, // six letters, not hexadecimal
         {"f80", std::nullopt},
         {"#ff", std::nullopt},
         {"#ff00", std::nullopt},
@@ -64,7 +71,12 @@ TEST(RenderColors, ParsesTheUsualNotations)
 TEST(RenderColors, OneTwoOrFourCorners)
 {
     const COLORREF r = RGB(255, 0, 0), g = RGB(0, 0x80, 0), b = RGB(0, 0, 255), w = RGB(255, 255, 255);
-    const struct { const char* list; std::array<COLORREF, 4> corners; const char* error; } cases[] = {
+    const struct
+    {
+        const char* list;
+        std::array<COLORREF, 4> corners;
+        const char* error;
+    } cases[] = {
         {"red", {r, r, r, r}, ""},
         {"red, #00f", {r, b, r, b}, ""},
         {" red ,green,\tblue , #fff", {r, g, b, w}, ""},
@@ -87,7 +99,11 @@ TEST(RenderColors, OneTwoOrFourCorners)
 
 TEST(RenderOptions, FontSizeInPointsAtTheDpi)
 {
-    const struct { std::vector<std::string> args; std::int32_t height; } cases[] = {
+    const struct
+    {
+        std::vector<std::string> args;
+        std::int32_t height;
+    } cases[] = {
         {{"page"}, -16},
         {{"page", "--font-size", "12"}, -16},
         {{"page", "--font-size=10.5"}, -14},
@@ -116,24 +132,26 @@ TEST_F(Render, WritesEveryFormat)
 {
     const Case cases[] = {
         {"font", {"tags", "--colors", kRedOverBlue}, "a&\n<\n",
-         Tag("#ff0000", "a") + Tag("#ff0000", "&amp;") + kBr + Tag("#0000ff", "&lt;") + kBr},
+            Tag("#ff0000", "a") + Tag("#ff0000", "&amp;") + kBr + Tag("#0000ff", "&lt;") + kBr},
         {"font merged", {"tags", "--merge", "--colors", kRedOverBlue}, "a&\n<\n",
-         Tag("#ff0000", "a&amp;") + kBr + Tag("#0000ff", "&lt;") + kBr},
+            Tag("#ff0000", "a&amp;") + kBr + Tag("#0000ff", "&lt;") + kBr},
         {"span merged, double-byte", {"tags", "--format", "span", "--merge", "--colors", "red"}, "a\xE3\x81\x82\n",
-         "<span style=\"color:#ff0000\">a\xE3\x81\x82</span>" + kBr},
+            "<span style=\"color:#ff0000\">a\xE3\x81\x82</span>" + kBr},
         {"bbcode", {"tags", "--format=bbcode", "--colors", kRedOverBlue}, "a&\n<\n",
-         "[color=#ff0000]a[/color][color=#ff0000]&[/color]\r\n[color=#0000ff]<[/color]\r\n"},
+            "[color=#ff0000]a[/color][color=#ff0000]&[/color]\r\n[color=#0000ff]<[/color]\r\n"},
         {"ansi", {"tags", "--format", "ansi", "--colors", "red,blue"}, "ab\n",
-         "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n"},
+            "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n"},
         {"ansi merged", {"tags", "--format", "ansi", "--merge", "--colors", "red"}, "ab\n\ncd",
-         "\x1b[38;2;255;0;0mab\x1b[0m\n\x1b[0m\n\x1b[38;2;255;0;0mcd\x1b[0m\n"},
+            "\x1b[38;2;255;0;0mab\x1b[0m\n\x1b[0m\n\x1b[38;2;255;0;0mcd\x1b[0m\n"},
         {"page of spans in cp932", {"page", "--format", "span", "--encoding", "cp932", "--font", "A"}, "a",
-         "<html><body bgcolor=\"#ffffff\" style=\"font-family:'A';font-style:normal;font-weight:0;font-size:12pt;\">"
-         "\r\n\r\n<span style=\"color:#000000\">a</span>" + kBr + "\r\n</body></html>\r\n"},
-        {"page with a font size", {"page", "--format", "bbcode", "--font", "A", "--font-size", "10.5", "--background",
-                                   "#abc"}, "a",
-         "<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#aabbcc\" style=\"font-family:'A';"
-         "font-style:normal;font-weight:0;font-size:11pt;\">\r\n\r\n[color=#000000]a[/color]\r\n\r\n</body></html>\r\n"},
+            "<html><body bgcolor=\"#ffffff\" style=\"font-family:'A';font-style:normal;font-weight:0;font-size:12pt;\">"
+            "\r\n\r\n<span style=\"color:#000000\">a</span>"
+                + kBr + "\r\n</body></html>\r\n"},
+        {"page with a font size",
+            {"page", "--format", "bbcode", "--font", "A", "--font-size", "10.5", "--background", "#abc"}, "a",
+            "<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#aabbcc\" style=\"font-family:'A';"
+            "font-style:normal;font-weight:0;font-size:11pt;\">\r\n\r\n[color=#000000]a[/color]\r\n\r\n</body></"
+            "html>\r\n"},
         {"standard output as -o -", {"tags", "-o", "-"}, "a", Tag("#000000", "a") + kBr},
     };
     for (const Case& c : cases) {
@@ -148,11 +166,16 @@ TEST_F(Render, WritesEveryFormat)
 
 TEST_F(Render, RefusesBadFormatsAndFontOptions)
 {
-    const struct { std::vector<std::string> args; std::string message; } cases[] = {
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
         {{"page", "--format", "ansi"}, "the page command cannot use --format ansi"},
         {{"tags", "--format", "html"}, "unknown format 'html'"},
         {{"tags", "--merge=yes"}, "option --merge takes no value"},
-        {{"page", "--font-size", "12", "--font-height", "-16"}, "--font-size and --font-height cannot be given together"},
+        {{"page", "--font-size", "12", "--font-height", "-16"},
+            "--font-size and --font-height cannot be given together"},
         {{"page", "--font-size", "0"}, "malformed size '0' for --font-size"},
         {{"page", "--font-size", "10.25"}, "malformed size '10.25'"},
         {{"page", "--font-size", "-3"}, "malformed size '-3'"},
@@ -174,17 +197,25 @@ TEST_F(Render, ReportsCharactersThatCp932Lacks)
     WriteFile(m_dir / "keep.html", "old");
     // Ā, é (which becomes e) and the emoji are not in CP932; "?" itself is
     // no replacement.
-    const struct { const char* name; std::string input; bool strict; int status; std::string err; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::string input;
+        bool strict;
+        int status;
+        std::string err;
+    } cases[] = {
         {"none", "a?\xE3\x81\x82\n", false, 0, ""},
         {"one", "?a\n?b\xC4\x80", false, 0,
-         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 2, column 3)\n"},
+            "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 2, column 3)\n"},
         {"several", "x\n\xE3\x81\x82\xF0\x9F\x98\x80\xC3\xA9\n\xC4\x80", false, 0,
-         "tintwr-render: warning: 3 characters that CP932 lacks were replaced (the first on line 2, column 2)\n"},
+            "tintwr-render: warning: 3 characters that CP932 lacks were replaced (the first on line 2, column 2)\n"},
         {"malformed UTF-8", "ab\xFF", false, 0,
-         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 3)\n"},
+            "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 3)\n"},
         {"strict, none", "a?\n", true, 0, ""},
         {"strict", "a\n\xE3\x81\x82\xC3\xA9", true, 1,
-         "tintwr-render: 1 character that CP932 lacks (the first on line 2, column 2); nothing written (--strict)\n"},
+            "tintwr-render: 1 character that CP932 lacks (the first on line 2, column 2); nothing written "
+            "(--strict)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,9 +238,15 @@ TEST_F(Render, RefusesTextWithAZeroByte)
 {
     WriteFile(m_dir / "nul.txt", std::string("a\nb\nc\0d\n", 8));
     WriteFile(m_dir / "keep.html", "old");
-    const struct { std::vector<std::string> args; std::string input; std::string message; } cases[] = {
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string input;
+        std::string message;
+    } cases[] = {
         {{"tags", "nul.txt", "-o", "keep.html"}, "", "'nul.txt' is not text: it holds a zero byte on line 3"},
-        {{"page", "--encoding", "cp932"}, std::string("\0", 1), "standard input is not text: it holds a zero byte on line 1"},
+        {{"page", "--encoding", "cp932"}, std::string("\0", 1),
+            "standard input is not text: it holds a zero byte on line 1"},
         {{"project", "-o", "keep.html"}, std::string("a\r\n\r\n\0", 6), "zero byte on line 3"},
     };
     for (const auto& c : cases) {
@@ -246,8 +283,8 @@ TEST_F(Render, ProjectOfATextGivesWhatTheTextGives)
 // Lines of CP932 characters of every kind, escaped ones included.
 std::vector<std::string> SampleLines(std::size_t count, std::mt19937& rng)
 {
-    const char* const pieces[] = {"a", "Z", " ", "\t", "&", "\"", "<", ">", "'", "\xB1", "\xDF",
-                                  "\x82\xA0", "\x95\x5C", "\x83\x5C", "\x81\x81", "\xE0\x40", "\x88\xEA"};
+    const char* const pieces[] = {"a", "Z", " ", "\t", "&", "\"", "<", ">", "'", "\xB1", "\xDF", "\x82\xA0", "\x95\x5C",
+        "\x83\x5C", "\x81\x81", "\xE0\x40", "\x88\xEA"};
     std::vector<std::string> lines(count);
     for (auto& line : lines)
         for (std::size_t k = rng() % 200; k > 0; --k)
@@ -283,4 +320,4 @@ TEST_F(Render, FontFormatIsTheProgramsTagsText)
     EXPECT_TRUE(ReadFile(m_dir / "out.html") == Utf8FromCp932(tags)) << "tags in UTF-8 differ";
 }
 
-}
+} // namespace

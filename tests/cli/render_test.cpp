@@ -4,7 +4,6 @@
 #include "core_base/code_page.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 namespace {
@@ -12,7 +11,8 @@ namespace {
 using namespace render_test;
 
 // "ＭＳ Ｐゴシック" in UTF-8, the default face.
-const std::string kDefaultFace = "\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+const std::string kDefaultFace
+    = "\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
 
 std::string Page(const std::string& bg, const std::string& style, const std::string& tags)
 {
@@ -38,28 +38,30 @@ TEST_F(Render, WritesTagsAndPages)
 {
     const Success cases[] = {
         {"tags_mixed_line_ends", {"tags", "--colors", "#ffffff,ff0000,#0000FF,000000"}, "abc\r\nde\nf",
-         Tag("#ffffff", "a") + Tag("#ff7f7f", "b") + Tag("#ff0000", "c") + kBr + Tag("#7f7fff", "d")
-             + Tag("#7f3f7f", "e") + kBr + Tag("#0000ff", "f") + kBr},
+            Tag("#ffffff", "a") + Tag("#ff7f7f", "b") + Tag("#ff0000", "c") + kBr + Tag("#7f7fff", "d")
+                + Tag("#7f3f7f", "e") + kBr + Tag("#0000ff", "f") + kBr},
         {"tags_trailing_break_ends_the_line", {"tags", "-"}, "a\n", Tag("#000000", "a") + kBr},
-        {"tags_lone_cr_is_a_character", {"tags"}, "a\rb", Tag("#000000", "a") + Tag("#000000", "\r") + Tag("#000000", "b") + kBr},
+        {"tags_lone_cr_is_a_character", {"tags"}, "a\rb",
+            Tag("#000000", "a") + Tag("#000000", "\r") + Tag("#000000", "b") + kBr},
         {"tags_empty_input", {"tags"}, "", ""},
         {"tags_utf8_through_cp932", {"tags", "--colors=000000,ff0000,000000,000000"}, "a\xE3\x81\x82",
-         Tag("#000000", "a") + Tag("#ff0000", "\xE3\x81\x82") + kBr},
+            Tag("#000000", "a") + Tag("#ff0000", "\xE3\x81\x82") + kBr},
         {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC4\x80", Tag("#000000", "?") + kBr,
-         "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 1)\n"},
+            "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 1)\n"},
         {"tags_cp932_bytes_as_they_are", {"tags", "--encoding", "cp932"}, "\x82\xA0\x82",
-         Tag("#000000", "\x82\xA0") + kBr},
+            Tag("#000000", "\x82\xA0") + kBr},
         {"page_defaults", {"page"}, "a",
-         Utf8Page("#ffffff", "font-family:'" + kDefaultFace + "';font-style:normal;font-weight:0;font-size:12pt;",
-              Tag("#000000", "a") + kBr)},
-        {"page_options", {"page", "--background", "#102030", "--font", "Ari'al", "--font-height", "-13",
-                          "--font-weight", "700", "--italic"}, "",
-         Utf8Page("#102030", "font-family:'Ari\\'al';font-style:italic;font-weight:700;font-size:10pt;", "")},
+            Utf8Page("#ffffff", "font-family:'" + kDefaultFace + "';font-style:normal;font-weight:0;font-size:12pt;",
+                Tag("#000000", "a") + kBr)},
+        {"page_options",
+            {"page", "--background", "#102030", "--font", "Ari'al", "--font-height", "-13", "--font-weight", "700",
+                "--italic"},
+            "", Utf8Page("#102030", "font-family:'Ari\\'al';font-style:italic;font-weight:700;font-size:10pt;", "")},
         {"page_height_follows_dpi", {"page", "--dpi", "120", "--font", "A"}, "",
-         Utf8Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
-        {"page_cp932_face_from_utf8_argument", {"page", "--encoding", "cp932", "--font",
-                                                "\xE8\xA1\xA8'", "--font-height", "16"}, "",
-         Page("#ffffff", "font-family:'\x95\x5C\\'';font-style:normal;font-weight:0;font-size:-11pt;", "")},
+            Utf8Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
+        {"page_cp932_face_from_utf8_argument",
+            {"page", "--encoding", "cp932", "--font", "\xE8\xA1\xA8'", "--font-height", "16"}, "",
+            Page("#ffffff", "font-family:'\x95\x5C\\'';font-style:normal;font-weight:0;font-size:-11pt;", "")},
     };
     for (const Success& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +97,7 @@ struct Failure
 {
     std::vector<std::string> args;
     int status;
-    std::string message;   // part of the one line on standard error
+    std::string message; // part of the one line on standard error
 };
 
 TEST_F(Render, RefusesBadUsageAndFailedFiles)
@@ -159,7 +161,7 @@ TEST_F(Render, WritesEachKindOfOutputTarget)
     struct Case
     {
         std::string output;
-        fs::path landing;   // where the bytes go; empty for standard output and the pipe
+        fs::path landing; // where the bytes go; empty for standard output and the pipe
         int status;
         std::string message;
     } cases[] = {
@@ -247,7 +249,11 @@ TEST(RenderOptions, ParsesIntoTheOptions)
 
 TEST(RenderInput, SplitsLinesAsTheEditControl)
 {
-    const struct { std::string text; std::vector<std::string> lines; } cases[] = {
+    const struct
+    {
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
         {"", {""}},
         {"\n", {"", ""}},
         {"\r\n\r\n", {"", "", ""}},
@@ -260,7 +266,7 @@ TEST(RenderInput, SplitsLinesAsTheEditControl)
     }
 }
 
-}
+} // namespace
 
 namespace {
 
@@ -270,9 +276,8 @@ using namespace render_test;
 // Arial font of height -16 and character set 1, background 0x123456, the
 // text "ab" CR LF "あ" in CP932.
 const std::string kTwoLines = std::string(TINTWR_TEST_DATA_DIR) + "/project/two_lines.twr";
-const std::vector<std::string> kTwoLinesAsOptions = {
-    "--colors", "ff0000,00ff00,0000ff,ffffff", "--background", "#563412", "--font", "Arial",
-    "--font-height", "-16"};
+const std::vector<std::string> kTwoLinesAsOptions
+    = {"--colors", "ff0000,00ff00,0000ff,ffffff", "--background", "#563412", "--font", "Arial", "--font-height", "-16"};
 
 std::vector<std::string> Args(std::vector<std::string> head, const std::vector<std::string>& tail)
 {
@@ -284,20 +289,29 @@ TEST_F(Render, ProjectInputGivesWhatItsTextAndValuesGive)
 {
     WriteFile(m_dir / "two.txt", "ab\r\n\x82\xA0");
     WriteFile(m_dir / "two8.txt", "ab\r\n\xE3\x81\x82");
-    WriteFile(m_dir / "nul.twr", ReadFile(kTwoLines).substr(0, 85) + std::string("\x04" "a\0bc", 5));
-    struct { const char* name; std::vector<std::string> project; std::vector<std::string> text; } cases[] = {
+    WriteFile(m_dir / "nul.twr",
+        ReadFile(kTwoLines).substr(0, 85)
+            + std::string("\x04"
+                          "a\0bc",
+                5));
+    struct
+    {
+        const char* name;
+        std::vector<std::string> project;
+        std::vector<std::string> text;
+    } cases[] = {
         {"tags", {"tags", kTwoLines, "--encoding", "cp932"},
-         Args({"tags", "two.txt", "--encoding", "cp932"}, kTwoLinesAsOptions)},
+            Args({"tags", "two.txt", "--encoding", "cp932"}, kTwoLinesAsOptions)},
         {"page", {"page", kTwoLines, "--encoding", "cp932"},
-         Args({"page", "two.txt", "--encoding", "cp932"}, kTwoLinesAsOptions)},
+            Args({"page", "two.txt", "--encoding", "cp932"}, kTwoLinesAsOptions)},
         {"page in UTF-8", {"page", kTwoLines}, Args({"page", "two8.txt"}, kTwoLinesAsOptions)},
         {"colours overridden", {"tags", kTwoLines, "--colors", "010203,040506,070809,0a0b0c"},
-         {"tags", "two8.txt", "--colors", "010203,040506,070809,0a0b0c"}},
-        {"font overridden", {"page", kTwoLines, "--font", "Mono", "--font-weight", "700", "--italic",
-                             "--background", "000000"},
-         Args({"page", "two8.txt"}, {"--colors", "ff0000,00ff00,0000ff,ffffff", "--font", "Mono",
-                                    "--font-height", "-16", "--font-weight", "700", "--italic",
-                                    "--background", "000000"})},
+            {"tags", "two8.txt", "--colors", "010203,040506,070809,0a0b0c"}},
+        {"font overridden",
+            {"page", kTwoLines, "--font", "Mono", "--font-weight", "700", "--italic", "--background", "000000"},
+            Args({"page", "two8.txt"},
+                {"--colors", "ff0000,00ff00,0000ff,ffffff", "--font", "Mono", "--font-height", "-16", "--font-weight",
+                    "700", "--italic", "--background", "000000"})},
         {"text ends at a zero byte", {"tags", "nul.twr"}, {"tags", "--colors", "ff0000,00ff00,0000ff,ffffff"}},
     };
     for (const auto& c : cases) {
@@ -313,16 +327,20 @@ TEST_F(Render, ProjectInputGivesWhatItsTextAndValuesGive)
 
 TEST_F(Render, ShowPrintsTheRecord)
 {
-    const std::string record =
-        "colors: #ff0000 #00ff00 #0000ff #ffffff\n"
-        "background: #563412\n"
-        "lfHeight: -16\nlfWidth: 0\nlfEscapement: 0\nlfOrientation: 0\nlfWeight: 0\nlfItalic: 0\n"
-        "lfUnderline: 0\nlfStrikeOut: 0\nlfCharSet: 1\nlfOutPrecision: 0\nlfClipPrecision: 0\nlfQuality: 0\n"
-        "lfPitchAndFamily: 0\nlfFaceName: Arial\n";
+    const std::string record
+        = "colors: #ff0000 #00ff00 #0000ff #ffffff\n"
+          "background: #563412\n"
+          "lfHeight: -16\nlfWidth: 0\nlfEscapement: 0\nlfOrientation: 0\nlfWeight: 0\nlfItalic: 0\n"
+          "lfUnderline: 0\nlfStrikeOut: 0\nlfCharSet: 1\nlfOutPrecision: 0\nlfClipPrecision: 0\nlfQuality: 0\n"
+          "lfPitchAndFamily: 0\nlfFaceName: Arial\n";
     const std::string full = ReadFile(kTwoLines);
     WriteFile(m_dir / "cut.twr", full.substr(0, 90));
     WriteFile(m_dir / "text.twr", "TWRF1");
-    struct { const char* file; std::string out; } cases[] = {
+    struct
+    {
+        const char* file;
+        std::string out;
+    } cases[] = {
         {kTwoLines.c_str(), "outcome: read\n" + record + "text-bytes: 6\ntext-lines: 2\n"},
         {"cut.twr", "outcome: data ended\n" + record + "text-bytes: 0\ntext-lines: 1\n"},
         {"text.twr", "outcome: wrong magic\ncolors: #000000 #000000 #000000 #000000\nbackground: #000000\n"},
@@ -341,14 +359,19 @@ TEST_F(Render, ProjectCommandWritesAProjectFile)
     WriteFile(m_dir / "two.txt", "ab\n\x82\xA0");
     WriteFile(m_dir / "two8.txt", "ab\r\n\xE3\x81\x82");
     WriteFile(m_dir / "old.twr", "old");
-    struct { const char* name; std::vector<std::string> args; std::string showPart; } cases[] = {
+    struct
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string showPart;
+    } cases[] = {
         // The same bytes as the fixture, from a text with a bare LF.
         {"from a text", Args({"project", "two.txt", "-o", "old.twr", "--encoding", "cp932"}, kTwoLinesAsOptions), ""},
         {"from a project", {"project", kTwoLines, "-o", "old.twr", "--italic"}, "lfItalic: 1\n"},
         {"point font", {"project", "two8.txt", "-o", "old.twr", "--font", "\xE8\xA1\xA8", "--font-weight", "700"},
-         "lfHeight: -16\nlfWidth: 0\nlfEscapement: 0\nlfOrientation: 0\nlfWeight: 700\nlfItalic: 0\n"
-         "lfUnderline: 0\nlfStrikeOut: 0\nlfCharSet: 1\nlfOutPrecision: 0\nlfClipPrecision: 0\nlfQuality: 0\n"
-         "lfPitchAndFamily: 0\nlfFaceName: \xE8\xA1\xA8\ntext-bytes: 6\ntext-lines: 2\n"},
+            "lfHeight: -16\nlfWidth: 0\nlfEscapement: 0\nlfOrientation: 0\nlfWeight: 700\nlfItalic: 0\n"
+            "lfUnderline: 0\nlfStrikeOut: 0\nlfCharSet: 1\nlfOutPrecision: 0\nlfClipPrecision: 0\nlfQuality: 0\n"
+            "lfPitchAndFamily: 0\nlfFaceName: \xE8\xA1\xA8\ntext-bytes: 6\ntext-lines: 2\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,4 +416,4 @@ TEST_F(Render, ProjectFilesThatDoNotRead)
     EXPECT_EQ(ReadFile(m_dir / "keep.twr"), "old");
 }
 
-}
+} // namespace

@@ -1,7 +1,6 @@
 #include "core_base/background_sink.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace {
@@ -62,4 +61,4 @@ TEST(BackgroundSink, ThrowsTheNextSinksFailureToTheWriter)
     sink.Write(piece);
 }
 
-}
+} // namespace

@@ -1,13 +1,11 @@
 #include "core_base/byte_stream.h"
-
 #include "support/temp_folder.h"
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <set>
 #include <sys/mount.h>
@@ -54,7 +52,12 @@ TEST(FileReadStream, ReadsAFileAndKnowsWhatRemains)
 TEST(FileStreams, FailuresCarryErrnoAndPath)
 {
     TempFolder dir;
-    struct { std::string path; bool write; int err; } cases[] = {
+    struct
+    {
+        std::string path;
+        bool write;
+        int err;
+    } cases[] = {
         {dir.File("missing"), false, ENOENT},
         {dir.Path().string(), false, EISDIR},
         {dir.File("no/such/folder"), true, ENOENT},
@@ -145,8 +148,7 @@ namespace {
 const std::string kOld("old\0\r\n\xff content", 16);
 const std::string kNew = "new content";
 
-enum class Target
-{
+enum class Target {
     Regular,
     NoWriteBit,
     Fifo,
@@ -163,13 +165,10 @@ struct WriteCase
     const char* name;
     Target target;
     NonRegularTarget mode;
-    int error;   // 0: the new bytes arrive
+    int error; // 0: the new bytes arrive
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteTargets : public ::testing::TestWithParam<WriteCase>
 {
@@ -184,9 +183,7 @@ protected:
             WriteAll(m_path, kOld);
             ::chmod(m_path.c_str(), 0640);
             return true;
-        case Target::NoWriteBit:
-            WriteAll(m_path, kOld);
-            return ::chmod(m_path.c_str(), 0444) == 0;
+        case Target::NoWriteBit: WriteAll(m_path, kOld); return ::chmod(m_path.c_str(), 0444) == 0;
         case Target::Fifo:
             if (::mkfifo(m_path.c_str(), 0600) != 0)
                 return false;
@@ -199,7 +196,7 @@ protected:
                 return false;
             int fd = ::open(m_path.c_str(), O_WRONLY);
             if (fd < 0)
-                return false;   // a file system mounted without devices
+                return false; // a file system mounted without devices
             ::close(fd);
             return true;
         }
@@ -214,12 +211,8 @@ protected:
             m_path = m_landing = m_dir.File(std::string(255, 'n'));
             WriteAll(m_path, kOld);
             return true;
-        case Target::Folder:
-            std::filesystem::create_directory(m_path);
-            return true;
-        case Target::MissingFolder:
-            m_path = m_landing = m_dir.File("missing/target");
-            return true;
+        case Target::Folder: std::filesystem::create_directory(m_path); return true;
+        case Target::MissingFolder: m_path = m_landing = m_dir.File("missing/target"); return true;
         }
         return false;
     }
@@ -282,12 +275,8 @@ TEST_P(WriteTargets, WritesOrRefusesAndKeepsWhatWasThere)
         EXPECT_TRUE(S_ISCHR(after.st_mode));
         EXPECT_EQ(after.st_rdev, before.st_rdev);
         break;
-    case Target::Folder:
-        EXPECT_TRUE(std::filesystem::is_empty(m_path));
-        break;
-    case Target::MissingFolder:
-        EXPECT_FALSE(exists);
-        break;
+    case Target::Folder: EXPECT_TRUE(std::filesystem::is_empty(m_path)); break;
+    case Target::MissingFolder: EXPECT_FALSE(exists); break;
     default:
         ASSERT_TRUE(exists);
         EXPECT_TRUE(S_ISREG(after.st_mode));
@@ -303,8 +292,7 @@ TEST_P(WriteTargets, WritesOrRefusesAndKeepsWhatWasThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(FileWriteStream, WriteTargets,
-    ::testing::Values(
-        WriteCase{"Regular", Target::Regular, NonRegularTarget::Refuse, 0},
+    ::testing::Values(WriteCase{"Regular", Target::Regular, NonRegularTarget::Refuse, 0},
         WriteCase{"RegularWithPipesAllowed", Target::Regular, NonRegularTarget::WriteInPlace, 0},
         WriteCase{"NoWriteBit", Target::NoWriteBit, NonRegularTarget::Refuse, EACCES},
         WriteCase{"NoWriteBitWithPipesAllowed", Target::NoWriteBit, NonRegularTarget::WriteInPlace, EACCES},
@@ -403,7 +391,7 @@ TEST(FileWriteStream, WithoutUnnamedFilesANamedOneDoesTheSameJob)
                 FileWriteStream out(kept);
                 out.Write(kNew.data(), kNew.size());
                 if (EntriesIn(dir.Path()) != 3)
-                    _exit(1);   // the named new file is there while writing
+                    _exit(1); // the named new file is there while writing
             }
             FileWriteStream out(saved);
             out.Write(kNew.data(), kNew.size());

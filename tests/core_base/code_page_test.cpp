@@ -1,5 +1,4 @@
 #include "core_base/code_page.h"
-
 #include "support/iconv_code_page.h"
 
 #include <fstream>
@@ -19,11 +18,10 @@ struct Case
 // Characters CP932 holds map both ways; the yen sign and the wave dash take
 // the code page's own forms.
 const Case kBoth[] = {
-    {"ascii", "abc\r\n", "abc\r\n"},
-    {"hiragana", "\xE3\x81\x82", "\x82\xA0"},                    // あ
-    {"kanji_with_5c_trail", "\xE8\xA1\xA8", "\x95\x5C"},         // 表
-    {"halfwidth_katakana", "\xEF\xBD\xB1", "\xB1"},              // ｱ
-    {"fullwidth_face", "\xEF\xBC\xAD\xEF\xBC\xB3", "\x82\x6C\x82\x72"},  // ＭＳ
+    {"ascii", "abc\r\n", "abc\r\n"}, {"hiragana", "\xE3\x81\x82", "\x82\xA0"}, // あ
+    {"kanji_with_5c_trail", "\xE8\xA1\xA8", "\x95\x5C"}, // 表
+    {"halfwidth_katakana", "\xEF\xBD\xB1", "\xB1"}, // ｱ
+    {"fullwidth_face", "\xEF\xBC\xAD\xEF\xBC\xB3", "\x82\x6C\x82\x72"}, // ＭＳ
 };
 
 TEST(CodePage, ConvertsBothWays)
@@ -37,18 +35,24 @@ TEST(CodePage, ConvertsBothWays)
 
 TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarks)
 {
-    EXPECT_EQ(Cp932FromUtf8("a\xF0\x9F\x98\x80" "b"), "a?b");  // emoji
-    EXPECT_EQ(Cp932FromUtf8("a\xC4\x80" "b"), "a?b");          // Ā: neither in CP932 nor fitted
-    EXPECT_EQ(Cp932FromUtf8("a\xFF" "b"), "a?b");              // not UTF-8
-    EXPECT_EQ(Cp932FromUtf8("a\xE3\x81"), "a?");               // cut short
-    EXPECT_EQ(Cp932FromUtf16(u"x\xD800y"), "x?y");             // unpaired surrogate
-    EXPECT_EQ(Cp932FromUtf16(u"x\U0001F600y"), "x?y");         // a pair CP932 lacks
+    EXPECT_EQ(Cp932FromUtf8("a\xF0\x9F\x98\x80"
+                            "b"),
+        "a?b"); // emoji
+    EXPECT_EQ(Cp932FromUtf8("a\xC4\x80"
+                            "b"),
+        "a?b"); // Ā: neither in CP932 nor fitted
+    EXPECT_EQ(Cp932FromUtf8("a\xFF"
+                            "b"),
+        "a?b"); // not UTF-8
+    EXPECT_EQ(Cp932FromUtf8("a\xE3\x81"), "a?"); // cut short
+    EXPECT_EQ(Cp932FromUtf16(u"x\xD800y"), "x?y"); // unpaired surrogate
+    EXPECT_EQ(Cp932FromUtf16(u"x\U0001F600y"), "x?y"); // a pair CP932 lacks
     EXPECT_EQ(Cp932FromUtf16(u"\x3042"), "\x82\xA0");
 }
 
 TEST(CodePage, InvalidCodePageBytesDecodeAsReplacement)
 {
-    EXPECT_EQ(Utf8FromCp932("a\x82"), "a\xEF\xBF\xBD");          // lone lead byte at the end
+    EXPECT_EQ(Utf8FromCp932("a\x82"), "a\xEF\xBF\xBD"); // lone lead byte at the end
     EXPECT_EQ(Utf16FromCp932("\x82\xA0z"), u"\x3042z");
 }
 
@@ -114,7 +118,7 @@ std::u16string Utf16Of(char32_t c)
 
 struct BestFitRow
 {
-    bool both;   // a single byte that round-trips, not only an encoding
+    bool both; // a single byte that round-trips, not only an encoding
     char32_t c;
     std::string cp932;
 };
@@ -199,11 +203,40 @@ TEST(CodePageAgainstIconv, EveryCharacterEncodes)
 TEST(CodePageAgainstIconv, MalformedInput)
 {
     const char* const utf8[] = {
-        "\x80", "\xBF" "a", "\xC0\x80", "\xC1\xBF", "\xC2", "\xC2" "a", "\xE3\x81", "\xE3\x81" "a",
-        "\xE3" "a" "\x81", "\xE0\x80\x80", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF",
-        "\xEF\xBB\xBF" "a", "\xF0\x80\x80\x80", "\xF0\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", "\xF4\x90\x80\x80",
-        "\xF5\x80\x80\x80", "\xF7\xBF\xBF\xBF", "\xF8\x88\x80\x80\x80", "\xFC\x84\x80\x80\x80\x80",
-        "\xFE", "\xFF\xFF", "\xF0\x9F\x98", "\xF0\x9F" "a", "\xE3\x81\x82\x80\x80",
+        "\x80",
+        "\xBF"
+        "a",
+        "\xC0\x80",
+        "\xC1\xBF",
+        "\xC2",
+        "\xC2"
+        "a",
+        "\xE3\x81",
+        "\xE3\x81"
+        "a",
+        "\xE3"
+        "a"
+        "\x81",
+        "\xE0\x80\x80",
+        "\xE0\x9F\xBF",
+        "\xED\xA0\x80",
+        "\xED\xBF\xBF",
+        "\xEF\xBB\xBF"
+        "a",
+        "\xF0\x80\x80\x80",
+        "\xF0\x8F\xBF\xBF",
+        "\xF4\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xF7\xBF\xBF\xBF",
+        "\xF8\x88\x80\x80\x80",
+        "\xFC\x84\x80\x80\x80\x80",
+        "\xFE",
+        "\xFF\xFF",
+        "\xF0\x9F\x98",
+        "\xF0\x9F"
+        "a",
+        "\xE3\x81\x82\x80\x80",
     };
     for (const char* s : utf8) {
         SCOPED_TRACE(Hex(s));
@@ -211,8 +244,16 @@ TEST(CodePageAgainstIconv, MalformedInput)
         ASSERT_EQ(Cp932FromUtf8(std::string("ab") + s + "cd"), IconvCp932FromUtf8(std::string("ab") + s + "cd", Fit()));
     }
     const std::u16string utf16[] = {
-        u"\xD800", u"\xDC00", u"\xDC00\xD800", u"\xD800\xD800\xDC00", u"\xDBFF\xDFFF", u"\xD83D\xDE00",
-        u"\xDB40\xDC01", u"\xFEFF", u"\xFFFE", u"\xFFFF",
+        u"\xD800",
+        u"\xDC00",
+        u"\xDC00\xD800",
+        u"\xD800\xD800\xDC00",
+        u"\xDBFF\xDFFF",
+        u"\xD83D\xDE00",
+        u"\xDB40\xDC01",
+        u"\xFEFF",
+        u"\xFFFE",
+        u"\xFFFF",
     };
     for (const std::u16string& s : utf16) {
         ASSERT_EQ(Cp932FromUtf16(s), IconvCp932FromUtf16(s, Fit()));
@@ -230,21 +271,15 @@ std::string RandomCp932(std::mt19937& rng)
     for (int i = 0; i < parts; ++i) {
         switch (rng() % 5) {
         case 0:
-        case 1:
-            s.append(rng() % 40, char('a' + rng() % 26));
-            break;
+        case 1: s.append(rng() % 40, char('a' + rng() % 26)); break;
         case 2: {
             const std::uint8_t lead = std::uint8_t(rng() % 2 ? 0x81 + rng() % 31 : 0xE0 + rng() % 29);
             s += char(lead);
             s += char(0x40 + rng() % 0xBD);
             break;
         }
-        case 3:
-            s += char(0xA1 + rng() % 63);
-            break;
-        default:
-            s += char(rng() % 256);
-            break;
+        case 3: s += char(0xA1 + rng() % 63); break;
+        default: s += char(rng() % 256); break;
         }
     }
     return s;
@@ -257,21 +292,11 @@ std::u16string RandomUtf16(std::mt19937& rng)
     for (int i = 0; i < parts; ++i) {
         switch (rng() % 6) {
         case 0:
-        case 1:
-            s.append(rng() % 40, char16_t('a' + rng() % 26));
-            break;
-        case 2:
-            s += char16_t(0x3040 + rng() % 0x60);
-            break;
-        case 3:
-            s += char16_t(0x4E00 + rng() % 0x5000);
-            break;
-        case 4:
-            s += Utf16Of(0x10000 + rng() % 0x100000);
-            break;
-        default:
-            s += char16_t(rng() % 0x10000);
-            break;
+        case 1: s.append(rng() % 40, char16_t('a' + rng() % 26)); break;
+        case 2: s += char16_t(0x3040 + rng() % 0x60); break;
+        case 3: s += char16_t(0x4E00 + rng() % 0x5000); break;
+        case 4: s += Utf16Of(0x10000 + rng() % 0x100000); break;
+        default: s += char16_t(rng() % 0x10000); break;
         }
     }
     return s;
@@ -326,21 +351,20 @@ TEST(CodePageAgainstIconv, RandomTextWholeAndInPieces)
         const std::vector<std::size_t> cuts = RandomCuts(rng, cp932.size());
         EXPECT_EQ(InPieces<std::string>(std::string_view(cp932), cuts, AppendUtf8FromCp932), Utf8FromCp932(cp932))
             << Hex(cp932);
-        EXPECT_EQ(InPieces<std::u16string>(std::string_view(cp932), cuts, AppendUtf16FromCp932),
-                  Utf16FromCp932(cp932))
+        EXPECT_EQ(InPieces<std::u16string>(std::string_view(cp932), cuts, AppendUtf16FromCp932), Utf16FromCp932(cp932))
             << Hex(cp932);
 
         const std::string utf8 = RandomUtf8(rng);
         ASSERT_EQ(Cp932FromUtf8(utf8), IconvCp932FromUtf8(utf8, Fit())) << Hex(utf8);
         EXPECT_EQ(InPieces<std::string>(std::string_view(utf8), RandomCuts(rng, utf8.size()), AppendCp932FromUtf8),
-                  Cp932FromUtf8(utf8))
+            Cp932FromUtf8(utf8))
             << Hex(utf8);
 
         const std::u16string utf16 = RandomUtf16(rng);
         ASSERT_EQ(Cp932FromUtf16(utf16), IconvCp932FromUtf16(utf16, Fit()));
-        EXPECT_EQ(InPieces<std::string>(std::u16string_view(utf16), RandomCuts(rng, utf16.size()),
-                                        AppendCp932FromUtf16),
-                  Cp932FromUtf16(utf16));
+        EXPECT_EQ(
+            InPieces<std::string>(std::u16string_view(utf16), RandomCuts(rng, utf16.size()), AppendCp932FromUtf16),
+            Cp932FromUtf16(utf16));
     }
 }
 
@@ -352,7 +376,11 @@ TEST(CodePage, PieceLeavesACutCharacterUnread)
     EXPECT_EQ(out, "ab\xE3\x81\x82");
     out.clear();
     EXPECT_EQ(AppendCp932FromUtf8(out, "a\xE3\x81", false), 1u);
-    EXPECT_EQ(AppendCp932FromUtf8(out, "a\xE3" "b", false), 3u);   // not cut off: malformed
+    EXPECT_EQ(AppendCp932FromUtf8(out,
+                  "a\xE3"
+                  "b",
+                  false),
+        3u); // not cut off: malformed
     EXPECT_EQ(out, "aa?b");
     out.clear();
     EXPECT_EQ(AppendCp932FromUtf16(out, u"a\xD83D", false), 1u);
@@ -396,17 +424,17 @@ TEST(CodePage, AppliesEveryBestFitRow)
         }
     }
     EXPECT_EQ(Cp932FromUtf8("caf\xC3\xA9 \xC2\xAB\xC2\xB5\xC2\xBB \xE3\x82\x94"),
-              "cafe \x81\xE1\x83\xCA\x81\xE2 \x83\x94");   // café «µ» ゔ
+        "cafe \x81\xE1\x83\xCA\x81\xE2 \x83\x94"); // café «µ» ゔ
 }
 
 TEST(CodePage, KeepsTheJisStyleMappings)
 {
     const std::pair<const char*, const char*> kept[] = {
-        {"\xE3\x80\x9C", "\x81\x60"},   // U+301C wave dash
-        {"\xE2\x80\x94", "\x81\x5C"},   // U+2014 em dash
-        {"\xE2\x80\x96", "\x81\x61"},   // U+2016 double vertical line
-        {"\xE2\x88\x92", "\x81\x7C"},   // U+2212 minus sign
-        {"\xE2\x80\xBE", "\x7E"},       // U+203E overline
+        {"\xE3\x80\x9C", "\x81\x60"}, // U+301C wave dash
+        {"\xE2\x80\x94", "\x81\x5C"}, // U+2014 em dash
+        {"\xE2\x80\x96", "\x81\x61"}, // U+2016 double vertical line
+        {"\xE2\x88\x92", "\x81\x7C"}, // U+2212 minus sign
+        {"\xE2\x80\xBE", "\x7E"}, // U+203E overline
     };
     for (const auto& [utf8, cp932] : kept)
         EXPECT_EQ(Cp932FromUtf8(utf8), cp932) << Hex(utf8);
@@ -438,11 +466,11 @@ TEST(CodePage, EveryDefinedCodeRoundTrips)
         for (int t = 0; t < 256; ++t)
             check(std::string{char(b), char(t)});
     }
-    EXPECT_EQ(codes, (256 - 60) + 9604);   // every byte but the lead bytes, and the two-byte codes
+    EXPECT_EQ(codes, (256 - 60) + 9604); // every byte but the lead bytes, and the two-byte codes
     EXPECT_GT(same, codes - 400);
 }
 
-}
+} // namespace
 
 // The piece functions into exactly the room their Max... functions give:
 // the fast loops write ahead of what they convert and must stay inside it

@@ -1,30 +1,33 @@
 #include "core_base/ini_file.h"
-
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::string kFile =
-    "; comment line\n"
-    "[Settings]\r\n"
-    "Window=ABC\r\n"
-    "  font  =  \"quoted value\"  \n"
-    "empty=\n"
-    "no equals sign\n"
-    "[ html ]\n"
-    "BgColor = 255\n"
-    "Half=\"one\n"
-    "[Settings]\n"
-    "Later=second section of the same name\n";
+const std::string kFile = "; comment line\n"
+                          "[Settings]\r\n"
+                          "Window=ABC\r\n"
+                          "  font  =  \"quoted value\"  \n"
+                          "empty=\n"
+                          "no equals sign\n"
+                          "[ html ]\n"
+                          "BgColor = 255\n"
+                          "Half=\"one\n"
+                          "[Settings]\n"
+                          "Later=second section of the same name\n";
 
 TEST(IniFile, ReadsLikeThePlatform)
 {
     TempFolder dir;
     const std::string path = dir.File("t.ini");
     WriteAll(path, kFile);
-    struct { const char* section; const char* key; const char* value; } cases[] = {
+    struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
         {"Settings", "Window", "ABC"},
         {"SETTINGS", "window", "ABC"},
         {"Settings", "Font", "quoted value"},
@@ -58,11 +61,26 @@ TEST(IniFile, StringsGoThroughA4096ByteBuffer)
 // character, with 32-bit wrap-around, and 0 when there are no digits.
 TEST(IniFile, IntegerReadingRule)
 {
-    struct { const char* value; int expected; } cases[] = {
-        {"16777215", 16777215}, {"-42", -42}, {"+7", 7}, {"12abc", 12}, {"0x10", 0},
-        {"abc", 0}, {"-", 0}, {" 5 ", 5}, {"\"9\"", 9}, {"2147483647", 2147483647},
-        {"2147483648", -2147483647 - 1}, {"4294967297", 1}, {"-2147483648", -2147483647 - 1},
-        {"1 2", 1}, {"", 99},
+    struct
+    {
+        const char* value;
+        int expected;
+    } cases[] = {
+        {"16777215", 16777215},
+        {"-42", -42},
+        {"+7", 7},
+        {"12abc", 12},
+        {"0x10", 0},
+        {"abc", 0},
+        {"-", 0},
+        {" 5 ", 5},
+        {"\"9\"", 9},
+        {"2147483647", 2147483647},
+        {"2147483648", -2147483647 - 1},
+        {"4294967297", 1},
+        {"-2147483648", -2147483647 - 1},
+        {"1 2", 1},
+        {"", 99},
     };
     TempFolder dir;
     const std::string path = dir.File("t.ini");
@@ -75,13 +93,19 @@ TEST(IniFile, IntegerReadingRule)
 
 TEST(IniFile, WritesKeepEveryOtherLine)
 {
-    struct { const char* name; std::string before; const char* section; const char* key; const char* value;
-             std::string after; } cases[] = {
+    struct
+    {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    } cases[] = {
         {"new file", "", "Settings", "Font", "AB", "[Settings]\r\nFont=AB\r\n"},
         {"replace, any case", "[settings]\nFONT = old \n", "Settings", "Font", "new", "[settings]\r\nFont=new\r\n"},
-        {"new key ends its section",
-         "; c\n[A]\nx=1\nodd line\n\n[B]\ny=2", "a", "z", "3",
-         "; c\r\n[A]\r\nx=1\r\nodd line\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
+        {"new key ends its section", "; c\n[A]\nx=1\nodd line\n\n[B]\ny=2", "a", "z", "3",
+            "; c\r\n[A]\r\nx=1\r\nodd line\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
         {"new section ends the file", "[A]\r\nx=1\r\n", "B", "y", "2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
         {"bytes kept", "[A]\n\x82\xa0=\xff\tz \n", "A", "k", "v", "[A]\r\n\x82\xa0=\xff\tz \r\nk=v\r\n"},
         {"blanks around names", "[A]\nk=1\n", " a ", " k\t", "2", "[A]\r\nk=2\r\n"},
@@ -104,7 +128,8 @@ TEST(IniFile, DeletingASectionRemovesAllItsLines)
 {
     TempFolder dir;
     const std::string path = dir.File("t.ini");
-    WriteAll(path, "[A]\nx=1\n[Recent File List]\nFile1=/a\nFile7=/b\n; note\n[recent file list]\nFile2=/c\n[B]\ny=2\n");
+    WriteAll(
+        path, "[A]\nx=1\n[Recent File List]\nFile1=/a\nFile7=/b\n; note\n[recent file list]\nFile2=/c\n[B]\ny=2\n");
     EXPECT_TRUE(IniDeleteSection("Recent File List", path));
     EXPECT_EQ(ReadAll(path), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
     EXPECT_TRUE(IniDeleteSection("None", path));
@@ -117,9 +142,19 @@ TEST(IniFile, RefusedWritesLeaveTheFileAlone)
     TempFolder dir;
     const std::string path = dir.File("t.ini");
     WriteAll(path, "[A]\nx=1\n");
-    struct { const char* section; const char* key; const char* value; } bad[] = {
-        {"A", "x", "two\r\nlines"}, {"A", "x", "line\nfeed"}, {"A]", "x", "v"}, {"A", "x=y", "v"},
-        {"A", "[B]", "v"}, {"A", "; c", "v"}, {"A\n", "x", "v"},
+    struct
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    } bad[] = {
+        {"A", "x", "two\r\nlines"},
+        {"A", "x", "line\nfeed"},
+        {"A]", "x", "v"},
+        {"A", "x=y", "v"},
+        {"A", "[B]", "v"},
+        {"A", "; c", "v"},
+        {"A\n", "x", "v"},
     };
     for (auto c : bad)
         EXPECT_FALSE(IniWriteString(c.section, c.key, c.value, path)) << c.section << "/" << c.key;
@@ -146,8 +181,15 @@ std::string Utf16File(std::u16string_view text, bool little = true)
 
 TEST(IniFile, ReadsHandEditedFiles)
 {
-    struct { const char* name; std::string file; const char* section; const char* key; const char* def;
-             std::string value; } cases[] = {
+    struct
+    {
+        const char* name;
+        std::string file;
+        const char* section;
+        const char* key;
+        const char* def;
+        std::string value;
+    } cases[] = {
         {"lone CR ends a line", "[Settings]\rWindow=ABC\rFont=X\r", "Settings", "Font", "-", "X"},
         {"line ends mixed", "[A]\r\nx=1\ry=2\nz=3", "A", "y", "-", "2"},
         {"line ends mixed, last", "[A]\r\nx=1\ry=2\nz=3", "A", "z", "-", "3"},
@@ -155,8 +197,8 @@ TEST(IniFile, ReadsHandEditedFiles)
         {"single quotes inside blanks", "[s]\nk =  'a b'  \n", "s", "k", "-", "a b"},
         {"one single quote", "[s]\nk='7\n", "s", "k", "-", "'7"},
         {"quotes that do not match", "[s]\nk='7\"\n", "s", "k", "-", "'7\""},
-        {"UTF-8 mark before the first section", "\xEF\xBB\xBF[Settings]\r\nWindow=ABC\r\n", "Settings", "Window",
-         "-", "ABC"},
+        {"UTF-8 mark before the first section", "\xEF\xBB\xBF[Settings]\r\nWindow=ABC\r\n", "Settings", "Window", "-",
+            "ABC"},
         {"default loses trailing blanks", "[s]\n", "s", "k", "dflt \t ", "dflt"},
         {"default keeps leading blanks", "[s]\n", "s", "k", "  d", "  d"},
         {"a trail byte is not case-folded", "[s]\n\x83\x41=a\n", "s", "\x83\x61", "-", "-"},
@@ -180,22 +222,29 @@ TEST(IniFile, ReadsHandEditedFiles)
 
 TEST(IniFile, WritesIntoHandEditedFilesInTheirOwnForm)
 {
-    struct { const char* name; std::string before; const char* section; const char* key; const char* value;
-             std::string after; } cases[] = {
+    struct
+    {
+        const char* name;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    } cases[] = {
         {"lone CRs", "[A]\rx=1\r", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
         {"lone CRs, a key replaced", "[A]\rx=1\rz=3", "a", "X", "9", "[A]\r\nX=9\r\nz=3\r\n"},
         {"UTF-8 mark kept, no second section", "\xEF\xBB\xBF[Settings]\r\nWindow=ABC\r\n", "Settings", "Font", "AB",
-         "\xEF\xBB\xBF[Settings]\r\nWindow=ABC\r\nFont=AB\r\n"},
+            "\xEF\xBB\xBF[Settings]\r\nWindow=ABC\r\nFont=AB\r\n"},
         {"UTF-8 mark alone", "\xEF\xBB\xBF", "Html", "BgColor", "1", "\xEF\xBB\xBF[Html]\r\nBgColor=1\r\n"},
         {"UTF-16, other lines exactly as they were",
-         Utf16File(u"; \xD83D\xDE00\n[Settings]\nName=\xFF5E\x2225\r\nOdd=\xDC00\n"), "Settings", "Font", "AB",
-         Utf16File(u"; \xD83D\xDE00\r\n[Settings]\r\nName=\xFF5E\x2225\r\nOdd=\xDC00\r\nFont=AB\r\n")},
+            Utf16File(u"; \xD83D\xDE00\n[Settings]\nName=\xFF5E\x2225\r\nOdd=\xDC00\n"), "Settings", "Font", "AB",
+            Utf16File(u"; \xD83D\xDE00\r\n[Settings]\r\nName=\xFF5E\x2225\r\nOdd=\xDC00\r\nFont=AB\r\n")},
         {"UTF-16, a code-page value", Utf16File(u"[s]\r\nk=1\r\n"), "s", "k", "\x82\xA0\x95\x5C",
-         Utf16File(u"[s]\r\nk=\x3042\x8868\r\n")},
+            Utf16File(u"[s]\r\nk=\x3042\x8868\r\n")},
         {"UTF-16 big-endian, a new section", Utf16File(u"[A]\r\nx=1\r\n", false), "B", "y", "2",
-         Utf16File(u"[A]\r\nx=1\r\n[B]\r\ny=2\r\n", false)},
+            Utf16File(u"[A]\r\nx=1\r\n[B]\r\ny=2\r\n", false)},
         {"a double-byte key is not another's", "[s]\r\n\x83\x41=a\r\n", "s", "\x83\x61", "b",
-         "[s]\r\n\x83\x41=a\r\n\x83\x61=b\r\n"},
+            "[s]\r\n\x83\x41=a\r\n\x83\x61=b\r\n"},
     };
     TempFolder dir;
     const std::string path = dir.File("t.ini");
@@ -206,7 +255,8 @@ TEST(IniFile, WritesIntoHandEditedFilesInTheirOwnForm)
         EXPECT_EQ(IniGetString(c.section, c.key, "-", path), c.value) << c.name;
     }
 
-    const std::string utf16 = Utf16File(u"[A]\r\nx=1\r\n[Recent File List]\r\nFile1=/\x3042\r\n[B]\r\ny=\xD83D\xDE00\r\n");
+    const std::string utf16
+        = Utf16File(u"[A]\r\nx=1\r\n[Recent File List]\r\nFile1=/\x3042\r\n[B]\r\ny=\xD83D\xDE00\r\n");
     WriteAll(path, utf16);
     EXPECT_TRUE(IniDeleteSection("recent file list", path));
     EXPECT_EQ(ReadAll(path), Utf16File(u"[A]\r\nx=1\r\n[B]\r\ny=\xD83D\xDE00\r\n"));

@@ -1,10 +1,8 @@
 #include "core_base/ini_file.h"
 #include "core_base/interprocess_lock.h"
-
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +55,7 @@ TEST(IniFile, TwoProcessesWritingAtOnceLoseNoKey)
         }
     }
     ::close(go[0]);
-    ::close(go[1]);   // end of file: both start at once
+    ::close(go[1]); // end of file: both start at once
     for (pid_t child : children) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

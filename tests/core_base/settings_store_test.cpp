@@ -1,11 +1,9 @@
 #include "core_base/settings_store.h"
 #include "core_project/settings_keys.h"
-
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <sys/stat.h>
 
@@ -28,15 +26,31 @@ std::vector<std::string> Lines(const std::string& bytes)
 
 TEST(ProfileBinary, LetterEncoding)
 {
-    struct { Bytes bytes; const char* letters; } cases[] = {
-        {{0x2C}, "MC"}, {{0x1F}, "PB"}, {{0x00, 0xFF}, "AAPP"}, {{}, ""},
+    struct
+    {
+        Bytes bytes;
+        const char* letters;
+    } cases[] = {
+        {{0x2C}, "MC"},
+        {{0x1F}, "PB"},
+        {{0x00, 0xFF}, "AAPP"},
+        {{}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeProfileBinary(c.bytes), c.letters);
         EXPECT_EQ(DecodeProfileBinary(c.letters), c.bytes) << c.letters;
     }
-    struct { std::string letters; Bytes bytes; } unchecked[] = {
-        {"QA", {0x10}}, {"MCP", {0x2C}}, {"P", {}}, {"a~", {240}}, {"\xff\xff", {158}}, {"AZ", {0x90}},
+    struct
+    {
+        std::string letters;
+        Bytes bytes;
+    } unchecked[] = {
+        {"QA", {0x10}},
+        {"MCP", {0x2C}},
+        {"P", {}},
+        {"a~", {240}},
+        {"\xff\xff", {158}},
+        {"AZ", {0x90}},
     };
     for (const auto& c : unchecked)
         EXPECT_EQ(DecodeProfileBinary(c.letters), c.bytes) << c.letters;
@@ -109,7 +123,7 @@ TEST_F(SettingsTest, WorkedValues)
     wp.rcNormalPosition = {100, 80, 740, 560};
     WriteWindowPlacement(m_store, wp);
     EXPECT_EQ(m_store.GetProfileString("Settings", "Window"),
-              "MCAAAAAAAAAAAAAABAAAAAAAPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPEGAAAAAAAFAAAAAAEOCAAAAAADCAAAAA");
+        "MCAAAAAAAAAAAAAABAAAAAAAPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPEGAAAAAAAFAAAAAAEOCAAAAAADCAAAAA");
     EXPECT_EQ(ReadWindowPlacement(m_store), wp);
 
     WriteBgColor(m_store, RGB(255, 255, 255));
@@ -125,9 +139,9 @@ TEST_F(SettingsTest, BinaryValuesAreCutToTheirSizeOrAbsent)
     auto font = LogFontToBytes(lf);
     Bytes longer(font.begin(), font.end());
     longer.resize(75, 0x5A);
-    WriteAll(m_path, "[Html]\nFont=" + EncodeProfileBinary(longer) + "\n[Settings]\nFont=" +
-                         EncodeProfileBinary(Bytes(font.begin(), font.begin() + 59)) +
-                         "\nColors=\nWindow=QA\n");
+    WriteAll(m_path,
+        "[Html]\nFont=" + EncodeProfileBinary(longer) + "\n[Settings]\nFont="
+            + EncodeProfileBinary(Bytes(font.begin(), font.begin() + 59)) + "\nColors=\nWindow=QA\n");
     EXPECT_EQ(m_store.GetProfileString("Html", "Font").size(), 150u);
     EXPECT_EQ(m_store.GetProfileBinary("Html", "Font")->size(), 75u);
     EXPECT_EQ(ReadFont(m_store, kSectionHtml), lf);
@@ -200,16 +214,16 @@ TEST_F(SettingsTest, FirstRunWritesTheLinesInOrder)
 TEST_F(SettingsTest, RecentFileSectionIsRewrittenFromScratch)
 {
     WriteAll(m_path,
-             "[Recent File List]\nFile1=/a.twr\nFile2=\nFile3=/c d.twr\nFile7=/x.twr\nMine=1\n"
-             "[Settings]\nPreviewPages=2\nUnknown=kept\n[Custom]\nk=v\n");
+        "[Recent File List]\nFile1=/a.twr\nFile2=\nFile3=/c d.twr\nFile7=/x.twr\nMine=1\n"
+        "[Settings]\nPreviewPages=2\nUnknown=kept\n[Custom]\nk=v\n");
     RecentFileList files = ReadRecentFiles(m_store);
     EXPECT_EQ(files, (RecentFileList{"/a.twr", "", "/c d.twr", "", ""}));
 
     WriteRecentFiles(m_store, files);
     WritePreviewPages(m_store, ReadPreviewPages(m_store));
     EXPECT_EQ(Lines(ReadAll(m_path)),
-              (std::vector<std::string>{"[Settings]", "PreviewPages=2", "Unknown=kept", "[Custom]", "k=v",
-                                        "[Recent File List]", "File1=/a.twr", "File3=/c d.twr"}));
+        (std::vector<std::string>{"[Settings]", "PreviewPages=2", "Unknown=kept", "[Custom]", "k=v",
+            "[Recent File List]", "File1=/a.twr", "File3=/c d.twr"}));
 }
 
 TEST_F(SettingsTest, PreviewPagesWrittenOnlyWhenNotZero)

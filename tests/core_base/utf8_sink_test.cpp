@@ -1,7 +1,6 @@
-#include "core_base/utf8_sink.h"
-
 #include "core_base/code_page.h"
 #include "core_base/cp932_utf8_chars.h"
+#include "core_base/utf8_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +12,10 @@ TEST(Utf8Sink, PiecesCutAnywhereConvertAsTheWhole)
 {
     const std::string texts[] = {
         "<font color=\"#ff0000\">\x82\xA0</font>",
-        "\x95\x5C\x83\x5C\x81\x81\xE0\x40",   // trail bytes 0x5C and 0x40, a lead as a trail
-        "a\x82 b\x82<\xA0\xB1",              // lone lead bytes before non-trail bytes
-        "\x82\xA0\x82",                      // a lead byte at the very end
-        "\x85\x40\x80\xFD",                  // undefined codes
+        "\x95\x5C\x83\x5C\x81\x81\xE0\x40", // trail bytes 0x5C and 0x40, a lead as a trail
+        "a\x82 b\x82<\xA0\xB1", // lone lead bytes before non-trail bytes
+        "\x82\xA0\x82", // a lead byte at the very end
+        "\x85\x40\x80\xFD", // undefined codes
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(testing::PrintToString(text));
@@ -40,7 +39,7 @@ TEST(Utf8Sink, PiecesCutAnywhereConvertAsTheWhole)
     }
 }
 
-}
+} // namespace
 
 namespace {
 
@@ -66,4 +65,4 @@ TEST(Cp932Utf8Chars, EveryCharacterAsTheConverterGivesIt)
             }
 }
 
-}
+} // namespace

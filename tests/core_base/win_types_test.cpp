@@ -29,7 +29,7 @@ TEST(WinTypes, FaceNameKeepsATerminator)
     LOGFONT lf;
     lf.setFaceName(std::string(40, 'x'));
     EXPECT_EQ(lf.faceName(), std::string(31, 'x'));
-    std::memset(lf.lfFaceName, 'y', LF_FACESIZE);  // as a foreign file may hold it
+    std::memset(lf.lfFaceName, 'y', LF_FACESIZE); // as a foreign file may hold it
     EXPECT_EQ(lf.faceName(), std::string(32, 'y'));
 }
 
@@ -48,8 +48,18 @@ TEST(WinTypes, WindowPlacementRoundTrip)
 
 TEST(PointFont, HeightFollowsTheScreenResolution)
 {
-    struct { int tenths; int dpi; int height; } cases[] = {
-        {140, 96, -18}, {120, 96, -16}, {90, 96, -12}, {120, 120, -20}, {0, 96, 0}, {-120, 96, -16},
+    struct
+    {
+        int tenths;
+        int dpi;
+        int height;
+    } cases[] = {
+        {140, 96, -18},
+        {120, 96, -16},
+        {90, 96, -12},
+        {120, 120, -20},
+        {0, 96, 0},
+        {-120, 96, -16},
     };
     for (auto c : cases) {
         LOGFONT lf = MakePointFont(c.tenths, "FixedSys", c.dpi);
@@ -60,4 +70,4 @@ TEST(PointFont, HeightFollowsTheScreenResolution)
     }
 }
 
-}
+} // namespace

@@ -1,11 +1,9 @@
 #include "core_gradient/preview_location.h"
-
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,7 +20,8 @@ unsigned ModeOf(const std::string& path)
 }
 
 // The holder of the file beside the executable is marked by a lock on its
-// folder; a copy that cannot have that file gets one of its own. A folder that does not exist stands for one that cannot be written.
+// folder; a copy that cannot have that file gets one of its own. A folder that does not exist stands for one that
+// cannot be written.
 TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
 {
     TempFolder dir;
@@ -41,7 +40,7 @@ TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
         const char* name;
         std::string exe;
         std::optional<std::string> runtimeDir;
-        std::string folder;   // where the file of its own goes
+        std::string folder; // where the file of its own goes
     };
     const Case cases[] = {
         {"a second copy", exe, dir.File("run"), dir.File("run")},

@@ -1,15 +1,13 @@
-#include "core_gradient/preview_page.h"
-
 #include "core_base/code_page.h"
+#include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
-
-#include <gtest/gtest.h>
 
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -18,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // "ＭＳ Ｐゴシック" in CP932.
-const std::string kFace = Cp932FromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
+const std::string kFace
+    = Cp932FromUtf8("\xEF\xBC\xAD\xEF\xBC\xB3\x20\xEF\xBC\xB0\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF");
 
 LOGFONT Font(std::int32_t height, std::int32_t weight = 0, std::uint8_t italic = 0, const std::string& face = kFace)
 {
@@ -34,29 +33,39 @@ TEST(PreviewPage, WritesTheExamplePage)
 {
     const std::string tags = BuildTagsText({"a"}, {0, 0, 0, 0});
     EXPECT_EQ(BuildPreviewPage(RGB(255, 255, 255), Font(-16), tags, 96),
-              "<html><body bgcolor=\"#ffffff\" style=\"font-family:'" + kFace
-                  + "';font-style:normal;font-weight:0;font-size:12pt;\">\r\n\r\n"
-                    "<font color=\"#000000\">a</font><br>\r\n"
-                    "\r\n</body></html>\r\n");
+        "<html><body bgcolor=\"#ffffff\" style=\"font-family:'" + kFace
+            + "';font-style:normal;font-weight:0;font-size:12pt;\">\r\n\r\n"
+              "<font color=\"#000000\">a</font><br>\r\n"
+              "\r\n</body></html>\r\n");
 }
 
 TEST(PreviewPage, EmptyTagsAndHighByteOfBackground)
 {
     EXPECT_EQ(BuildPreviewPage(0xFF102030u, Font(-16, 0, 0, "Arial"), "", 96),
-              "<html><body bgcolor=\"#302010\" style=\"font-family:'Arial';font-style:normal;"
-              "font-weight:0;font-size:12pt;\">\r\n\r\n\r\n</body></html>\r\n");
+        "<html><body bgcolor=\"#302010\" style=\"font-family:'Arial';font-style:normal;"
+        "font-weight:0;font-size:12pt;\">\r\n\r\n\r\n</body></html>\r\n");
 }
 
 TEST(PreviewPage, StyleFollowsTheFont)
 {
-    const struct { const char* name; LOGFONT font; int dpi; const char* style; } cases[] = {
+    const struct
+    {
+        const char* name;
+        LOGFONT font;
+        int dpi;
+        const char* style;
+    } cases[] = {
         {"italic_one", Font(-16, 0, 1, "A"), 96, "font-family:'A';font-style:italic;font-weight:0;font-size:12pt;"},
-        {"italic_any_nonzero", Font(-16, 0, 0x80, "A"), 96, "font-family:'A';font-style:italic;font-weight:0;font-size:12pt;"},
+        {"italic_any_nonzero", Font(-16, 0, 0x80, "A"), 96,
+            "font-family:'A';font-style:italic;font-weight:0;font-size:12pt;"},
         {"bold", Font(-13, 700, 0, "A"), 96, "font-family:'A';font-style:normal;font-weight:700;font-size:10pt;"},
-        {"negative_weight", Font(-16, -1, 0, "A"), 96, "font-family:'A';font-style:normal;font-weight:-1;font-size:12pt;"},
-        {"positive_height", Font(16, 0, 0, "A"), 96, "font-family:'A';font-style:normal;font-weight:0;font-size:-11pt;"},
+        {"negative_weight", Font(-16, -1, 0, "A"), 96,
+            "font-family:'A';font-style:normal;font-weight:-1;font-size:12pt;"},
+        {"positive_height", Font(16, 0, 0, "A"), 96,
+            "font-family:'A';font-style:normal;font-weight:0;font-size:-11pt;"},
         {"other_dpi", Font(-16, 0, 0, "A"), 120, "font-family:'A';font-style:normal;font-weight:0;font-size:10pt;"},
-        {"escaped_face", Font(-16, 0, 0, "a'b"), 96, "font-family:'a\\'b';font-style:normal;font-weight:0;font-size:12pt;"},
+        {"escaped_face", Font(-16, 0, 0, "a'b"), 96,
+            "font-family:'a\\'b';font-style:normal;font-weight:0;font-size:12pt;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,12 +77,26 @@ TEST(PreviewPage, StyleFollowsTheFont)
 
 TEST(PreviewPage, LogHeightToPoints)
 {
-    const struct { std::int32_t height; int dpi; int points; } cases[] = {
-        {-16, 96, 12}, {-15, 96, 11}, {-13, 96, 10}, {-12, 96, 9}, {0, 96, 0}, {16, 96, -11},
-        {-16, 120, 10}, {-1, 96, 1}, {1, 96, 0},
+    const struct
+    {
+        std::int32_t height;
+        int dpi;
+        int points;
+    } cases[] = {
+        {-16, 96, 12},
+        {-15, 96, 11},
+        {-13, 96, 10},
+        {-12, 96, 9},
+        {0, 96, 0},
+        {16, 96, -11},
+        {-16, 120, 10},
+        {-1, 96, 1},
+        {1, 96, 0},
         // 32-bit arithmetic wraps rather than overflowing; no size is refused.
-        {INT_MIN, 96, 0}, {INT_MAX, 1, 72},
-        {-16, 0, 0}, {-16, -96, 0},
+        {INT_MIN, 96, 0},
+        {INT_MAX, 1, 72},
+        {-16, 0, 0},
+        {-16, -96, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " at " << c.dpi);
@@ -83,15 +106,20 @@ TEST(PreviewPage, LogHeightToPoints)
 
 TEST(PreviewPage, EscapesFaceName)
 {
-    const struct { const char* name; std::string face; std::string escaped; } cases[] = {
+    const struct
+    {
+        const char* name;
+        std::string face;
+        std::string escaped;
+    } cases[] = {
         {"plain", "Arial", "Arial"},
         {"japanese_unchanged", kFace, kFace},
         {"apostrophe_and_backslash", "a'b\\c", "a\\'b\\\\c"},
         {"control_bytes", std::string("a\x01\x1F", 3) + "\t", "a\\01 \\1f \\09 "},
         {"html_characters", "&\"<>", "&amp;&quot;&lt;&gt;"},
         {"backslash_then_html", "\\\"", "\\\\&quot;"},
-        {"trail_5c_unchanged", "\x95\x5C", "\x95\x5C"},         // a kanji whose trail byte is 0x5C
-        {"trail_27_absent", "\x95\x5C\\", "\x95\x5C\\\\"},      // the backslash after it is escaped
+        {"trail_5c_unchanged", "\x95\x5C", "\x95\x5C"}, // a kanji whose trail byte is 0x5C
+        {"trail_27_absent", "\x95\x5C\\", "\x95\x5C\\\\"}, // the backslash after it is escaped
         {"lone_lead_kept", "a\x82", "a\x82"},
         {"lead_then_apostrophe", "\x82'", "\x82\\'"},
         {"lead_then_control", std::string("\x82\x01", 2), "\x82\\01 "},
@@ -105,13 +133,17 @@ TEST(PreviewPage, EscapesFaceName)
 
 TEST(PreviewPage, TempPathBesideExecutable)
 {
-    const struct { const char* exe; std::optional<std::string> tmp; } cases[] = {
+    const struct
+    {
+        const char* exe;
+        std::optional<std::string> tmp;
+    } cases[] = {
         {"/opt/tw/tintwr", "/opt/tw/tintwr.tmp"},
         {"/opt/tw/tintwr.bin", "/opt/tw/tintwr.tmp"},
         {"/opt/tw/tintwr.a.b", "/opt/tw/tintwr.a.tmp"},
         {"/opt/tw-2.0/tintwr", "/opt/tw-2.0/tintwr.tmp"},
         {"/opt/.hidden", "/opt/.tmp"},
-        {"/opt/tw/tintwr.tmp", std::nullopt},   // never the executable itself
+        {"/opt/tw/tintwr.tmp", std::nullopt}, // never the executable itself
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -156,7 +188,7 @@ TEST_F(PreviewFile, WritesExactlyThePageAndShowsItsPiecesInOrder)
         SCOPED_TRACE(lines.size());
         {
             std::ofstream old(path, std::ios::binary);
-            old << std::string(5000, 'x');   // a longer old page is replaced whole
+            old << std::string(5000, 'x'); // a longer old page is replaced whole
         }
         std::string seen;
         StringSink seenSink(seen);
@@ -208,4 +240,4 @@ TEST_F(PreviewFile, WriteErrorKeepsOldPageAndIsReported)
     EXPECT_EQ(Entries(), 1u);
 }
 
-}
+} // namespace

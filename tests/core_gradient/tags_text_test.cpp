@@ -1,11 +1,9 @@
-#include "core_gradient/tags_text.h"
-
 #include "core_base/code_page.h"
 #include "core_gradient/channel.h"
-
-#include <gtest/gtest.h>
+#include "core_gradient/tags_text.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 
@@ -35,43 +33,42 @@ struct TextCase
 // Small texts and the edge cases that pin down the exact bytes.
 const TextCase kTextCases[] = {
     {"two_lines_of_three_and_two_and_one", {"abc", "de", "f"}, {kWhite, kRed, kBlue, kBlack},
-     Tag("#ffffff", "a") + Tag("#ff7f7f", "b") + Tag("#ff0000", "c") + kBr
-         + Tag("#7f7fff", "d") + Tag("#7f3f7f", "e") + kBr + Tag("#0000ff", "f") + kBr},
+        Tag("#ffffff", "a") + Tag("#ff7f7f", "b") + Tag("#ff0000", "c") + kBr + Tag("#7f7fff", "d")
+            + Tag("#7f3f7f", "e") + kBr + Tag("#0000ff", "f") + kBr},
     {"truncates_60_99999999999999_to_60", {"abcdefgh"}, {kBlack, RGB(61, 0, 0), kBlack, kBlack},
-     Tag("#000000", "a") + Tag("#080000", "b") + Tag("#110000", "c") + Tag("#1a0000", "d")
-         + Tag("#220000", "e") + Tag("#2b0000", "f") + Tag("#340000", "g") + Tag("#3c0000", "h") + kBr},
+        Tag("#000000", "a") + Tag("#080000", "b") + Tag("#110000", "c") + Tag("#1a0000", "d") + Tag("#220000", "e")
+            + Tag("#2b0000", "f") + Tag("#340000", "g") + Tag("#3c0000", "h") + kBr},
     {"double_byte_takes_its_trail_byte_colour", {"a\x82\xA0"}, {kBlack, kRed, kBlack, kBlack},
-     Tag("#000000", "a") + Tag("#ff0000", "\x82\xA0") + kBr},
+        Tag("#000000", "a") + Tag("#ff0000", "\x82\xA0") + kBr},
     {"empty_text", {""}, {kWhite, kRed, kBlue, kBlack}, ""},
     {"only_line_breaks", {"", "", ""}, {kWhite, kRed, kBlue, kBlack}, ""},
     {"empty_lines_get_their_break", {"", "a", ""}, {kBlack, kBlack, kBlack, kBlack},
-     kBr + Tag("#000000", "a") + kBr + kBr},
+        kBr + Tag("#000000", "a") + kBr + kBr},
     {"escapes_four_characters_not_apostrophe", {"&\"<>'"}, {kBlack, kBlack, kBlack, kBlack},
-     Tag("#000000", "&amp;") + Tag("#000000", "&quot;") + Tag("#000000", "&lt;") + Tag("#000000", "&gt;")
-         + Tag("#000000", "'") + kBr},
+        Tag("#000000", "&amp;") + Tag("#000000", "&quot;") + Tag("#000000", "&lt;") + Tag("#000000", "&gt;")
+            + Tag("#000000", "'") + kBr},
     {"blank_and_tab_are_characters", {" \t"}, {kBlack, kRed, kBlack, kBlack},
-     Tag("#000000", " ") + Tag("#ff0000", "\t") + kBr},
+        Tag("#000000", " ") + Tag("#ff0000", "\t") + kBr},
     {"lead_byte_at_line_end_dropped", {"a\x82", "b"}, {kBlack, kBlack, kBlack, kBlack},
-     Tag("#000000", "a") + kBr + Tag("#000000", "b") + kBr},
+        Tag("#000000", "a") + kBr + Tag("#000000", "b") + kBr},
     {"lone_lead_byte_line_gives_break_only", {"\x82"}, {kBlack, kBlack, kBlack, kBlack}, kBr},
     {"lead_before_non_trail_dropped", {"\x82 b"}, {kBlack, kRed, kBlack, kBlack},
-     Tag("#7f0000", " ") + Tag("#ff0000", "b") + kBr},
-    {"lead_before_escaped_byte_dropped", {"\x82<"}, {kBlack, kRed, kBlack, kBlack},
-     Tag("#ff0000", "&lt;") + kBr},
+        Tag("#7f0000", " ") + Tag("#ff0000", "b") + kBr},
+    {"lead_before_escaped_byte_dropped", {"\x82<"}, {kBlack, kRed, kBlack, kBlack}, Tag("#ff0000", "&lt;") + kBr},
     {"nothing_pending_across_lines", {"\x82", "\xA0"}, {kBlack, kBlack, kBlack, kBlack},
-     kBr + Tag("#000000", "\xA0") + kBr},
+        kBr + Tag("#000000", "\xA0") + kBr},
     {"halfwidth_katakana_and_odd_bytes_are_single", {"\xB1\xDF\x80\xA0\xFD\xFF"}, {kBlack, kBlack, kBlack, kBlack},
-     Tag("#000000", "\xB1") + Tag("#000000", "\xDF") + Tag("#000000", "\x80") + Tag("#000000", "\xA0")
-         + Tag("#000000", "\xFD") + Tag("#000000", "\xFF") + kBr},
-    {"lead_then_lead_is_one_character", {"\x81\x81"}, {kBlack, kRed, kBlack, kBlack},
-     Tag("#ff0000", "\x81\x81") + kBr},
+        Tag("#000000", "\xB1") + Tag("#000000", "\xDF") + Tag("#000000", "\x80") + Tag("#000000", "\xA0")
+            + Tag("#000000", "\xFD") + Tag("#000000", "\xFF") + kBr},
+    {"lead_then_lead_is_one_character", {"\x81\x81"}, {kBlack, kRed, kBlack, kBlack}, Tag("#ff0000", "\x81\x81") + kBr},
     {"width_one_uses_left_edge_only", {"a", "b", "c"}, {kBlack, kWhite, RGB(200, 100, 50), kWhite},
-     Tag("#000000", "a") + kBr + Tag("#643219", "b") + kBr + Tag("#c86432", "c") + kBr},
+        Tag("#000000", "a") + kBr + Tag("#643219", "b") + kBr + Tag("#c86432", "c") + kBr},
     {"high_byte_ignored", {"ab"}, {0xFF000000u, 0xAB0000FFu, 0x12345678u, 0xFFFFFFFFu},
-     Tag("#000000", "a") + Tag("#ff0000", "b") + kBr},
+        Tag("#000000", "a") + Tag("#ff0000", "b") + kBr},
 };
 
-class TagsTextCase : public testing::TestWithParam<TextCase> {};
+class TagsTextCase : public testing::TestWithParam<TextCase>
+{ };
 
 TEST_P(TagsTextCase, GivesExactBytes)
 {
@@ -82,7 +79,7 @@ TEST_P(TagsTextCase, GivesExactBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(TagsText, TagsTextCase, testing::ValuesIn(kTextCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TagsText, UnusedCornersMakeNoDifference)
 {
@@ -91,13 +88,17 @@ TEST(TagsText, UnusedCornersMakeNoDifference)
     EXPECT_EQ(BuildTagsText(one, {kRed, kBlue, kBlack, kBlack}), BuildTagsText(one, {kRed, kBlue, kWhite, kRed}));
     // A longest line of one byte: the right colours take no part.
     const std::vector<std::string> narrow = {"a", "", "b"};
-    EXPECT_EQ(BuildTagsText(narrow, {kRed, kBlack, kBlue, kBlack}),
-              BuildTagsText(narrow, {kRed, kWhite, kBlue, kWhite}));
+    EXPECT_EQ(
+        BuildTagsText(narrow, {kRed, kBlack, kBlue, kBlack}), BuildTagsText(narrow, {kRed, kWhite, kBlue, kWhite}));
 }
 
 TEST(Channel, ClampsAndTruncates)
 {
-    const struct { double v; int expected; } cases[] = {
+    const struct
+    {
+        double v;
+        int expected;
+    } cases[] = {
         {std::numeric_limits<double>::quiet_NaN(), 0},
         {-std::numeric_limits<double>::infinity(), 0},
         {-1e-300, 0},
@@ -186,4 +187,4 @@ TEST(TagsText, MatchesPlainAlgorithmOnRandomTexts)
     }
 }
 
-}
+} // namespace

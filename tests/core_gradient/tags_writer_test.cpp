@@ -1,12 +1,10 @@
-#include "core_gradient/tags_writer.h"
-
 #include "core_base/code_page.h"
 #include "core_gradient/channel.h"
 #include "core_gradient/html_escape.h"
 #include "core_gradient/tags_text.h"
+#include "core_gradient/tags_writer.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace {
@@ -41,29 +39,31 @@ const Corners kRedOverBlue = {kRed, kRed, kBlue, kBlue};
 
 const FormatCase kFormatCases[] = {
     {"font", TagsFormat::Font, false,
-     "<font color=\"#ff0000\">a</font><font color=\"#ff0000\">&amp;</font><font color=\"#ff0000\">\x82\xA0</font>"
-     "<br>\r\n<br>\r\n<font color=\"#0000ff\">b</font><font color=\"#0000ff\">&lt;</font><br>\r\n"},
+        "<font color=\"#ff0000\">a</font><font color=\"#ff0000\">&amp;</font><font color=\"#ff0000\">\x82\xA0</font>"
+        "<br>\r\n<br>\r\n<font color=\"#0000ff\">b</font><font color=\"#0000ff\">&lt;</font><br>\r\n"},
     {"font_merged", TagsFormat::Font, true,
-     "<font color=\"#ff0000\">a&amp;\x82\xA0</font><br>\r\n<br>\r\n<font color=\"#0000ff\">b&lt;</font><br>\r\n"},
+        "<font color=\"#ff0000\">a&amp;\x82\xA0</font><br>\r\n<br>\r\n<font color=\"#0000ff\">b&lt;</font><br>\r\n"},
     {"span", TagsFormat::Span, false,
-     "<span style=\"color:#ff0000\">a</span><span style=\"color:#ff0000\">&amp;</span>"
-     "<span style=\"color:#ff0000\">\x82\xA0</span><br>\r\n<br>\r\n"
-     "<span style=\"color:#0000ff\">b</span><span style=\"color:#0000ff\">&lt;</span><br>\r\n"},
+        "<span style=\"color:#ff0000\">a</span><span style=\"color:#ff0000\">&amp;</span>"
+        "<span style=\"color:#ff0000\">\x82\xA0</span><br>\r\n<br>\r\n"
+        "<span style=\"color:#0000ff\">b</span><span style=\"color:#0000ff\">&lt;</span><br>\r\n"},
     {"span_merged", TagsFormat::Span, true,
-     "<span style=\"color:#ff0000\">a&amp;\x82\xA0</span><br>\r\n<br>\r\n<span style=\"color:#0000ff\">b&lt;</span><br>\r\n"},
+        "<span style=\"color:#ff0000\">a&amp;\x82\xA0</span><br>\r\n<br>\r\n<span "
+        "style=\"color:#0000ff\">b&lt;</span><br>\r\n"},
     {"bbcode", TagsFormat::BBCode, false,
-     "[color=#ff0000]a[/color][color=#ff0000]&[/color][color=#ff0000]\x82\xA0[/color]\r\n\r\n"
-     "[color=#0000ff]b[/color][color=#0000ff]<[/color]\r\n"},
+        "[color=#ff0000]a[/color][color=#ff0000]&[/color][color=#ff0000]\x82\xA0[/color]\r\n\r\n"
+        "[color=#0000ff]b[/color][color=#0000ff]<[/color]\r\n"},
     {"bbcode_merged", TagsFormat::BBCode, true,
-     "[color=#ff0000]a&\x82\xA0[/color]\r\n\r\n[color=#0000ff]b<[/color]\r\n"},
+        "[color=#ff0000]a&\x82\xA0[/color]\r\n\r\n[color=#0000ff]b<[/color]\r\n"},
     {"ansi", TagsFormat::Ansi, false,
-     "\x1b[38;2;255;0;0ma\x1b[38;2;255;0;0m&\x1b[38;2;255;0;0m\x82\xA0\x1b[0m\n\x1b[0m\n"
-     "\x1b[38;2;0;0;255mb\x1b[38;2;0;0;255m<\x1b[0m\n"},
+        "\x1b[38;2;255;0;0ma\x1b[38;2;255;0;0m&\x1b[38;2;255;0;0m\x82\xA0\x1b[0m\n\x1b[0m\n"
+        "\x1b[38;2;0;0;255mb\x1b[38;2;0;0;255m<\x1b[0m\n"},
     {"ansi_merged", TagsFormat::Ansi, true,
-     "\x1b[38;2;255;0;0ma&\x82\xA0\x1b[0m\n\x1b[0m\n\x1b[38;2;0;0;255mb<\x1b[0m\n"},
+        "\x1b[38;2;255;0;0ma&\x82\xA0\x1b[0m\n\x1b[0m\n\x1b[38;2;0;0;255mb<\x1b[0m\n"},
 };
 
-class TagsFormatCase : public testing::TestWithParam<FormatCase> {};
+class TagsFormatCase : public testing::TestWithParam<FormatCase>
+{ };
 
 TEST_P(TagsFormatCase, GivesExactBytes)
 {
@@ -73,18 +73,18 @@ TEST_P(TagsFormatCase, GivesExactBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(TagsWriter, TagsFormatCase, testing::ValuesIn(kFormatCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TagsWriter, MergesOnlyRunsOfOneColour)
 {
     // Red 0, 1/3, 2/3 and 1 truncate to 0, 0, 0 and 1: the run breaks at d.
     EXPECT_EQ(Write({"abcd"}, {kBlack, RGB(1, 0, 0), kBlack, kBlack}, TagsFormat::Font, true),
-              "<font color=\"#000000\">abc</font><font color=\"#010000\">d</font><br>\r\n");
+        "<font color=\"#000000\">abc</font><font color=\"#010000\">d</font><br>\r\n");
     EXPECT_EQ(Write({"abcd"}, {kBlack, RGB(1, 0, 0), kBlack, kBlack}, TagsFormat::Ansi, true),
-              "\x1b[38;2;0;0;0mabc\x1b[38;2;1;0;0md\x1b[0m\n");
+        "\x1b[38;2;0;0;0mabc\x1b[38;2;1;0;0md\x1b[0m\n");
     // Four equal corners: one piece per line.
     EXPECT_EQ(Write({"ab", "c"}, {kWhite, kWhite, kWhite, kWhite}, TagsFormat::BBCode, true),
-              "[color=#ffffff]ab[/color]\r\n[color=#ffffff]c[/color]\r\n");
+        "[color=#ffffff]ab[/color]\r\n[color=#ffffff]c[/color]\r\n");
 }
 
 // Each line's characters and their colours, worked out as plainly as the
@@ -139,10 +139,13 @@ std::string ReferenceText(const std::vector<std::vector<Piece>>& text, TagsForma
         return "\x1b[38;2;" + std::to_string(GetRValue(c)) + ";" + std::to_string(GetGValue(c)) + ";"
             + std::to_string(GetBValue(c)) + "m";
     };
-    const std::string close = format == TagsFormat::Font ? "</font>" : format == TagsFormat::Span ? "</span>"
-        : format == TagsFormat::BBCode ? "[/color]" : "";
-    const std::string lineEnd = format == TagsFormat::Ansi ? "\x1b[0m\n" : format == TagsFormat::BBCode ? "\r\n"
-                                                                                                         : "<br>\r\n";
+    const std::string close = format == TagsFormat::Font ? "</font>"
+        : format == TagsFormat::Span                     ? "</span>"
+        : format == TagsFormat::BBCode                   ? "[/color]"
+                                                         : "";
+    const std::string lineEnd = format == TagsFormat::Ansi ? "\x1b[0m\n"
+        : format == TagsFormat::BBCode                     ? "\r\n"
+                                                           : "<br>\r\n";
     const bool escape = format == TagsFormat::Font || format == TagsFormat::Span;
     std::string out;
     for (const auto& line : text) {
@@ -194,4 +197,4 @@ TEST(TagsWriter, MatchesPlainAlgorithmInEveryFormat)
     }
 }
 
-}
+} // namespace

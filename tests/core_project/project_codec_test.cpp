@@ -1,9 +1,8 @@
 #include "core_project/project_codec.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -76,11 +75,17 @@ TEST(ProjectCodec, WritesTheFixturesByteForByte)
 
 TEST(ProjectCodec, ReadsTheFixturesFromFiles)
 {
-    struct { const char* file; const char* text; } cases[] = {
+    struct
+    {
+        const char* file;
+        const char* text;
+    } cases[] = {
         {"empty.twr", ""},
         {"two_lines.twr", "ab\r\n\x82\xa0"},
         // UTF-16 "あa" and a character outside CP932, which becomes "?".
-        {"wide.twr", "\x82\xa0" "a?"},
+        {"wide.twr",
+            "\x82\xa0"
+            "a?"},
     };
     for (auto c : cases) {
         FileReadStream in(std::string(TINTWR_TEST_DATA_DIR) + "/project/" + c.file);
@@ -92,7 +97,11 @@ TEST(ProjectCodec, ReadsTheFixturesFromFiles)
 
 TEST(ProjectCodec, CountedStringPrefixLimits)
 {
-    struct { std::size_t n; Bytes prefix; } cases[] = {
+    struct
+    {
+        std::size_t n;
+        Bytes prefix;
+    } cases[] = {
         {0, {0x00}},
         {254, {0xFE}},
         {255, {0xFF, 0xFF, 0x00}},
@@ -133,7 +142,13 @@ TEST(ProjectCodec, RoundTripKeepsEveryByte)
 
 TEST(ProjectCodec, ReadsHandMadeTextPrefixes)
 {
-    struct { const char* name; Bytes tail; ReadOutcome outcome; std::string text; } cases[] = {
+    struct
+    {
+        const char* name;
+        Bytes tail;
+        ReadOutcome outcome;
+        std::string text;
+    } cases[] = {
         {"16-bit prefix below 255", {0xFF, 0x05, 0x00, 'h', 'e', 'l', 'l', 'o'}, ReadOutcome::Read, "hello"},
         {"32-bit prefix of a short text", {0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 'a', 'b'}, ReadOutcome::Read, "ab"},
         {"bytes after the text ignored", {2, 'a', 'b', 'c', 0xFF}, ReadOutcome::Read, "ab"},
@@ -151,8 +166,8 @@ TEST(ProjectCodec, ReadsHandMadeTextPrefixes)
     for (const auto& c : cases) {
         for (bool sized : {true, false}) {
             Bytes data = Concat(Header(), c.tail);
-            std::unique_ptr<MemoryStream> in =
-                sized ? std::make_unique<MemoryStream>(data) : std::make_unique<UnsizedStream>(data);
+            std::unique_ptr<MemoryStream> in
+                = sized ? std::make_unique<MemoryStream>(data) : std::make_unique<UnsizedStream>(data);
             ProjectRecord r;
             r.text = "keep";
             EXPECT_EQ(ReadProject(*in, r), c.outcome) << c.name;
@@ -167,7 +182,7 @@ TEST(ProjectCodec, HugeLengthEndsWithoutAllocating)
     // 100-byte file: the reader must answer at once (under the sanitizers a
     // 4 or 8 GiB allocation fails the test).
     for (Bytes prefix : {Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-                         Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}) {
+             Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}) {
         Bytes data = Concat(Header(), prefix);
         data.resize(100, 'x');
         MemoryStream sized(data);
@@ -219,7 +234,11 @@ TEST(ProjectCodec, WrongMagicReadsNothingMore)
         EXPECT_EQ(in.Remaining(), full.size() - 5) << at;
         EXPECT_EQ(r.text, "keep");
     }
-    struct { std::string data; ReadOutcome outcome; } shortFiles[] = {
+    struct
+    {
+        std::string data;
+        ReadOutcome outcome;
+    } shortFiles[] = {
         {"", ReadOutcome::DataEnded},
         {"TW", ReadOutcome::DataEnded},
         {std::string("TWRF\0", 5), ReadOutcome::DataEnded},

@@ -109,7 +109,7 @@ std::size_t BadCp932Length(const char* in, std::size_t left)
     return 1;
 }
 
-}
+} // namespace
 
 std::string IconvCp932FromUtf8(std::string_view utf8, const BestFitRows& fit)
 {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+
 #include <gtest/gtest.h>
 
 // Opens the menu that holds the command as a user does, which runs the

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

@@ -19,12 +19,11 @@ bool CScriptedPrompts::AnyUnexpected() const
 
 bool CScriptedPrompts::AllAnswersUsed() const
 {
-    return m_messages.empty() && m_colors.empty() && m_fonts.empty() && m_openFiles.empty()
-        && m_saveFiles.empty();
+    return m_messages.empty() && m_colors.empty() && m_fonts.empty() && m_openFiles.empty() && m_saveFiles.empty();
 }
 
-MsgAnswer CScriptedPrompts::MessageBox(QWidget*, const QString& text, const QString& caption,
-    MsgIcon icon, MsgButtons buttons)
+MsgAnswer CScriptedPrompts::MessageBox(
+    QWidget*, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
 {
     Record r;
     r.kind = Kind::Message;
@@ -92,7 +91,7 @@ std::optional<QString> Take(std::deque<std::optional<QString>>& q, bool& unexpec
         return std::nullopt;
     return path;
 }
-}
+} // namespace
 
 std::optional<QString> CScriptedPrompts::ChooseOpenFile(QWidget*, const FileChooserOptions& options)
 {
@@ -121,11 +120,8 @@ class CRecordedProgress : public CProgress
 public:
     CRecordedProgress(QWidget* owner, std::vector<CScriptedPrompts::ProgressStep>& steps,
         const std::function<void(CProgress&)>& action)
-        : CProgress(owner)
-        , m_steps(steps)
-        , m_action(action)
-    {
-    }
+        : CProgress(owner), m_steps(steps), m_action(action)
+    { }
 
 protected:
     void OnStep(qint64 done, qint64 total) override

@@ -19,8 +19,8 @@ public:
     struct Record
     {
         Kind kind = Kind::Message;
-        QString text;      // message or progress text
-        QString caption;   // message or progress caption
+        QString text; // message or progress text
+        QString caption; // message or progress caption
         MsgIcon icon = MsgIcon::None;
         MsgButtons buttons = MsgButtons::Ok;
         COLORREF initialColor = 0;
@@ -66,14 +66,13 @@ public:
     bool AnyUnexpected() const;
     bool AllAnswersUsed() const;
 
-    MsgAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption, MsgIcon icon,
-        MsgButtons buttons) override;
+    MsgAnswer MessageBox(
+        QWidget* owner, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
     std::optional<COLORREF> ChooseColor(QWidget* owner, COLORREF initial) override;
     std::optional<LOGFONT> ChooseFont(QWidget* owner, const LOGFONT& initial) override;
     std::optional<QString> ChooseOpenFile(QWidget* owner, const FileChooserOptions& options) override;
     std::optional<QString> ChooseSaveFile(QWidget* owner, const FileChooserOptions& options) override;
-    std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text,
-        const QString& caption) override;
+    std::unique_ptr<CProgress> BeginProgress(QWidget* owner, const QString& text, const QString& caption) override;
 
 private:
     struct ColorAnswer

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 // Input as a user gives it, with the offscreen platform's traps handled in

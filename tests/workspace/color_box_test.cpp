@@ -1,7 +1,6 @@
-#include "recording_tab_view.h"
-
 #include "framework/control_id.h"
 #include "framework/document.h"
+#include "recording_tab_view.h"
 #include "support/scripted_prompts.h"
 #include "workspace/color_box.h"
 
@@ -9,10 +8,11 @@
 #include <QFrame>
 #include <QImage>
 #include <QTest>
+
 #include <gtest/gtest.h>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -78,8 +78,7 @@ struct ChooserCase
 };
 
 class ColorBoxChooserTest : public ColorBoxTest, public ::testing::WithParamInterface<ChooserCase>
-{
-};
+{ };
 
 TEST_P(ColorBoxChooserTest, DoubleClickAsksWithTheCurrentColour)
 {
@@ -134,4 +133,4 @@ TEST_F(ColorBoxTest, DetachedBoxKeepsItsColourAndLeavesTheControl)
     EXPECT_TRUE(topLeft.SubclassDlgItem(1000, view->GetPage(0)));
 }
 
-}
+} // namespace

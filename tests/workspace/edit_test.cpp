@@ -16,16 +16,14 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace {
 
-std::string Cp932(const char* utf8)
-{
-    return Cp932FromUtf8(utf8);
-}
+std::string Cp932(const char* utf8) { return Cp932FromUtf8(utf8); }
 
 // A page's parent that records the commands the page hands on.
 class CCommandLog : public QWidget, public CCmdTarget
@@ -71,12 +69,21 @@ const char* const kJapanese = "漢字abc\r\n\r\nｱｲ한\r\nx";
 TEST_F(EditTest, AnswersInCp932Bytes)
 {
     edit.SetWindowText(Cp932(kJapanese));
-    EXPECT_EQ(edit.GetWindowText(), std::string("\x8a\xbf\x8e\x9a" "abc\r\n\r\n\xb1\xb2?\r\nx"));
+    EXPECT_EQ(edit.GetWindowText(),
+        std::string("\x8a\xbf\x8e\x9a"
+                    "abc\r\n\r\n\xb1\xb2?\r\nx"));
     EXPECT_EQ(edit.GetWindowTextLength(), 17);
     EXPECT_EQ(edit.GetLineCount(), 4);
 
-    const struct { int line; int index; std::string text; } lines[] = {
-        {0, 0, "\x8a\xbf\x8e\x9a" "abc"}, {1, 9, ""}, {2, 11, "\xb1\xb2?"}, {3, 16, "x"}, {4, -1, ""}};
+    const struct
+    {
+        int line;
+        int index;
+        std::string text;
+    } lines[] = {{0, 0,
+                     "\x8a\xbf\x8e\x9a"
+                     "abc"},
+        {1, 9, ""}, {2, 11, "\xb1\xb2?"}, {3, 16, "x"}, {4, -1, ""}};
     for (const auto& l : lines) {
         SCOPED_TRACE(l.line);
         EXPECT_EQ(edit.LineIndex(l.line), l.index);
@@ -84,8 +91,12 @@ TEST_F(EditTest, AnswersInCp932Bytes)
     }
 
     // Any byte of a line, its trail bytes and its CR LF included, names that line.
-    const struct { int index; int length; } lengths[] = {
-        {0, 7}, {1, 7}, {3, 7}, {7, 7}, {8, 7}, {9, 0}, {10, 0}, {11, 3}, {13, 3}, {16, 1}, {17, 1}, {18, 0}};
+    const struct
+    {
+        int index;
+        int length;
+    } lengths[]
+        = {{0, 7}, {1, 7}, {3, 7}, {7, 7}, {8, 7}, {9, 0}, {10, 0}, {11, 3}, {13, 3}, {16, 1}, {17, 1}, {18, 0}};
     for (const auto& l : lengths) {
         SCOPED_TRACE(l.index);
         EXPECT_EQ(edit.LineLength(l.index), l.length);
@@ -95,10 +106,14 @@ TEST_F(EditTest, AnswersInCp932Bytes)
 TEST_F(EditTest, SelectionInBytes)
 {
     edit.SetWindowText(Cp932(kJapanese));
-    const struct { int start, end; std::pair<int, int> sel; } cases[] = {
+    const struct
+    {
+        int start, end;
+        std::pair<int, int> sel;
+    } cases[] = {
         {2, 5, {2, 5}},
-        {1, 3, {0, 2}},    // inside a two-byte character: its start
-        {8, 12, {7, 12}},  // inside a line break: the end of the line
+        {1, 3, {0, 2}}, // inside a two-byte character: its start
+        {8, 12, {7, 12}}, // inside a line break: the end of the line
         {0, -1, {0, 17}},
         {12, 2, {2, 12}},
         {5, 99, {5, 17}},
@@ -134,13 +149,12 @@ struct ChangeCase
 };
 
 class EditChangeTest : public EditTest, public ::testing::WithParamInterface<ChangeCase>
-{
-};
+{ };
 
 TEST_P(EditChangeTest, OnlyEditsSendEnChange)
 {
     edit.SetWindowText("abc");
-    QTest::keyClick(edit.GetWidget(), Qt::Key_X);  // something to undo
+    QTest::keyClick(edit.GetWidget(), Qt::Key_X); // something to undo
     edit.SetSel(0, 2);
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     parent.commands.clear();
@@ -165,12 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Operations, EditChangeTest,
         ChangeCase{"SetWindowText", [](EditTest& t) { t.edit.SetWindowText("new"); }, false},
         ChangeCase{"Copy", [](EditTest& t) { t.edit.Copy(); }, false},
         ChangeCase{"SetSel", [](EditTest& t) { t.edit.SetSel(0, -1); }, false},
-        ChangeCase{"SetFontAndTabs", [](EditTest& t) {
-            CFont f;
-            ASSERT_TRUE(f.CreatePointFont(200, QStringLiteral("FixedSys"), 96));
-            t.edit.SetFont(f);
-            t.edit.SetTabStops(8);
-        }, false}),
+        ChangeCase{"SetFontAndTabs",
+            [](EditTest& t) {
+                CFont f;
+                ASSERT_TRUE(f.CreatePointFont(200, QStringLiteral("FixedSys"), 96));
+                t.edit.SetFont(f);
+                t.edit.SetTabStops(8);
+            },
+            false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditTest, EditCommandsActOnTheText)
@@ -238,10 +254,10 @@ TEST(EditAttach, OnlyToAnEditAndOnlyOnce)
     CTabPage* page = new CTabPage;
     ASSERT_TRUE(page->Create(130u, &parent));
     CEdit edit;
-    EXPECT_FALSE(edit.SubclassDlgItem(1000, page));  // a static
+    EXPECT_FALSE(edit.SubclassDlgItem(1000, page)); // a static
     EXPECT_TRUE(edit.SubclassDlgItem(1004, page));
     EXPECT_FALSE(edit.SubclassDlgItem(1004, page));
-    delete page;  // the control goes first: the object is left detached
+    delete page; // the control goes first: the object is left detached
     EXPECT_EQ(edit.GetWidget(), nullptr);
     EXPECT_EQ(edit.GetLineCount(), 0);
 }
@@ -251,13 +267,12 @@ struct EntryCase
 {
     const char* name;
     std::function<void(EditTest&)> action;
-    std::string cp932;   // the text afterwards
+    std::string cp932; // the text afterwards
     friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EditEntryTest : public EditTest, public ::testing::WithParamInterface<EntryCase>
-{
-};
+{ };
 
 void Type(EditTest& t, const QString& text)
 {
@@ -297,54 +312,65 @@ TEST_P(EditEntryTest, EnteringTextPassesThroughTheCodePage)
     GetParam().action(*this);
     EXPECT_EQ(edit.GetWindowText(), GetParam().cp932);
     EXPECT_EQ(edit.GetWidget()->toPlainText(),
-              QString::fromUtf8(Utf8FromCp932(GetParam().cp932)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QString::fromUtf8(Utf8FromCp932(GetParam().cp932)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EditEntryTest,
-    ::testing::Values(
-        EntryCase{"TypedCharacters", [](EditTest& t) {
-            Type(t, QString::fromUtf8("\xC3\xA9"));
-            Type(t, QString::fromUtf8("\xF0\x9F\x98\x80"));
-            Type(t, QString::fromUtf8("\xE3\x82\xA2"));
-        }, "e?\x83\x41"},
-        EntryCase{"CommittedInput", [](EditTest& t) { t.Commit(kForeign + QString::fromUtf8("\xEF\xBD\xB1")); },
-                  "e??\xB1"},
-        EntryCase{"CompositionThenCommit", [](EditTest& t) {
-            QInputMethodEvent compose(QString::fromUtf8("\xC2\xAB\xC3\xA9"), {});
-            QApplication::sendEvent(t.edit.GetWidget(), &compose);
-            // Still composing: shown as it is, not yet in the text.
-            const QTextBlock block = t.edit.GetWidget()->document()->begin();
-            EXPECT_EQ(block.layout()->preeditAreaText(), QString::fromUtf8("\xC2\xAB\xC3\xA9"));
-            EXPECT_EQ(t.edit.GetWindowText(), "");
-            QInputMethodEvent commit;
-            commit.setCommitString(QString::fromUtf8("\xC2\xAB\xC3\xA9"));
-            QApplication::sendEvent(t.edit.GetWidget(), &commit);
-        }, "\x81\xE1" "e"},
-        EntryCase{"PasteKey", [](EditTest& t) {
-            PutOnClipboard(QStringLiteral("a") + kForeign + QStringLiteral("\nb"));
-            QTest::keyClick(t.edit.GetWidget(), Qt::Key_V, Qt::ControlModifier);
-        }, "ae??\r\nb"},
-        EntryCase{"PasteCommand", [](EditTest& t) {
-            PutOnClipboard(kForeign);
-            t.edit.Paste();
-        }, "e??"},
+    ::testing::Values(EntryCase{"TypedCharacters",
+                          [](EditTest& t) {
+                              Type(t, QString::fromUtf8("\xC3\xA9"));
+                              Type(t, QString::fromUtf8("\xF0\x9F\x98\x80"));
+                              Type(t, QString::fromUtf8("\xE3\x82\xA2"));
+                          },
+                          "e?\x83\x41"},
+        EntryCase{
+            "CommittedInput", [](EditTest& t) { t.Commit(kForeign + QString::fromUtf8("\xEF\xBD\xB1")); }, "e??\xB1"},
+        EntryCase{"CompositionThenCommit",
+            [](EditTest& t) {
+                QInputMethodEvent compose(QString::fromUtf8("\xC2\xAB\xC3\xA9"), {});
+                QApplication::sendEvent(t.edit.GetWidget(), &compose);
+                // Still composing: shown as it is, not yet in the text.
+                const QTextBlock block = t.edit.GetWidget()->document()->begin();
+                EXPECT_EQ(block.layout()->preeditAreaText(), QString::fromUtf8("\xC2\xAB\xC3\xA9"));
+                EXPECT_EQ(t.edit.GetWindowText(), "");
+                QInputMethodEvent commit;
+                commit.setCommitString(QString::fromUtf8("\xC2\xAB\xC3\xA9"));
+                QApplication::sendEvent(t.edit.GetWidget(), &commit);
+            },
+            "\x81\xE1"
+            "e"},
+        EntryCase{"PasteKey",
+            [](EditTest& t) {
+                PutOnClipboard(QStringLiteral("a") + kForeign + QStringLiteral("\nb"));
+                QTest::keyClick(t.edit.GetWidget(), Qt::Key_V, Qt::ControlModifier);
+            },
+            "ae??\r\nb"},
+        EntryCase{"PasteCommand",
+            [](EditTest& t) {
+                PutOnClipboard(kForeign);
+                t.edit.Paste();
+            },
+            "e??"},
         EntryCase{"Drop", [](EditTest& t) { Drop(t, kForeign); }, "e??"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditTest, CopyPutsPlainTextOnly)
 {
-    edit.SetWindowText(Cp932("a\xE6\xBC\xA2" "b\r\nc"));
+    edit.SetWindowText(Cp932("a\xE6\xBC\xA2"
+                             "b\r\nc"));
     for (auto copy : {+[](CEdit& e) { e.Copy(); }, +[](CEdit& e) { e.Cut(); }}) {
         edit.SetSel(0, -1);
         copy(edit);
         const QMimeData* data = QApplication::clipboard()->mimeData();
         ASSERT_TRUE(data);
         EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
-        EXPECT_EQ(data->text(), QString::fromUtf8("a\xE6\xBC\xA2" "b\nc"));
-        edit.SetWindowText(Cp932("a\xE6\xBC\xA2" "b\r\nc"));
+        EXPECT_EQ(data->text(),
+            QString::fromUtf8("a\xE6\xBC\xA2"
+                              "b\nc"));
+        edit.SetWindowText(Cp932("a\xE6\xBC\xA2"
+                                 "b\r\nc"));
     }
 }
-
 
 // Records each step; cancels at the step given (0: never).
 class CStepLog : public CProgress
@@ -382,8 +408,7 @@ struct PiecesCase
 };
 
 class PiecewiseTextTest : public EditTest, public ::testing::WithParamInterface<PiecesCase>
-{
-};
+{ };
 
 TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
 {
@@ -431,8 +456,7 @@ TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PiecewiseTextTest,
-    ::testing::Values(
-        PiecesCase{"JapaneseLines", Repeated(Cp932("漢字abc ｱｲ\r\n"), 20 * kPiece)},
+    ::testing::Values(PiecesCase{"JapaneseLines", Repeated(Cp932("漢字abc ｱｲ\r\n"), 20 * kPiece)},
         // Breaks of every kind, a CR LF among them on each side of each piece's end.
         PiecesCase{"MixedBreaks", Repeated(Cp932("一\r二\n三\r\n\r\n"), 20 * kPiece)},
         PiecesCase{"LineLongerThanAPiece", Repeated(Cp932("長い"), 3 * kPiece) + Repeated("\r\nend", 5 * kPiece)},
@@ -450,4 +474,4 @@ TEST_F(EditTest, CancelledPiecewiseTextLeavesTheEditEmpty)
     EXPECT_TRUE(parent.commands.empty());
 }
 
-}
+} // namespace

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QSpinBox>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,14 +52,13 @@ struct ChooserCase
 {
     const char* name;
     LOGFONT lf;
-    int points;             // shown at 96 pixels per inch
-    int shownWeight;        // of the style shown first
+    int points; // shown at 96 pixels per inch
+    int shownWeight; // of the style shown first
     const char* otherFamily;
 };
 
 class FontChooserOpens : public ::testing::TestWithParam<ChooserCase>
-{
-};
+{ };
 
 TEST_P(FontChooserOpens, OnTheFontAndGivesItBackUnchanged)
 {
@@ -72,8 +72,8 @@ TEST_P(FontChooserOpens, OnTheFontAndGivesItBackUnchanged)
     ASSERT_FALSE(style.isEmpty()) << real.toStdString();
     EXPECT_EQ(QFontDatabase::weight(real, style), c.shownWeight) << style.toStdString();
     EXPECT_EQ(Slanted(real, style), c.lf.lfItalic != 0) << style.toStdString();
-    EXPECT_EQ(dlg.SizeList()->currentItem() ? dlg.SizeList()->currentItem()->text() : QString(),
-        QString::number(c.points));
+    EXPECT_EQ(
+        dlg.SizeList()->currentItem() ? dlg.SizeList()->currentItem()->text() : QString(), QString::number(c.points));
     EXPECT_EQ(dlg.findChild<QSpinBox*>()->value(), c.points);
     // OK at once.
     EXPECT_EQ(dlg.SelectedLogFont(), c.lf);
@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontChooserOpens,
         ChooserCase{"bold", Font("DejaVu Sans", -16, 700, false), 12, 700, "Noto Sans CJK JP"},
         ChooserCase{"italic", Font("DejaVu Serif", -13, 400, true), 10, 400, "DejaVu Sans"},
         ChooserCase{"bold italic", Font("DejaVu Sans", -24, 700, true), 18, 700, "DejaVu Serif"},
-        ChooserCase{"weight zero", MakePointFont(120, Cp932FromUtf8("ＭＳ Ｐゴシック"), kDpi), 12, 400,
-            "DejaVu Sans"},
+        ChooserCase{"weight zero", MakePointFont(120, Cp932FromUtf8("ＭＳ Ｐゴシック"), kDpi), 12, 400, "DejaVu Sans"},
         ChooserCase{"missing face", Font("NoSuchFace", -19, 0, false), 14, 400, "DejaVu Sans Mono"},
         ChooserCase{"bitmap face", MakePointFont(140, "FixedSys", kDpi), 14, 400, "DejaVu Sans"}),
     [](const auto& info) {
@@ -137,7 +136,7 @@ TEST(FontChooser, StyleAndSizeTheUserPicksReachTheFont)
     EXPECT_EQ(dlg.SelectedLogFont().lfWeight, 700);
     Click(dlg.FamilyList(), QString::fromUtf8("ＭＳ Ｐゴシック"));
     Click(dlg.StyleList(), regular, Qt::UserRole);
-    EXPECT_EQ(dlg.SelectedLogFont(), start);  // weight 0 again, not 400
+    EXPECT_EQ(dlg.SelectedLogFont(), start); // weight 0 again, not 400
 
     Click(dlg.SizeList(), QStringLiteral("14"));
     EXPECT_EQ(dlg.SelectedLogFont().lfHeight, -18);
@@ -148,13 +147,22 @@ TEST(FontChooser, StyleAndSizeTheUserPicksReachTheFont)
 TEST(FontChooser, StyleNamesReadInTheToolkitsWords)
 {
     // Without a translation the toolkit's words are its English ones.
-    const struct { const char* style; const char* caption; } cases[] = {
-        {"Regular", "Normal"}, {"Book", "Normal"}, {"Bold", "Bold"}, {"Oblique", "Oblique"},
-        {"Bold Oblique", "Bold Oblique"}, {"ExtraLight", "Extra Light"}, {"Demi Bold", "Demi Bold"},
+    const struct
+    {
+        const char* style;
+        const char* caption;
+    } cases[] = {
+        {"Regular", "Normal"},
+        {"Book", "Normal"},
+        {"Bold", "Bold"},
+        {"Oblique", "Oblique"},
+        {"Bold Oblique", "Bold Oblique"},
+        {"ExtraLight", "Extra Light"},
+        {"Demi Bold", "Demi Bold"},
         {"Condensed Bold", "Condensed Bold"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StyleCaption(QString::fromLatin1(c.style)), QString::fromLatin1(c.caption)) << c.style;
 }
 
-}  // namespace
+} // namespace

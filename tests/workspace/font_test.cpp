@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QStringList>
+
 #include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(FontMapping, LogFontQFontLogFontKeepsTheMappedFields)
     lines.lfUnderline = 1;
     lines.lfStrikeOut = 1;
     LOGFONT mono = Font("FixedSys", -19, 400);
-    mono.lfPitchAndFamily = 0x31;  // fixed pitch, modern family
+    mono.lfPitchAndFamily = 0x31; // fixed pitch, modern family
     for (const LOGFONT& lf : {italic, lines, mono}) {
         SCOPED_TRACE(lf.faceName());
         const QFont qf = QFontFromLogFont(lf);
@@ -43,14 +44,16 @@ TEST(FontMapping, LogFontQFontLogFontKeepsTheMappedFields)
     EXPECT_TRUE(QFontFromLogFont(mono).fixedPitch());
 }
 
-TEST(FontMapping, ZeroWeightIsNormal)
-{
-    EXPECT_EQ(QFontFromLogFont(Font("Sans", -12, 0)).weight(), QFont::Normal);
-}
+TEST(FontMapping, ZeroWeightIsNormal) { EXPECT_EQ(QFontFromLogFont(Font("Sans", -12, 0)).weight(), QFont::Normal); }
 
 TEST(FontMapping, WindowsFacesShowAsInstalledFamiliesOfTheirKind)
 {
-    const struct { const char* face; const char* family; bool fixed; } cases[] = {
+    const struct
+    {
+        const char* face;
+        const char* family;
+        bool fixed;
+    } cases[] = {
         {"ＭＳ Ｐゴシック", "Noto Sans CJK JP", false},
         {"MS PGothic", "Noto Sans CJK JP", false},
         {"ＭＳ ゴシック", "Noto Sans Mono CJK JP", true},
@@ -93,7 +96,12 @@ TEST(FontObject, DamagedRecordsMakeNoFont)
 {
     LOGFONT unterminated = Font("x", -12, 400);
     std::memset(unterminated.lfFaceName, 'a', sizeof unterminated.lfFaceName);
-    const struct { const char* name; LOGFONT lf; bool usable; } cases[] = {
+    const struct
+    {
+        const char* name;
+        LOGFONT lf;
+        bool usable;
+    } cases[] = {
         {"ordinary", Font("FixedSys", -19, 400), true},
         {"cell height", Font("FixedSys", 19, 0), true},
         {"empty face", Font("", -12, 400), false},
@@ -113,4 +121,4 @@ TEST(FontObject, DamagedRecordsMakeNoFont)
     }
 }
 
-}
+} // namespace

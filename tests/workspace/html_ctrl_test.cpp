@@ -1,8 +1,7 @@
-#include "workspace/html_ctrl.h"
-
 #include "core_base/code_page.h"
 #include "framework/control_id.h"
 #include "framework/local_file_scheme.h"
+#include "workspace/html_ctrl.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,15 +17,15 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kTimeoutMs = 20000;  // the first start of the engine takes seconds
+constexpr int kTimeoutMs = 20000; // the first start of the engine takes seconds
 
 class CRecordingHtmlCtrl : public CHtmlCtrl
 {
@@ -70,20 +69,14 @@ QString BodyText(CHtmlCtrl& ctrl)
     return RunScript(ctrl.GetBrowser()->page(), "document.body ? document.body.innerText : ''");
 }
 
-bool WaitFor(const std::function<bool()>& done)
-{
-    return QTest::qWaitFor(done, kTimeoutMs);
-}
+bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kTimeoutMs); }
 
 bool WaitForText(CHtmlCtrl& ctrl, const QString& text)
 {
     return WaitFor([&] { return BodyText(ctrl) == text; });
 }
 
-bool Enabled(const CHtmlCtrl& ctrl, int cmd)
-{
-    return (ctrl.QueryStatusWB(cmd) & OLECMDF_ENABLED) != 0;
-}
+bool Enabled(const CHtmlCtrl& ctrl, int cmd) { return (ctrl.QueryStatusWB(cmd) & OLECMDF_ENABLED) != 0; }
 
 // A page widget holding the placeholder 1007, and a folder for page files.
 class HtmlCtrlTest : public ::testing::Test
@@ -152,8 +145,8 @@ TEST_F(HtmlCtrlTest, FailedCreationLeavesNoWindowAndEveryOperationDoesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        std::unique_ptr<CHtmlCtrl> ctrl = c.browserless ? std::make_unique<CBrowserlessHtmlCtrl>()
-                                                        : std::make_unique<CHtmlCtrl>();
+        std::unique_ptr<CHtmlCtrl> ctrl
+            = c.browserless ? std::make_unique<CBrowserlessHtmlCtrl>() : std::make_unique<CHtmlCtrl>();
         EXPECT_EQ(ctrl->CreateFromStatic(c.id, m_page.get()), FALSE);
         EXPECT_EQ(ctrl->GetWidget(), nullptr);
         EXPECT_EQ(m_placeholder.isNull(), !c.placeholderStays);
@@ -257,7 +250,7 @@ TEST_F(HtmlCtrlTest, ShiftJisPageWithoutCharsetDeclarationReadsBack)
 {
     const char* const pages[][2] = {
         {"漢", "漢"},
-        {"ｶﾅ", "ｶﾅ"},  // guessed without the charset, it reads as another code page
+        {"ｶﾅ", "ｶﾅ"}, // guessed without the charset, it reads as another code page
         {"<html><body>漢字とﾃｽﾄ abc</body></html>", "漢字とﾃｽﾄ abc"},
     };
     CHtmlCtrl ctrl;
@@ -390,16 +383,14 @@ TEST_F(HtmlCtrlTest, ContextMenuIsJapaneseAndEveryEntryWorks)
     ASSERT_TRUE(WaitFor([&] { return asked.count() > 0; }));
     auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(Entries(shown),
-        (QStringList{"コピー(&C):0", "すべて選択(&A):1", "-", "最新の情報に更新(&R):1"}));
+    EXPECT_EQ(Entries(shown), (QStringList{"コピー(&C):0", "すべて選択(&A):1", "-", "最新の情報に更新(&R):1"}));
     shown->close();
 
     std::unique_ptr<QMenu> menu(ctrl.CreateContextMenu(browser));
     Entry(menu.get(), "すべて選択(&A)")->trigger();
     ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
     menu.reset(ctrl.CreateContextMenu(browser));
-    EXPECT_EQ(Entries(menu.get()),
-        (QStringList{"コピー(&C):1", "すべて選択(&A):1", "-", "最新の情報に更新(&R):1"}));
+    EXPECT_EQ(Entries(menu.get()), (QStringList{"コピー(&C):1", "すべて選択(&A):1", "-", "最新の情報に更新(&R):1"}));
     QApplication::clipboard()->clear();
     Entry(menu.get(), "コピー(&C)")->trigger();
     EXPECT_TRUE(WaitFor([] { return QApplication::clipboard()->text().trimmed() == "右クリック"; }));
@@ -413,7 +404,11 @@ TEST_F(HtmlCtrlTest, ContextMenuIsJapaneseAndEveryEntryWorks)
 
 TEST_F(HtmlCtrlTest, WindowsFacesOfAPageShowAsInstalledFamiliesOfTheirKind)
 {
-    const struct { const char* face; const char* family; } cases[] = {
+    const struct
+    {
+        const char* face;
+        const char* family;
+    } cases[] = {
         {"ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
         {"MS PGothic", "Noto Sans CJK JP"},
         {"ＭＳ ゴシック", "Noto Sans Mono CJK JP"},
@@ -429,7 +424,8 @@ TEST_F(HtmlCtrlTest, WindowsFacesOfAPageShowAsInstalledFamiliesOfTheirKind)
             page += "<p><span id=\"s" + std::to_string(n++) + "\" style=\"font-family:'" + face
                 + "';font-size:20pt\">Tintwright 0123 WWii ゴシック</span></p>";
     }
-    page += "<p><span id=\"serif\" style=\"font-family:'DejaVu Serif';font-size:20pt\">Tintwright 0123 WWii ゴシック</span></p>";
+    page += "<p><span id=\"serif\" style=\"font-family:'DejaVu Serif';font-size:20pt\">Tintwright 0123 WWii "
+            "ゴシック</span></p>";
     CHtmlCtrl ctrl;
     ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
     const std::string path = WritePage("faces.tmp", page);
@@ -437,8 +433,7 @@ TEST_F(HtmlCtrlTest, WindowsFacesOfAPageShowAsInstalledFamiliesOfTheirKind)
     ASSERT_TRUE(WaitFor([&] { return BodyText(ctrl).contains("WWii"); }));
     auto width = [&](const std::string& id) {
         return RunScript(ctrl.GetBrowser()->page(),
-            QString::fromStdString("String(document.getElementById('" + id
-                + "').getBoundingClientRect().width)"));
+            QString::fromStdString("String(document.getElementById('" + id + "').getBoundingClientRect().width)"));
     };
     const QString serif = width("serif");
     n = 0;
@@ -468,7 +463,7 @@ TEST(LocalFileScheme, ServesPagesAsShiftJisAndResourcesByTheirType)
     EXPECT_TRUE(LocalPathOfSchemeUrl(QUrl::fromLocalFile(odd)).isEmpty());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 

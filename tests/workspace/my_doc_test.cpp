@@ -1,13 +1,13 @@
-#include "view_test_fixture.h"
-
 #include "core_base/code_page.h"
 #include "core_base/file_exception.h"
 #include "core_base/point_font.h"
 #include "core_project/project_codec.h"
 #include "core_project/settings_keys.h"
+#include "view_test_fixture.h"
 
 #include <QDir>
 #include <QSignalSpy>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -22,10 +22,7 @@ constexpr char kWrongMagic[] = "ファイル形式が違います。";
 constexpr char kInvalidFormat[] = "予期しないﾌｧｲﾙ形式です。";
 constexpr char kNotFound[] = "%1 が見つかりませんでした。";
 
-QString Q(const std::string& path)
-{
-    return QFile::decodeName(path.c_str());
-}
+QString Q(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
 ProjectRecord SampleRecord()
 {
@@ -126,11 +123,10 @@ protected:
     }
 };
 
-enum class After
-{
-    Opened,     // named after the file, not modified, the view as it was
-    Reset,      // an untitled new document: edit tab, empty text, colours kept
-    Untouched,  // the document as it was, modified flag included
+enum class After {
+    Opened, // named after the file, not modified, the view as it was
+    Reset, // an untitled new document: edit tab, empty text, colours kept
+    Untouched, // the document as it was, modified flag included
 };
 
 struct LoadCase
@@ -139,18 +135,14 @@ struct LoadCase
     // Makes the file and returns its path; empty to skip the case here.
     std::function<std::string(ProjectTest&)> make;
     After after;
-    const char* message;  // with %1 for the path; null for none
+    const char* message; // with %1 for the path; null for none
     MsgIcon icon;
 };
 
-void PrintTo(const LoadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadTest : public ProjectTest, public ::testing::WithParamInterface<LoadCase>
-{
-};
+{ };
 
 TEST_P(LoadTest, ShowsTheMessageAndLeavesTheDocumentAsTheOutcomeSays)
 {
@@ -202,15 +194,14 @@ TEST_P(LoadTest, ShowsTheMessageAndLeavesTheDocumentAsTheOutcomeSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LoadTest,
-    ::testing::Values(
-        LoadCase{"WrongMagic",
-            [](ProjectTest& t) {
-                std::string bytes = ProjectBytes(SampleRecord());
-                bytes[4] = '!';
-                WriteBytes(t.Path("magic.twr"), bytes);
-                return t.Path("magic.twr");
-            },
-            After::Opened, kWrongMagic, MsgIcon::Error},
+    ::testing::Values(LoadCase{"WrongMagic",
+                          [](ProjectTest& t) {
+                              std::string bytes = ProjectBytes(SampleRecord());
+                              bytes[4] = '!';
+                              WriteBytes(t.Path("magic.twr"), bytes);
+                              return t.Path("magic.twr");
+                          },
+                          After::Opened, kWrongMagic, MsgIcon::Error},
         LoadCase{"EmptyFile",
             [](ProjectTest& t) {
                 WriteBytes(t.Path("empty.twr"), "");
@@ -233,10 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LoadTest,
                 return t.Path("colours.twr");
             },
             After::Reset, kInvalidFormat, MsgIcon::Exclamation},
-        LoadCase{"MissingFile", [](ProjectTest& t) { return t.Path("missing.twr"); }, After::Untouched,
-            kNotFound, MsgIcon::Exclamation},
-        LoadCase{"AccessDenied", [](ProjectTest& t) { return UnreadablePath(t.Path("locked.twr")); },
-            After::Untouched, kAccessDenied, MsgIcon::Exclamation}),
+        LoadCase{"MissingFile", [](ProjectTest& t) { return t.Path("missing.twr"); }, After::Untouched, kNotFound,
+            MsgIcon::Exclamation},
+        LoadCase{"AccessDenied", [](ProjectTest& t) { return UnreadablePath(t.Path("locked.twr")); }, After::Untouched,
+            kAccessDenied, MsgIcon::Exclamation}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectTest, SavingAndLoadingRestoresColoursBackgroundTextAndPreviewFont)
@@ -300,19 +291,15 @@ TEST_F(ProjectTest, LoadedTextEndsAtItsZeroByteAndAnUnusableFontBecomesTheDefaul
 struct SaveCase
 {
     const char* name;
-    const char* target;   // under the projects folder
-    rlim_t sizeLimit;     // 0: none
+    const char* target; // under the projects folder
+    rlim_t sizeLimit; // 0: none
     const char* message;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveFailureTest : public ProjectTest, public ::testing::WithParamInterface<SaveCase>
-{
-};
+{ };
 
 TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndNoNewFile)
 {
@@ -337,8 +324,7 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndNoNewFile)
     ExpectOneMessage(WithPath(c.message, path), MsgIcon::Exclamation);
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(m_doc->GetPathName(), Q(Path("earlier.twr")));
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-        QStringList{"old.twr"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"old.twr"});
     EXPECT_EQ(ReadBytes(Path("projects/old.twr")), old);
 }
 

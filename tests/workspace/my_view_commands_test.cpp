@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -85,10 +86,7 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return BrowserEnables(OLECMDID_SELECTALL); }, kTimeoutMs));
         }
     }
-    bool BrowserEnables(int cmd) const
-    {
-        return (View().GetHtmlCtrl().QueryStatusWB(cmd) & OLECMDF_ENABLED) != 0;
-    }
+    bool BrowserEnables(int cmd) const { return (View().GetHtmlCtrl().QueryStatusWB(cmd) & OLECMDF_ENABLED) != 0; }
 
     // The user's text: typed, so that there is something to undo.
     void TypeText(const char* ascii) { TypeAscii(Edit(), ascii); }
@@ -127,7 +125,6 @@ protected:
 
     static QString ClipboardText() { return QApplication::clipboard()->text(); }
     static void SetClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
-
 };
 
 LOGFONT WithFace(LOGFONT lf, const char* face)
@@ -139,7 +136,7 @@ LOGFONT WithFace(LOGFONT lf, const char* face)
 struct TagsCase
 {
     const char* name;
-    const char* text;  // CP932
+    const char* text; // CP932
     std::array<COLORREF, 4> corners;
     const char* tagsUtf8;
 };
@@ -147,8 +144,7 @@ struct TagsCase
 TEST_F(WorkspaceCommands, CopyTagsPlacesTheTagsTextAloneFromEveryTab)
 {
     const TagsCase cases[] = {
-        {"three lines", "abc\r\nde\r\nf",
-            {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)},
+        {"three lines", "abc\r\nde\r\nf", {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)},
             "<font color=\"#ffffff\">a</font><font color=\"#ff7f7f\">b</font>"
             "<font color=\"#ff0000\">c</font><br>\r\n"
             "<font color=\"#7f7fff\">d</font><font color=\"#7f3f7f\">e</font><br>\r\n"
@@ -183,9 +179,8 @@ TEST_F(WorkspaceCommands, CopyTagsPlacesTheTagsTextAloneFromEveryTab)
 }
 
 // Commands in the order of the enabling tables below.
-constexpr UINT kCommands[] = {ID_FILE_COPY_TAGS, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY,
-    ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR,
-    ID_HTML_REFRESH};
+constexpr UINT kCommands[] = {ID_FILE_COPY_TAGS, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLEAR,
+    ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR, ID_HTML_REFRESH};
 
 void WorkspaceCommands::ExpectEnabling(const std::vector<EnablingCase>& cases)
 {
@@ -204,8 +199,8 @@ TEST_F(WorkspaceCommands, RulesFollowTheActiveTabWithTextSelectionAndClipboardTe
     TypeText("abc");
     View().GetTextEdit().SetSel(1, 2);
     SetClipboard(QStringLiteral("x"));
-    const std::vector<UINT> editTab = {ID_FILE_COPY_TAGS, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY,
-        ID_EDIT_PASTE, ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR};
+    const std::vector<UINT> editTab = {ID_FILE_COPY_TAGS, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+        ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR};
     ExpectEnabling({
         {CMyView::kEditTab, editTab},
         {CMyView::kPreviewTab,
@@ -230,7 +225,7 @@ TEST_F(WorkspaceCommands, RulesWithAnEmptyTextAndNoTextOnTheClipboard)
 struct EditAction
 {
     const char* name;
-    UINT menuId;  // 0: the key below
+    UINT menuId; // 0: the key below
     Qt::Key key;
     Qt::KeyboardModifiers mods;
     const char* text;
@@ -293,8 +288,9 @@ TEST_F(WorkspaceCommands, PastedTextShowsAsItIsGenerated)
         EXPECT_EQ(View().GetTextEdit().GetWidget()->toPlainText(), QStringLiteral("e??"));
         EXPECT_TRUE(Doc().IsModified());
         Choose(ID_FILE_COPY_TAGS);
-        EXPECT_EQ(ClipboardText(), QStringLiteral("<font color=\"#000000\">e</font><font color=\"#000000\">?</font>"
-                                                  "<font color=\"#000000\">?</font><br>\r\n"));
+        EXPECT_EQ(ClipboardText(),
+            QStringLiteral("<font color=\"#000000\">e</font><font color=\"#000000\">?</font>"
+                           "<font color=\"#000000\">?</font><br>\r\n"));
     }
 }
 
@@ -352,7 +348,7 @@ struct PreviewCase
     const char* name;
     UINT id;
     std::function<void(CScriptedPrompts&, CMyView&)> answer;
-    bool refreshed;  // the page written again and reloaded
+    bool refreshed; // the page written again and reloaded
     bool modified;
     const char* inPage;
 };
@@ -367,16 +363,16 @@ TEST_F(WorkspaceCommands, PreviewCommandsOnThePreviewTabRewriteAndReloadAtOnce)
             },
             true, true, "font-family:'DejaVu Serif'"},
         {"same font", ID_HTML_FONT,
-            [](CScriptedPrompts& p, CMyView& v) { p.QueueFont(v.GetPreviewFont().GetLogFont()); }, true,
-            true, "font-family:'DejaVu Serif'"},
-        {"font cancelled", ID_HTML_FONT, [](CScriptedPrompts& p, CMyView&) { p.QueueFont(std::nullopt); },
-            false, false, nullptr},
+            [](CScriptedPrompts& p, CMyView& v) { p.QueueFont(v.GetPreviewFont().GetLogFont()); }, true, true,
+            "font-family:'DejaVu Serif'"},
+        {"font cancelled", ID_HTML_FONT, [](CScriptedPrompts& p, CMyView&) { p.QueueFont(std::nullopt); }, false, false,
+            nullptr},
         {"new colour", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView&) { p.QueueColor(RGB(0x12, 0x34, 0x56)); },
             true, true, "#123456"},
-        {"same colour", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView& v) { p.QueueColor(v.GetBgColor()); },
-            false, false, nullptr},
-        {"colour cancelled", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView&) { p.QueueColor(std::nullopt); },
-            false, false, nullptr},
+        {"same colour", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView& v) { p.QueueColor(v.GetBgColor()); }, false,
+            false, nullptr},
+        {"colour cancelled", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView&) { p.QueueColor(std::nullopt); }, false,
+            false, nullptr},
     };
     View().GetTextEdit().SetWindowText("abc");
     SelectTab(CMyView::kPreviewTab);
@@ -540,7 +536,8 @@ TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
 {
     std::string text;
     while (text.size() < CSourceEdit::kEditBytes / 10)
-        text += "a<b>&\x82\xa0" "c\r\n";
+        text += "a<b>&\x82\xa0"
+                "c\r\n";
     View().GetTextEdit().SetWindowText(text);
     SelectTab(CMyView::kSourceTab);
     CSourceEdit& source = View().GetSourceEdit();

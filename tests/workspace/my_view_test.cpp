@@ -1,21 +1,21 @@
-#include "view_test_fixture.h"
-
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
 #include "core_project/settings_keys.h"
 #include "framework/local_file_scheme.h"
+#include "view_test_fixture.h"
 
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 #include <vector>
@@ -169,8 +169,7 @@ TEST_F(ViewTest, EverySizeChangeLaysOutTheControlsOfAllThreePages)
         EXPECT_EQ(view.GetTextEdit().GetWidget()->geometry(), QRect(34, 0, w - 68, h));
         const QPoint boxes[] = {{0, 0}, {w - 32, 0}, {0, h - 32}, {w - 32, h - 32}};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(view.GetColorBox(i).GetWidget()->geometry(), QRect(boxes[i], QSize(32, 32)))
-                << "corner " << i;
+            EXPECT_EQ(view.GetColorBox(i).GetWidget()->geometry(), QRect(boxes[i], QSize(32, 32))) << "corner " << i;
         EXPECT_EQ(view.GetHtmlCtrl().GetWidget()->geometry(), QRect(0, 0, w, h));
         EXPECT_EQ(view.GetSourceEdit().GetWidget()->geometry(), QRect(0, 0, w, h));
     }
@@ -199,7 +198,7 @@ TEST_F(ViewTest, TabChangesWriteShowAndReadThePreviewFile)
     struct Step
     {
         const char* what;
-        std::optional<std::string> file;   // nothing: no file
+        std::optional<std::string> file; // nothing: no file
         std::string source;
     };
     const Step steps[] = {
@@ -376,7 +375,8 @@ TEST_F(ViewTest, ColourBoxesAreNamedForAssistiveTechnologyAndShowTheirColourInAT
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->accessibleName(), QString::fromUtf8(names[i]));
         EXPECT_EQ(box->accessibleDescription(), QString::fromUtf8("ダブルクリックで色を選びます"));
-        EXPECT_EQ(box->toolTip(), QString::fromUtf8(names[i]) + QString::fromUtf8(" (#000000)\nダブルクリックで色を選びます"));
+        EXPECT_EQ(box->toolTip(),
+            QString::fromUtf8(names[i]) + QString::fromUtf8(" (#000000)\nダブルクリックで色を選びます"));
         EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
     }
     // The tooltip follows a colour chosen by double-click.
@@ -404,8 +404,8 @@ TEST_F(ViewTest, ALargePageIsWrittenInTheBackgroundAndReadOnlyOnceComplete)
 {
     CMyView& view = OpenView();
     view.GetTextEdit().SetWindowText(LargeText());
-    const std::string expected = BuildPreviewPage(view.GetBgColor(), view.GetPreviewFont().GetLogFont(),
-        view.GenerateTags(), GetScreenLogPixelsY());
+    const std::string expected = BuildPreviewPage(
+        view.GetBgColor(), view.GetPreviewFont().GetLogFont(), view.GenerateTags(), GetScreenLogPixelsY());
 
     // Straight to the source tab: it waits for the page, then shows the file.
     ClickTab(2);
@@ -459,8 +459,9 @@ TEST_F(ViewTest, APageTooLargeToMakeOrToShowGivesTheMessageInItsPlace)
     const std::string message = Cp932FromUtf8("テキストが大きすぎるため、プレビューを表示できません。");
     view.GetTextEdit().SetWindowText(text);
     const std::size_t tags = TagsTextSize({text});
-    const std::size_t page = BuildPreviewPage(view.GetBgColor(), view.GetPreviewFont().GetLogFont(),
-        view.GenerateTags(), GetScreenLogPixelsY()).size();
+    const std::size_t page = BuildPreviewPage(
+        view.GetBgColor(), view.GetPreviewFont().GetLogFont(), view.GenerateTags(), GetScreenLogPixelsY())
+                                 .size();
     QWebEngineView* browser = view.GetHtmlCtrl().GetBrowser();
     const QUrl fileUrl = LocalFileSchemeUrl(QFile::decodeName(PreviewPath().c_str()));
 

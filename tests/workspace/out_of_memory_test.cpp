@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QTest>
+
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -42,10 +43,7 @@ void* operator new(std::size_t n)
 
 // Every other plain form goes through the one above and free(), so that no
 // allocation meets a deallocation of another kind.
-void* operator new[](std::size_t n)
-{
-    return ::operator new(n);
-}
+void* operator new[](std::size_t n) { return ::operator new(n); }
 
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept
 {
@@ -56,40 +54,19 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept
     }
 }
 
-void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept
-{
-    return ::operator new(n, tag);
-}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return ::operator new(n, tag); }
 
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p) noexcept { std::free(p); }
 
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
+void operator delete[](void* p) noexcept { std::free(p); }
 
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -116,16 +93,13 @@ class OutOfMemory;
 struct Case
 {
     const char* name;
-    int startTab;                         // the tab the action starts on
+    int startTab; // the tab the action starts on
     std::function<void(OutOfMemory&)> action;
     const char* message;
-    bool keepsText;                       // false: the document is new afterwards
+    bool keepsText; // false: the document is new afterwards
 };
 
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class OutOfMemory : public ProgramTest, public ::testing::WithParamInterface<Case>
 {
@@ -153,8 +127,7 @@ public:
     {
         SelectTab(CMyView::kPreviewTab);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return (View()->GetHtmlCtrl().QueryStatusWB(OLECMDID_REFRESH) & OLECMDF_ENABLED) != 0; },
-            15000));
+            [&] { return (View()->GetHtmlCtrl().QueryStatusWB(OLECMDID_REFRESH) & OLECMDF_ENABLED) != 0; }, 15000));
     }
     void Choose(UINT id) { ProgramTest::Choose(id); }
     CMyDoc* Doc() const { return ProgramTest::Doc(); }
@@ -217,23 +190,22 @@ TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, OutOfMemory,
-    ::testing::Values(
-        Case{"LeavingTheEditTab", CMyView::kEditTab,
-             [](OutOfMemory& t) { t.SelectTab(CMyView::kPreviewTab); }, "ﾒﾓﾘが不足しています。", true},
-        Case{"RefreshingThePreview", CMyView::kPreviewTab,
-             [](OutOfMemory& t) { t.Choose(ID_HTML_REFRESH); }, "ﾒﾓﾘが不足しています。", true},
-        Case{"ShowingTheSource", CMyView::kPreviewTab,
-             [](OutOfMemory& t) { t.SelectTab(CMyView::kSourceTab); }, "ﾒﾓﾘが不足しています。", true},
-        Case{"CopyingTheTags", CMyView::kEditTab,
-             [](OutOfMemory& t) { t.Choose(ID_FILE_COPY_TAGS); }, "ﾒﾓﾘが不足しています。", true},
+    ::testing::Values(Case{"LeavingTheEditTab", CMyView::kEditTab,
+                          [](OutOfMemory& t) { t.SelectTab(CMyView::kPreviewTab); }, "ﾒﾓﾘが不足しています。", true},
+        Case{"RefreshingThePreview", CMyView::kPreviewTab, [](OutOfMemory& t) { t.Choose(ID_HTML_REFRESH); },
+            "ﾒﾓﾘが不足しています。", true},
+        Case{"ShowingTheSource", CMyView::kPreviewTab, [](OutOfMemory& t) { t.SelectTab(CMyView::kSourceTab); },
+            "ﾒﾓﾘが不足しています。", true},
+        Case{"CopyingTheTags", CMyView::kEditTab, [](OutOfMemory& t) { t.Choose(ID_FILE_COPY_TAGS); },
+            "ﾒﾓﾘが不足しています。", true},
         // A failed open starts a new document, as any failed load does.
         Case{"OpeningAHugeProject", CMyView::kEditTab,
-             [](OutOfMemory& t) {
-                 t.Doc()->SetModifiedFlag(false);   // no save prompt
-                 t.Prompts().QueueOpenFile(t.Path("big.twr"));
-                 t.Choose(ID_FILE_OPEN);
-             },
-             "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", false}),
+            [](OutOfMemory& t) {
+                t.Doc()->SetModifiedFlag(false); // no save prompt
+                t.Prompts().QueueOpenFile(t.Path("big.twr"));
+                t.Choose(ID_FILE_OPEN);
+            },
+            "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,9 +8,10 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -18,10 +19,7 @@
 
 namespace {
 
-void WriteTo(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteTo(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadBytes(const std::string& path)
 {
@@ -86,7 +84,7 @@ TEST_F(PreviewWriterTest, SmallPagesAreWrittenAtOnceAndLargeOnesBeforeAnyReaderR
     std::vector<std::string> seen;
     writer.WhenWritten([&] { seen.push_back(ReadBytes(path)); });
     EXPECT_FALSE(writer.Write(Job(CPreviewWriter::kInlineBytes + 1, 'b')).has_value());
-    EXPECT_FALSE(writer.Write(Job(1000, 's')).has_value());  // waits too, however small
+    EXPECT_FALSE(writer.Write(Job(1000, 's')).has_value()); // waits too, however small
     EXPECT_FALSE(writer.Write(last).has_value());
     writer.WhenWritten([&] { seen.push_back(ReadBytes(path)); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.IsWriting() && seen.size() == 2; }, 60000));
@@ -139,7 +137,7 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         QString text;
         std::size_t maxTags;
         bool written;
-        std::string page;   // when checked
+        std::string page; // when checked
     } cases[] = {
         {"small", edit.document()->toRawText(), SIZE_MAX, true, expected},
         {"in parts", manyBlocks, SIZE_MAX, true, PageOf(fromBlocks)},
@@ -156,7 +154,8 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         QSignalSpy finished(&writer, &CPreviewWriter::Finished);
         const auto outcome = writer.Write(job);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.IsWriting(); }, 60000));
-        const bool tooLarge = outcome ? outcome->tooLarge : finished.at(0).at(0).value<CPreviewWriter::Outcome>().tooLarge;
+        const bool tooLarge
+            = outcome ? outcome->tooLarge : finished.at(0).at(0).value<CPreviewWriter::Outcome>().tooLarge;
         EXPECT_EQ(tooLarge, !c.written);
         EXPECT_EQ(QFile::exists(QFile::decodeName(path.c_str())), c.written);
         if (!c.written) {

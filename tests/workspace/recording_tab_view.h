@@ -4,6 +4,7 @@
 #include "workspace/tab_view.h"
 
 #include <QWidget>
+
 #include <string>
 #include <vector>
 

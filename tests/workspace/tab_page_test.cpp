@@ -1,14 +1,14 @@
-#include "recording_tab_view.h"
-
 #include "framework/control_id.h"
 #include "framework/dialog_template.h"
 #include "framework/edit.h"
+#include "recording_tab_view.h"
 #include "resources/dialog_templates.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QTest>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -30,8 +30,7 @@ struct TemplateCase
 };
 
 class PageTemplateTest : public ::testing::TestWithParam<TemplateCase>
-{
-};
+{ };
 
 // Children in template order, with identifiers, styles and places converted
 // from the template font's base units.
@@ -56,7 +55,7 @@ TEST_P(PageTemplateTest, BuildsTheControlsInTemplateOrder)
         EXPECT_EQ(GetStyle(w), e.style);
         EXPECT_EQ(w->geometry(), MapDialogRect(e.units, base));
         EXPECT_FALSE(w->isHidden());
-        EXPECT_NE(w->focusPolicy(), Qt::StrongFocus);  // no tab stops
+        EXPECT_NE(w->focusPolicy(), Qt::StrongFocus); // no tab stops
         if (e.kind == DlgControlKind::Edit) {
             auto* edit = qobject_cast<QPlainTextEdit*>(w);
             ASSERT_NE(edit, nullptr);
@@ -73,13 +72,12 @@ TEST_P(PageTemplateTest, BuildsTheControlsInTemplateOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageTemplateTest,
-    ::testing::Values(
-        TemplateCase{130, {122, 84},
-            {{1004, DlgControlKind::Edit, {7, 29, 108, 25}, 0x50B01084},
-                {1000, DlgControlKind::Static, {7, 7, 20, 20}, 0x50000104},
-                {1003, DlgControlKind::Static, {95, 7, 20, 20}, 0x50000104},
-                {1002, DlgControlKind::Static, {7, 57, 20, 20}, 0x50000104},
-                {1001, DlgControlKind::Static, {95, 57, 20, 20}, 0x50000104}}},
+    ::testing::Values(TemplateCase{130, {122, 84},
+                          {{1004, DlgControlKind::Edit, {7, 29, 108, 25}, 0x50B01084},
+                              {1000, DlgControlKind::Static, {7, 7, 20, 20}, 0x50000104},
+                              {1003, DlgControlKind::Static, {95, 7, 20, 20}, 0x50000104},
+                              {1002, DlgControlKind::Static, {7, 57, 20, 20}, 0x50000104},
+                              {1001, DlgControlKind::Static, {95, 57, 20, 20}, 0x50000104}}},
         TemplateCase{131, {108, 58}, {{1007, DlgControlKind::Static, {7, 7, 94, 44}, 0x50000007}}},
         TemplateCase{132, {135, 68}, {{1005, DlgControlKind::Edit, {7, 7, 121, 54}, 0x50B01884}}}),
     [](const auto& info) { return std::to_string(info.param.id); });
@@ -175,4 +173,4 @@ TEST(TabPageForwarding, NotificationsAndEventsReachTheParent)
     EXPECT_EQ(parent.codes, std::vector<int>{CN_EVENT});
 }
 
-}
+} // namespace

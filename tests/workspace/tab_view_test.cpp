@@ -1,15 +1,15 @@
-#include "recording_tab_view.h"
-
 #include "framework/control_id.h"
+#include "recording_tab_view.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
+
 #include <gtest/gtest.h>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -51,8 +51,9 @@ TEST_F(TabViewTest, ThreePagesOnlyFirstShownAndSelected)
     EXPECT_EQ(view->GetPage(3), nullptr);
     EXPECT_EQ(view->GetPage(-1), nullptr);
     // OnInitPage ran once per page, with the page already there.
-    EXPECT_EQ(view->calls, (std::vector<Call>{{"init", 0, 130, true, false, 0}, {"init", 1, 131, true, false, 0},
-                               {"init", 2, 132, true, false, 0}}));
+    EXPECT_EQ(view->calls,
+        (std::vector<Call>{
+            {"init", 0, 130, true, false, 0}, {"init", 1, 131, true, false, 0}, {"init", 2, 132, true, false, 0}}));
     EXPECT_EQ(view->GetSavedFocus(0), Control(0, 1004));
     EXPECT_EQ(view->GetSavedFocus(2), Control(2, 1005));
 }
@@ -68,14 +69,16 @@ TEST_F(TabViewTest, UserTabChangeRunsHooksAroundTheSwitch)
     ClickTab(1);
     // Deactivate sees the old tab still selected and its page still shown;
     // activate sees the new page placed and shown.
-    EXPECT_EQ(view->calls, (std::vector<Call>{{"deactivate", 0, 130, true, true, 0}, {"activate", 1, 131, true, true, 1}}));
+    EXPECT_EQ(
+        view->calls, (std::vector<Call>{{"deactivate", 0, 130, true, true, 0}, {"activate", 1, 131, true, true, 1}}));
     EXPECT_FALSE(view->GetPage(0)->isVisible());
     EXPECT_EQ(view->GetSavedFocus(0), edit);
     EXPECT_EQ(view->GetPage(1)->geometry(), view->AdjustRect(view->rect()));
 
     view->calls.clear();
     ClickTab(0);
-    EXPECT_EQ(view->calls, (std::vector<Call>{{"deactivate", 1, 131, true, true, 1}, {"activate", 0, 130, true, true, 0}}));
+    EXPECT_EQ(
+        view->calls, (std::vector<Call>{{"deactivate", 1, 131, true, true, 1}, {"activate", 0, 130, true, true, 0}}));
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
@@ -120,7 +123,8 @@ TEST_F(TabViewTest, TabWithoutTemplateHasNoPageAndNoFocus)
     view->calls.clear();
 
     ClickTab(1);
-    EXPECT_EQ(view->calls, (std::vector<Call>{{"deactivate", 0, 130, true, true, 0}, {"activate", 1, 7, false, false, 1}}));
+    EXPECT_EQ(
+        view->calls, (std::vector<Call>{{"deactivate", 0, 130, true, true, 0}, {"activate", 1, 7, false, false, 1}}));
     EXPECT_FALSE(view->GetPage(0)->isVisible());
 }
 
@@ -141,8 +145,9 @@ TEST_F(TabViewTest, DestroyRunsHooksLastToFirstBeforeEachPageGoes)
     QPointer<CTabPage> pages[] = {view->GetPage(0), view->GetPage(1), view->GetPage(2)};
     view->calls.clear();
     view->DestroyPages();
-    EXPECT_EQ(view->calls, (std::vector<Call>{{"destroy", 2, 132, true, false, 0}, {"destroy", 1, 131, true, false, 0},
-                               {"destroy", 0, 130, true, false, 0}}));
+    EXPECT_EQ(view->calls,
+        (std::vector<Call>{{"destroy", 2, 132, true, false, 0}, {"destroy", 1, 131, true, false, 0},
+            {"destroy", 0, 130, true, false, 0}}));
     for (const auto& p : pages)
         EXPECT_TRUE(p.isNull());
     EXPECT_EQ(view->GetPage(0), nullptr);
@@ -161,8 +166,7 @@ struct AddPageFailure
 };
 
 class AddPageFailureTest : public TabViewTest, public ::testing::WithParamInterface<AddPageFailure>
-{
-};
+{ };
 
 TEST_P(AddPageFailureTest, LeavesEverythingAsBefore)
 {
@@ -201,20 +205,19 @@ struct LayoutCase
 };
 
 class LayoutTest : public TabViewTest, public ::testing::WithParamInterface<LayoutCase>
-{
-};
+{ };
 
 TEST_P(LayoutTest, PlacesThePageBesideTheTabBand)
 {
-    view->GetTabCtrl()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { margin: 0; padding: 0; border: none; min-width: 30px; max-width: 30px;"
-        " min-height: 20px; max-height: 20px; }"));
+    view->GetTabCtrl()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { margin: 0; padding: 0; border: none; min-width: 30px; max-width: 30px;"
+                       " min-height: 20px; max-height: 20px; }"));
     view->SetTabStyle(GetParam().style);
     ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
     ShowActive();
     const QRect item = view->GetTabCtrl()->tabRect(0);
-    ASSERT_EQ((GetParam().style & TCS_VERTICAL) ? item.width() : item.height(),
-        (GetParam().style & TCS_VERTICAL) ? 30 : 20);
+    ASSERT_EQ(
+        (GetParam().style & TCS_VERTICAL) ? item.width() : item.height(), (GetParam().style & TCS_VERTICAL) ? 30 : 20);
 
     view->LayoutPage(0, 400, 300);
     EXPECT_EQ(view->GetPage(0)->geometry(), GetParam().expected);
@@ -240,7 +243,6 @@ TEST_F(TabViewTest, PageAddedToAnEmptyViewIsPlacedByTheNextResize)
     EXPECT_EQ(view->GetPage(1)->geometry(), untouched);
 }
 
-
 TEST_F(TabViewTest, FocusOnTheViewGoesToTheSavedFocusAndAClickOnATabTakesNone)
 {
     AddThreePages();
@@ -258,4 +260,4 @@ TEST_F(TabViewTest, FocusOnTheViewGoesToTheSavedFocusAndAClickOnATabTakesNone)
     EXPECT_EQ(QApplication::focusWidget(), outside);
 }
 
-}
+} // namespace

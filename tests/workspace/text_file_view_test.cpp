@@ -6,13 +6,14 @@
 #include <QClipboard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fstream>
+
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -131,8 +132,8 @@ TEST_F(TextFileViewTest, SelectionMovesToCharacterStartsAndCopiesAsUnicodeWithLi
         const char* copiedUtf8;
     } cases[] = {
         {0, 2, 0, 2, "ab"},
-        {5, 1, 1, 4, "b\n"},            // inside あ: its start
-        {3, 7, 2, 7, "\nあx"},            // inside a line break: its start
+        {5, 1, 1, 4, "b\n"}, // inside あ: its start
+        {3, 7, 2, 7, "\nあx"}, // inside a line break: its start
         {0, 999, 0, kText.size(), "ab\nあx\n\nlast"},
         {7, 7, 7, 7, nullptr},
     };
@@ -155,12 +156,12 @@ TEST_F(TextFileViewTest, KeysMoveByCharacterAndLineAndExtendWithShift)
         Qt::KeyboardModifiers mods;
         std::size_t anchor, caret;
     } cases[] = {
-        {4, Qt::Key_Right, {}, 6, 6},                      // over あ
+        {4, Qt::Key_Right, {}, 6, 6}, // over あ
         {6, Qt::Key_Left, {}, 4, 4},
-        {2, Qt::Key_Right, {}, 4, 4},                      // over CR LF
+        {2, Qt::Key_Right, {}, 4, 4}, // over CR LF
         {4, Qt::Key_Left, {}, 2, 2},
-        {1, Qt::Key_Down, {}, 4, 4},                       // column 1 is inside あ: its start
-        {7, Qt::Key_Up, {}, 2, 2},                         // past the end of "ab"
+        {1, Qt::Key_Down, {}, 4, 4}, // column 1 is inside あ: its start
+        {7, Qt::Key_Up, {}, 2, 2}, // past the end of "ab"
         {4, Qt::Key_End, Qt::ShiftModifier, 4, 7},
         {5 + 4, Qt::Key_Home, {}, 9, 9},
         {0, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 0, kText.size()},

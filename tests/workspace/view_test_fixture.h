@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -83,10 +84,7 @@ protected:
         ASSERT_EQ(m_view->GetActiveIndex(), index);
     }
 
-    void Type(const char* ascii)
-    {
-        TypeAscii(m_view->GetTextEdit().GetWidget(), ascii);
-    }
+    void Type(const char* ascii) { TypeAscii(m_view->GetTextEdit().GetWidget(), ascii); }
 
     std::vector<CScriptedPrompts::Record> Messages() const
     {
@@ -101,10 +99,7 @@ protected:
     std::unique_ptr<CMyView> m_view;
 };
 
-inline bool FileExists(const std::string& path)
-{
-    return QFile::exists(QFile::decodeName(path.c_str()));
-}
+inline bool FileExists(const std::string& path) { return QFile::exists(QFile::decodeName(path.c_str())); }
 
 inline std::string ReadBytes(const std::string& path)
 {
