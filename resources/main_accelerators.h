@@ -2,5 +2,5 @@
 
 #include "framework/menu.h"
 
-// Accelerator table 128: the main frame's keys.
-const AccelTableDef& Accelerators128();
+// The main frame's accelerator table (IDR_MAINFRAME): its keys.
+const AccelTableDef& MainAccelerators();

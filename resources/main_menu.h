@@ -2,5 +2,5 @@
 
 #include "framework/menu.h"
 
-// Menu 128: the main frame's menu bar.
-const MenuDef& Menu128();
+// The main frame's menu (IDR_MAINFRAME): its menu bar.
+const MenuDef& MainMenu();
