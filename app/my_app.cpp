@@ -48,7 +48,10 @@ bool CMyApp::InitInstance()
         OnFileNew();
         if (!GetMainWnd())
             return false;
-    } else if (!OpenDocumentFile(file)) {
+    } else if (!OpenDocumentFile(file) && !GetMainWnd()) {
+        // A load the user cancelled, or a file of another kind, leaves the
+        // window with a new document; only a file that could not be read
+        // ends the program.
         return false;
     }
 

@@ -337,7 +337,9 @@ void CMyView::Serialize(CArchive& ar)
 
     // Read into a record of its own: a file that ends early changes nothing.
     switch (ReadProject(ar.GetStream(), record)) {
-    case ReadOutcome::WrongMagic: ShowMessage(QString::fromUtf8(kMsgWrongMagic), MsgIcon::Error); return;
+    case ReadOutcome::WrongMagic:
+        ShowMessage(QString::fromUtf8(kMsgWrongMagic), MsgIcon::Error);
+        throw CWrongFileKindException();
     case ReadOutcome::DataEnded: throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
     case ReadOutcome::Read: break;
     }
