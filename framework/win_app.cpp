@@ -23,7 +23,7 @@ CWinApp::CWinApp(std::string exePath) : m_exePath(std::move(exePath)), m_setting
         m_arguments = QCoreApplication::arguments();
     m_commands.OnCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](UINT id) { OnOpenRecentFile(id); });
     m_commands.OnUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST,
-        [this](CCmdUI& ui) { ui.Enable(int(ui.m_nID - ID_FILE_MRU_FIRST) < m_recentFiles.GetCount()); });
+        [this](CCmdUI& ui) { ui.Enable(int(ui.m_id - ID_FILE_MRU_FIRST) < m_recentFiles.GetCount()); });
     m_commands.OnCommand(ID_APP_EXIT, [this](UINT) { OnAppExit(); });
 }
 
