@@ -5,6 +5,7 @@
 #include "framework/file_chooser_options.h"
 #include "framework/frame_wnd.h"
 #include "framework/standard_ids.h"
+#include "framework/termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,7 +76,9 @@ int CWinApp::Run()
     }
     m_running = true;
     int status = 0;
-    if (GetMainWnd())
+    // A termination signal during start-up (a long load, say) ends the
+    // program before its loop begins.
+    if (GetMainWnd() && !TerminationRequested())
         status = QApplication::exec();
     m_running = false;
     // The desktop session may end the loop with the window still there.
