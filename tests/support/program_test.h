@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/my_app.h"
-#include "core_base/settings_store.h"
+#include "core_system/settings_store.h"
 #include "framework/doc_template.h"
 #include "support/menu_driver.h"
 #include "support/scripted_prompts.h"
