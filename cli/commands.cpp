@@ -23,6 +23,11 @@ constexpr std::string_view kHtmlOpen = "<html>";
 constexpr std::string_view kUtf8Head = "<head><meta charset=\"utf-8\"></head>";
 constexpr std::string_view kShiftJisHead = "<head><meta charset=\"Shift_JIS\"></head>";
 
+std::string InputName(const std::string& path)
+{
+    return path == "-" ? std::string("standard input") : "'" + path + "'";
+}
+
 int Show(const RenderOptions& options, std::string& error)
 {
     std::string bytes;
@@ -32,7 +37,20 @@ int Show(const RenderOptions& options, std::string& error)
     bytes = {};
     ProjectRecord record;
     ReadOutcome outcome = ReadProject(stream, record);
-    return WriteOutput(options.output, DescribeProject(outcome, record), error) ? 0 : 1;
+    const std::string failure = "cannot read project " + InputName(options.input) + ": " + ReadOutcomeName(outcome);
+    // A file that is not a project has no record to print; a damaged one
+    // shows what was read before its data ended.
+    if (outcome == ReadOutcome::WrongMagic) {
+        error = failure;
+        return 1;
+    }
+    if (!WriteOutput(options.output, DescribeProject(outcome, record), error))
+        return 1;
+    if (outcome != ReadOutcome::Read) {
+        error = failure;
+        return 1;
+    }
+    return 0;
 }
 
 // "N characters that CP932 lacks", and where the first of them is.

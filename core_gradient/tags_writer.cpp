@@ -1,6 +1,7 @@
 #include "core_gradient/tags_writer.h"
 
 #include "core_base/utf8_sink.h"
+#include "core_gradient/tab_expansion.h"
 #include "core_gradient/tags_generator.h"
 
 using namespace tags_detail;
@@ -8,25 +9,45 @@ using namespace tags_detail;
 namespace {
 
 template <class Markup, bool Utf8, class Lines>
-void WriteIn(
-    const Lines& lines, const std::array<COLORREF, 4>& corners, bool merge, ByteSink& sink, const Cp932Utf8Chars* chars)
+void WriteIn(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
+    const Cp932Utf8Chars* chars)
 {
     auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
-    if (merge)
+    if (style.blend == GradientBlend::Oklab) {
+        if (style.merge)
+            GenerateTags<Markup, true, Utf8, OklabBlend>(lines, corners, flush, chars);
+        else
+            GenerateTags<Markup, false, Utf8, OklabBlend>(lines, corners, flush, chars);
+    } else if (style.merge) {
         GenerateTags<Markup, true, Utf8>(lines, corners, flush, chars);
-    else
+    } else {
         GenerateTags<Markup, false, Utf8>(lines, corners, flush, chars);
+    }
 }
 
 template <bool Utf8, class Lines>
 void WriteAs(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
     const Cp932Utf8Chars* chars)
 {
+    const bool blanks = style.keepBlanks;
     switch (style.format) {
-    case TagsFormat::Font: return WriteIn<FontMarkup, Utf8>(lines, corners, style.merge, sink, chars);
-    case TagsFormat::Span: return WriteIn<SpanMarkup, Utf8>(lines, corners, style.merge, sink, chars);
-    case TagsFormat::BBCode: return WriteIn<BBCodeMarkup, Utf8>(lines, corners, style.merge, sink, chars);
-    case TagsFormat::Ansi: return WriteIn<AnsiMarkup, Utf8>(lines, corners, style.merge, sink, chars);
+    case TagsFormat::Font:
+        if (blanks)
+            return WriteIn<HtmlBlanksMarkup<FontMarkup>, Utf8>(lines, corners, style, sink, chars);
+        return WriteIn<FontMarkup, Utf8>(lines, corners, style, sink, chars);
+    case TagsFormat::Span:
+        if (blanks)
+            return WriteIn<HtmlBlanksMarkup<SpanMarkup>, Utf8>(lines, corners, style, sink, chars);
+        return WriteIn<SpanMarkup, Utf8>(lines, corners, style, sink, chars);
+    case TagsFormat::BBCode:
+        // CP932 has no no-break space: its blanks stay blanks.
+        if (blanks && Utf8)
+            return WriteIn<Utf8BlanksBBCodeMarkup, Utf8>(lines, corners, style, sink, chars);
+        return WriteIn<BBCodeMarkup, Utf8>(lines, corners, style, sink, chars);
+    case TagsFormat::Ansi:
+        if (style.ansiColours == AnsiColours::Palette256)
+            return WriteIn<Ansi256Markup, Utf8>(lines, corners, style, sink, chars);
+        return WriteIn<AnsiMarkup, Utf8>(lines, corners, style, sink, chars);
     }
 }
 
@@ -34,16 +55,33 @@ void WriteAs(const Lines& lines, const std::array<COLORREF, 4>& corners, const T
 // conversion of the whole output is the way when the characters' table
 // cannot be made.
 template <class Lines>
-void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
+void WriteLines(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
     TagsEncoding encoding)
 {
     if (encoding == TagsEncoding::Cp932)
         return WriteAs<false>(lines, corners, style, sink, nullptr);
     if (const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get())
         return WriteAs<true>(lines, corners, style, sink, chars);
-    Utf8FromCp932Sink converted(sink);
-    WriteAs<false>(lines, corners, style, converted, nullptr);
-    converted.Finish();
+    // The conversion afterwards would turn a no-break space's bytes into
+    // other characters: keep the blanks that CP932 can hold.
+    TagsStyle converted = style;
+    if (style.format == TagsFormat::BBCode)
+        converted.keepBlanks = false;
+    Utf8FromCp932Sink sinkInUtf8(sink);
+    WriteAs<false>(lines, corners, converted, sinkInUtf8, nullptr);
+    sinkInUtf8.Finish();
+}
+
+template <class Lines>
+void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
+    TagsEncoding encoding)
+{
+    if (style.keepBlanks && style.format != TagsFormat::Ansi) {
+        const ExpandedLines expanded(lines);
+        if (expanded.Changed())
+            return WriteLines(expanded.Views(), corners, style, sink, encoding);
+    }
+    WriteLines(lines, corners, style, sink, encoding);
 }
 
 } // namespace
