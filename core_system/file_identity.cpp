@@ -1,4 +1,4 @@
-#include "core_base/file_identity.h"
+#include "core_system/file_identity.h"
 
 #include <sys/stat.h>
 
