@@ -6,8 +6,7 @@
 
 // What a control tells its dialog about itself, apart from the commands it
 // sends: Change is an edit's text changed by the user.
-enum class ControlNotify
-{
+enum class ControlNotify {
     Change,
 };
 
