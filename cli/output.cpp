@@ -72,6 +72,9 @@ void OutputWriter::Commit()
 std::string OutputErrorMessage(const std::string& path, int errorNumber)
 {
     const std::string name = path == kStdoutPath ? std::string("standard output") : "'" + path + "'";
+    // Replacing a file with other hard links would split it from them.
+    if (errorNumber == EMLINK)
+        return "cannot write " + name + ": it has other hard links; write to another name";
     return "cannot write " + name + ": " + std::strerror(errorNumber);
 }
 
