@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    CatchTerminationSignals();
     // The browser engine will not start as root with its sandbox on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

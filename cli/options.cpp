@@ -77,6 +77,9 @@ public:
             return Fail("the project command needs -o FILE.twr");
         if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::Ansi)
             return Fail("the page command cannot use --format ansi");
+        if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::BBCode)
+            return Fail("the page command cannot use --format bbcode, whose text is not HTML "
+                        "(use --format span for a page)");
         if (m_out.options.fontHeight && m_out.options.fontSizeTenths)
             return Fail("--font-size and --font-height cannot be given together");
         m_out.options.faceGiven = m_face.has_value();

@@ -28,6 +28,7 @@ std::string UsageText()
            "                            font    <font color=\"#rrggbb\">c</font>, lines end <br> CR LF\n"
            "                            span    <span style=\"color:#rrggbb\">c</span>, lines end <br> CR LF\n"
            "                            bbcode  [color=#rrggbb]c[/color], lines end CR LF, no escaping\n"
+           "                                    (tags only)\n"
            "                            ansi    the terminal's 24-bit colour before each character,\n"
            "                                    a reset before each line's LF (tags only)\n"
            "  --merge                 consecutive characters of a line in the same colour share\n"

@@ -57,10 +57,15 @@ public:
     virtual bool OnNewDocument();
     // False when the file could not be read (reported) or the user cancelled
     // the load (Serialize threw CUserException; nothing reported); either
-    // way a document whose file was opened starts afresh.
+    // way a document whose file was opened starts afresh. Also false when
+    // the file is of another kind (Serialize threw CWrongFileKindException,
+    // having reported it): the document then keeps its state, modified flag
+    // included.
     virtual bool OnOpenDocument(const QString& path);
     // The last OnOpenDocument ended because the user cancelled it.
     bool IsLoadCancelled() const { return m_loadCancelled; }
+    // The last OnOpenDocument found a file of another kind.
+    bool IsLoadRejected() const { return m_loadRejected; }
     virtual bool OnSaveDocument(const QString& path);
     virtual void Serialize(CArchive& ar);
 
@@ -97,6 +102,7 @@ private:
     QString m_title;
     bool m_modified = false;
     bool m_loadCancelled = false;
+    bool m_loadRejected = false;
     CPrompts* m_prompts = nullptr;
     QWidget* m_owner = nullptr;
     QString m_appName;

@@ -62,6 +62,8 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const QString& path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
+    m_loadCancelled = false;
+    m_loadRejected = false;
     std::unique_ptr<FileReadStream> file;
     try {
         file = std::make_unique<FileReadStream>(EncodedPath(fullPath), true);
@@ -71,9 +73,9 @@ bool CDocument::OnOpenDocument(const QString& path)
         return false;
     }
 
+    const bool wasModified = IsModified();
     DeleteContents();
     SetModifiedFlag(true);
-    m_loadCancelled = false;
     std::exception_ptr error;
     try {
         if (file->Size().value_or(1) != 0) {
@@ -82,8 +84,16 @@ bool CDocument::OnOpenDocument(const QString& path)
         }
     } catch (const CUserException&) {
         m_loadCancelled = true;
+    } catch (const CWrongFileKindException&) {
+        m_loadRejected = true;
     } catch (...) {
         error = std::current_exception();
+    }
+    if (m_loadRejected) {
+        // Not a document of this kind: it does not become the document's
+        // file, so a save can never write over it.
+        SetModifiedFlag(wasModified);
+        return false;
     }
     if (error || m_loadCancelled) {
         file.reset();

@@ -350,6 +350,68 @@ TEST_F(Shell, RecentFileItemsFollowOpensAndSaves)
     EXPECT_EQ(RecentItems(), (QStringList{"&1 f4.twr", "&2 f6.twr", "&3 f3.twr", "&4 f2.twr"}));
 }
 
+// A file that is not a project is reported and not opened, however it is
+// opened: it names no window, joins no recent-file list (an entry of it
+// goes), and a later save never writes over it.
+TEST_F(Shell, AFileOfAnotherKindIsNotOpened)
+{
+    const QByteArray notes("plain text, not a project\r\n");
+    MakeFile(QStringLiteral("a.twr"));
+    MakeFile(QStringLiteral("notes.twr"), notes);
+    const QString wrongKind = QStringLiteral("ファイル形式が違います。");
+    auto expectReported = [&] {
+        const auto messages = m_prompts.RecordsOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, wrongKind);
+        EXPECT_EQ(messages[0].icon, MsgIcon::Error);
+        m_prompts.ClearRecords();
+    };
+
+    // On the command line: the program runs on with a new document.
+    Start({Path(QStringLiteral("notes.twr"))});
+    expectReported();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(m_app->GetRecentFileList().GetCount(), 0);
+
+    // From the File menu, over a project with changes the user did not save.
+    m_prompts.QueueOpenFile(Path(QStringLiteral("a.twr")));
+    Key(Qt::Key_O);
+    MakeModified("kept");
+    m_prompts.QueueMessageAnswer(MsgAnswer::No);
+    m_prompts.QueueOpenFile(Path(QStringLiteral("notes.twr")));
+    Key(Qt::Key_O);
+    const auto messages = m_prompts.RecordsOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, wrongKind);
+    m_prompts.ClearRecords();
+    EXPECT_EQ(Caption(), QStringLiteral("a.twr - Velmor Tintwright"));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "kept");
+    EXPECT_EQ(RecentItems(), QStringList{QStringLiteral("&1 ") + Path(QStringLiteral("a.twr"))});
+    Key(Qt::Key_S);
+    EXPECT_TRUE(m_prompts.Records().empty());
+    EXPECT_GT(QFileInfo(Path(QStringLiteral("a.twr"))).size(), 0);
+    QFile f(Path(QStringLiteral("notes.twr")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), notes);
+    Exit();
+
+    // A recent-file entry of it from an earlier run goes.
+    for (const char* entry : {"File1=notes.twr", "File2=a.twr"})
+        Settings().WriteProfileString(settings::kSectionRecentFiles, std::string(entry, 5),
+            QFile::encodeName(Path(QString::fromUtf8(entry + 6))).toStdString());
+    Start();
+    ASSERT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("notes.twr")));
+    Choose(ID_FILE_MRU_FILE1);
+    expectReported();
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("a.twr")));
+    EXPECT_EQ(m_app->GetRecentFileList().GetCount(), 1);
+}
+
 TEST_F(Shell, MissingFileOnTheCommandLineEndsTheProgram)
 {
     auto app = std::make_unique<CMyApp>(ExePath());
@@ -696,6 +758,33 @@ TEST_F(LargeLoad, CancelledLoadStartsAfreshAndKeepsTheRecentFile)
     EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("big.twr")));
     EXPECT_EQ(FileBytes(), m_bytes);
+}
+
+// キャンセル while the file on the command line loads leaves the window,
+// with a new document, as a load from the File menu does.
+TEST_F(LargeLoad, CancelAtStartUpLeavesAnUntitledWindow)
+{
+    ProjectRecord r;
+    while (r.text.size() < (1u << 20) + 4 * kPiece)
+        r.text += m_text;
+    MemoryStream out;
+    WriteProject(r, out);
+    const QByteArray bytes(reinterpret_cast<const char*>(out.Data().data()), qsizetype(out.Data().size()));
+    MakeFile(QStringLiteral("huge.twr"), bytes);
+    m_prompts.SetProgressAction([](CProgress& p) { p.Cancel(); });
+    Start({Path(QStringLiteral("huge.twr"))});
+    m_prompts.SetProgressAction({});
+
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(m_prompts.ProgressSteps().size(), 1u);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_EQ(View()->GetTextEdit().GetWindowTextLength(), 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
+    QFile f(Path(QStringLiteral("huge.twr")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }
 
 // Over the view's usual piece, so that the defaults load it in pieces: a

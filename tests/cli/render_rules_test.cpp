@@ -148,10 +148,10 @@ TEST_F(Render, WritesEveryFormat)
             "\r\n\r\n<span style=\"color:#000000\">a</span>"
                 + kBr + "\r\n</body></html>\r\n"},
         {"page with a font size",
-            {"page", "--format", "bbcode", "--font", "A", "--font-size", "10.5", "--background", "#abc"}, "a",
+            {"page", "--format", "span", "--font", "A", "--font-size", "10.5", "--background", "#abc"}, "a",
             "<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#aabbcc\" style=\"font-family:'A';"
-            "font-style:normal;font-weight:0;font-size:11pt;\">\r\n\r\n[color=#000000]a[/color]\r\n\r\n</body></"
-            "html>\r\n"},
+            "font-style:normal;font-weight:0;font-size:11pt;\">\r\n\r\n<span style=\"color:#000000\">a</span>"
+                + kBr + "\r\n</body></html>\r\n"},
         {"standard output as -o -", {"tags", "-o", "-"}, "a", Tag("#000000", "a") + kBr},
     };
     for (const Case& c : cases) {
@@ -172,6 +172,9 @@ TEST_F(Render, RefusesBadFormatsAndFontOptions)
         std::string message;
     } cases[] = {
         {{"page", "--format", "ansi"}, "the page command cannot use --format ansi"},
+        // BBCode escapes nothing: a "<script>" in the text would run in the page.
+        {{"page", "--format", "bbcode", "--merge"},
+            "the page command cannot use --format bbcode, whose text is not HTML (use --format span for a page)"},
         {{"tags", "--format", "html"}, "unknown format 'html'"},
         {{"tags", "--merge=yes"}, "option --merge takes no value"},
         {{"page", "--font-size", "12", "--font-height", "-16"},

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LoadTest,
                               WriteBytes(t.Path("magic.twr"), bytes);
                               return t.Path("magic.twr");
                           },
-                          After::Opened, kWrongMagic, MsgIcon::Error},
+                          After::Untouched, kWrongMagic, MsgIcon::Error},
         LoadCase{"EmptyFile",
             [](ProjectTest& t) {
                 WriteBytes(t.Path("empty.twr"), "");
