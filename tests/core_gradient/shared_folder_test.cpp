@@ -52,7 +52,8 @@ uid_t Uid(Who who) { return who == Who::Root ? 0 : kNobody; }
 struct Stat
 {
     bool exists = false;
-    struct stat st{};
+    struct stat st
+    { };
 };
 
 Stat LStat(const std::string& path)
@@ -95,8 +96,8 @@ protected:
         for (const char* name : kNames) {
             const std::string at = m_app + "/" + name;
             if (c.planted == Planted::Links) {
-                const std::string target = name == std::string("tintwr.tmp") ? m_victims + "/secret"
-                                                                             : m_victims + "/made-" + name;
+                const std::string target
+                    = name == std::string("tintwr.tmp") ? m_victims + "/secret" : m_victims + "/made-" + name;
                 fs::create_symlink(target, at);
                 ASSERT_EQ(::lchown(at.c_str(), planter, planter), 0);
             } else if (c.planted == Planted::OthersFiles) {
@@ -232,8 +233,7 @@ TEST_P(SharedFolder, FilesGoBesideOnlyInAFolderOfTheUsersAloneAndNeverThroughAPl
 INSTANTIATE_TEST_SUITE_P(Program, SharedFolder,
     ::testing::Values(FolderCase{"RootInItsOwnFolder", Who::Root, Who::Root, 0755, Planted::Nothing, true},
         FolderCase{"RootInAFolderEveryoneWrites", Who::Root, Who::Root, 0777, Planted::Links, false},
-        FolderCase{"RootInAFolderEveryoneWritesWithTheStickyBit", Who::Root, Who::Root, 01777, Planted::Links,
-            false},
+        FolderCase{"RootInAFolderEveryoneWritesWithTheStickyBit", Who::Root, Who::Root, 01777, Planted::Links, false},
         FolderCase{"RootInAFolderItsGroupWrites", Who::Root, Who::Root, 0775, Planted::Nothing, false},
         FolderCase{"RootInAnotherUsersFolder", Who::Root, Who::Other, 0755, Planted::Links, false},
         FolderCase{"RootWithLinksInItsOwnFolder", Who::Root, Who::Root, 0755, Planted::Links, true},
