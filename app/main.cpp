@@ -1,5 +1,5 @@
 #include "app/my_app.h"
-#include "core_base/paths.h"
+#include "core_system/executable_path.h"
 #include "framework/face_aliases.h"
 #include "framework/qt_prompts.h"
 #include "framework/termination_signals.h"

@@ -3,11 +3,12 @@
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/project_input.h"
-#include "core_base/background_sink.h"
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
+#include "core_base/text_lines.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_writer.h"
+#include "core_system/background_sink.h"
 
 #include <cstdio>
 #include <future>

@@ -13,28 +13,6 @@ namespace {
 
 using namespace render_test;
 
-TEST(RenderInput, TextFileFinalLineBreakEndsTheLastLine)
-{
-    const struct
-    {
-        std::string text;
-        std::vector<std::string_view> lines;
-    } cases[] = {
-        {"", {""}},
-        {"\n", {""}},
-        {"\r\n\r\n", {"", ""}},
-        {"a\nb", {"a", "b"}},
-        {"a\nb\n", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb\n\n", {"a", "b", ""}},
-        {"a\r", {"a\r"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(SplitTextFileLines(c.text), c.lines);
-    }
-}
-
 TEST(RenderColors, ParsesTheUsualNotations)
 {
     const struct

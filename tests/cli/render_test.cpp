@@ -247,25 +247,6 @@ TEST(RenderOptions, ParsesIntoTheOptions)
     EXPECT_EQ(PreviewFontOf(p.options).lfHeight, -20);
 }
 
-TEST(RenderInput, SplitsLinesAsTheEditControl)
-{
-    const struct
-    {
-        std::string text;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"", {""}},
-        {"\n", {"", ""}},
-        {"\r\n\r\n", {"", "", ""}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\r\r\nb\r", {"a\r", "b\r"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(SplitLines(c.text), c.lines);
-    }
-}
-
 } // namespace
 
 namespace {

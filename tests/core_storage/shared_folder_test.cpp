@@ -5,11 +5,11 @@
 // link or into a file of another user. Each case runs in a child process
 // that takes the user of the case, as a second user on the machine would.
 
-#include "core_base/install_dirs.h"
-#include "core_base/settings_store.h"
-#include "core_base/user_folders.h"
-#include "core_gradient/preview_location.h"
-#include "core_gradient/preview_page.h"
+#include "core_storage/preview_file.h"
+#include "core_storage/preview_location.h"
+#include "core_system/install_dirs.h"
+#include "core_system/settings_store.h"
+#include "core_system/user_folders.h"
 #include "support/temp_folder.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "core_base/user_folders.h"
+#include "core_system/user_folders.h"
 
-#include "core_base/install_dirs.h"
 #include "core_base/paths.h"
+#include "core_system/install_dirs.h"
 
 #include <cerrno>
 #include <cstdlib>

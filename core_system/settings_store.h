@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core_base/ini_file.h"
+#include "core_system/ini_file.h"
 
 #include <cstddef>
 #include <cstdint>

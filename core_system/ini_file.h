@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core_base/byte_stream.h"
+#include "core_system/file_stream.h"
 
 #include <optional>
 #include <span>
