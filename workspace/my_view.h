@@ -72,7 +72,6 @@ public:
     };
     void SetSizeLimits(const SizeLimits& limits) { m_limits = limits; }
 
-    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     CEdit& GetTextEdit() { return m_textEdit; }
@@ -97,6 +96,8 @@ public:
     static constexpr UINT kSourcePageId = 132;
 
 protected:
+    // The user's edits in the text edit mark the document modified.
+    void OnControlNotify(int id, ControlNotify code) override;
     bool OnInitPage(int index, UINT id) override;
     void OnActivatePage(int index, UINT id) override;
     void OnDeactivatePage(int index, UINT id) override;
