@@ -23,6 +23,7 @@ constexpr int CN_EVENT = -2;
 constexpr unsigned IDOK = 1;
 constexpr unsigned IDCANCEL = 2;
 constexpr unsigned EN_CHANGE = 0x0300;
+constexpr unsigned EN_MAXTEXT = 0x0501;
 constexpr unsigned BN_CLICKED = 0;
 
 // One enabling query: the handler that owns the command's rule calls Enable.

@@ -21,7 +21,8 @@ class QWidget;
 //
 // While attached, the user's edits (typing, paste, cut, undo, clear) send
 // EN_CHANGE to the parent page as OnCommand(MAKEWPARAM(id, EN_CHANGE),
-// the edit widget); setting the whole text from code sends none. A CEdit
+// the edit widget); setting the whole text from code sends none. An edit
+// refused by the line limit sends EN_MAXTEXT the same way. A CEdit
 // that is not attached does nothing and answers 0 (or an empty text).
 class CEdit
 {
@@ -52,6 +53,8 @@ public:
 
     // Selection start and end in bytes.
     std::pair<int, int> GetSel() const;
+    // Whether the selection holds a character; constant time.
+    bool HasSelection() const;
     // start -1 removes the selection; end -1 means the end of the text. An
     // index inside a two-byte character or a line break moves to its start.
     void SetSel(int start, int end);
@@ -65,6 +68,8 @@ public:
     void Clear();
 
     int GetWindowTextLength() const;
+    // Whether the edit holds no character at all; constant time.
+    bool IsEmpty() const;
     // The text up to its first zero byte, decoded from CP932; sends no
     // EN_CHANGE and starts a new undo history.
     void SetWindowText(std::string_view cp932);
@@ -76,6 +81,17 @@ public:
     static constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
     bool SetWindowText(std::string_view cp932, CProgress& progress, std::size_t pieceBytes = kPieceBytes);
 
+    // The longest line, in CP932 bytes, that the user's edits may make (the
+    // edit's own widget only; 0: none). Text set by code is not checked:
+    // see LongestLine.
+    void SetLineLimit(int bytes);
+    // The byte length of the longest line of the text up to its first zero
+    // byte, lines ending at CR LF.
+    static std::size_t LongestLine(std::string_view cp932);
+    // How often the byte index of the lines was made: after a change, the
+    // first answer in bytes makes it, a pass over the whole text.
+    std::size_t LineIndexBuilds() const { return m_lineIndexBuilds; }
+
     void SetFont(const CFont& font);
     // One tab stop every dialogUnits units: dialogUnits * avgCharWidth / 4
     // pixels of the edit's font. Kept, so a later font change keeps it.
@@ -85,6 +101,10 @@ private:
     void Connect();
     void Disconnect();
     void NotifyChange();
+    void Notify(unsigned code);
+    // Whether removing the selection keeps its lines within the line limit;
+    // EN_MAXTEXT sent when not.
+    bool RemovalFits() const;
     void Refresh() const;
     int BytesOfPosition(int pos) const;
     int PositionOfBytes(int bytes) const;
@@ -94,12 +114,15 @@ private:
     QPointer<QPlainTextEdit> m_edit;
     QMetaObject::Connection m_textChanged;
     QMetaObject::Connection m_contentsChanged;
+    QMetaObject::Connection m_lineTooLong;
+    int m_lineLimit = 0;
     bool m_settingText = false;
     int m_tabStopUnits = 0;
 
     // Per hard line: CP932 byte offset of its start and its byte length;
     // rebuilt after the text changed.
     mutable bool m_dirty = true;
+    mutable std::size_t m_lineIndexBuilds = 0;
     mutable std::vector<int> m_lineStart;
     mutable std::vector<int> m_lineBytes;
 };

@@ -117,6 +117,7 @@ bool CMyView::OnInitPage(int index, UINT id)
     switch (id) {
     case kEditPageId:
         m_wndEdit.SubclassDlgItem(IDC_TEXT_EDIT, page);
+        m_wndEdit.SetLineLimit(m_limits.editLine);
         m_wndColor[0].SubclassDlgItem(IDC_TOP_LEFT, page);
         m_wndColor[1].SubclassDlgItem(IDC_TOP_RIGHT, page);
         m_wndColor[2].SubclassDlgItem(IDC_BOTTOM_LEFT, page);
@@ -343,6 +344,11 @@ void CMyView::Serialize(CArchive& ar)
     case ReadOutcome::DataEnded: throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
     case ReadOutcome::Read: break;
     }
+    if (CEdit::LongestLine(record.text) > std::size_t(m_limits.editLine)) {
+        // Refused whole before anything is taken from it.
+        ShowMessage(QString::fromUtf8(strings::kProjectLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
+        throw CWrongFileKindException();
+    }
     // The text first: a load cancelled while it is set has changed nothing else.
     if (!SetLoadedText(record.text))
         throw CUserException();
@@ -379,6 +385,10 @@ bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)
             doc->SetModifiedFlag(true);
         return true;
     }
+    if (LOWORD(wParam) == unsigned(IDC_TEXT_EDIT) && HIWORD(wParam) == EN_MAXTEXT) {
+        ShowMessage(QString::fromUtf8(strings::kLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
+        return true;
+    }
     return CTabView::OnCommand(wParam, lParam);
 }
 
@@ -411,6 +421,12 @@ void CMyView::LayoutControls()
         m_wndSource.SetGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)));
     if (m_busy)
         m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+}
+
+void CMyView::SetSizeLimits(const SizeLimits& limits)
+{
+    m_limits = limits;
+    m_wndEdit.SetLineLimit(m_limits.editLine);
 }
 
 void CMyView::ShowOutOfMemory() { ShowMessage(QString::fromUtf8(strings::kOutOfMemory), MsgIcon::Exclamation); }

@@ -10,13 +10,6 @@
 namespace {
 
 template <class Edit>
-bool HasSelection(const Edit& edit)
-{
-    const auto [start, end] = edit.GetSel();
-    return start != end;
-}
-
-template <class Edit>
 void SelectAllAndScroll(Edit& edit)
 {
     edit.SetSel(0, -1);
@@ -75,7 +68,7 @@ void CMyView::OnFileCopyTags()
     }
 }
 
-void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(m_wndEdit.GetWindowTextLength() != 0); }
+void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(!m_wndEdit.IsEmpty()); }
 
 void CMyView::OnEditUndo()
 {
@@ -97,7 +90,10 @@ void CMyView::OnEditClear()
         m_wndEdit.Clear();
 }
 
-void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEditTab && HasSelection(m_wndEdit)); }
+void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui)
+{
+    ui.Enable(GetActiveIndex() == kEditTab && m_wndEdit.HasSelection());
+}
 
 void CMyView::OnEditCopy()
 {
@@ -112,9 +108,9 @@ void CMyView::OnEditCopy()
 void CMyView::OnUpdateEditCopy(CCmdUI& ui)
 {
     switch (GetActiveIndex()) {
-    case kEditTab: ui.Enable(HasSelection(m_wndEdit)); break;
+    case kEditTab: ui.Enable(m_wndEdit.HasSelection()); break;
     case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_COPY)); break;
-    case kSourceTab: ui.Enable(HasSelection(m_wndSource)); break;
+    case kSourceTab: ui.Enable(m_wndSource.HasSelection()); break;
     default: ui.Enable(false); break;
     }
 }
@@ -140,9 +136,9 @@ void CMyView::OnEditSelectAll()
 void CMyView::OnUpdateEditSelectAll(CCmdUI& ui)
 {
     switch (GetActiveIndex()) {
-    case kEditTab: ui.Enable(m_wndEdit.GetWindowTextLength() != 0); break;
+    case kEditTab: ui.Enable(!m_wndEdit.IsEmpty()); break;
     case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_SELECTALL)); break;
-    case kSourceTab: ui.Enable(m_wndSource.GetWindowTextLength() != 0); break;
+    case kSourceTab: ui.Enable(!m_wndSource.IsEmpty()); break;
     default: ui.Enable(false); break;
     }
 }
