@@ -3,11 +3,12 @@
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/project_input.h"
-#include "core_base/background_sink.h"
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
+#include "core_base/text_lines.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_writer.h"
+#include "core_system/background_sink.h"
 
 #include <cstdio>
 #include <future>
@@ -15,9 +16,12 @@
 
 namespace {
 
-// Where the UTF-8 page declares its character set.
+// Where the page declares its character set, so that a browser reads it
+// right wherever it comes from (the program's own preview has no
+// declaration: the program serves it as Shift_JIS).
 constexpr std::string_view kHtmlOpen = "<html>";
 constexpr std::string_view kUtf8Head = "<head><meta charset=\"utf-8\"></head>";
+constexpr std::string_view kShiftJisHead = "<head><meta charset=\"Shift_JIS\"></head>";
 
 int Show(const RenderOptions& options, std::string& error)
 {
@@ -53,10 +57,9 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
     BackgroundSink writer(out);
     if (options.command == RenderCommand::Page) {
         std::string head = PreviewPageHead(in.record.background, in.record.font, options.dpi);
-        if (utf8) {
+        if (utf8)
             head = Utf8FromCp932(head);
-            head.insert(kHtmlOpen.size(), kUtf8Head);
-        }
+        head.insert(kHtmlOpen.size(), utf8 ? kUtf8Head : kShiftJisHead);
         writer.Write(head);
     }
     WriteTagsText(

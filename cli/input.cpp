@@ -2,6 +2,7 @@
 
 #include "core_base/code_page.h"
 #include "core_base/cp932_utf8_chars.h"
+#include "core_base/text_lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -117,24 +118,6 @@ void CountReplaced(std::string_view utf8, ReplacedCharacters& text)
     }
 }
 
-template <class Line>
-std::vector<Line> Split(std::string_view text)
-{
-    std::vector<Line> lines;
-    std::size_t from = 0;
-    for (;;) {
-        std::size_t lf = text.find('\n', from);
-        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-        std::size_t stop = end;
-        if (lf != std::string_view::npos && stop > from && text[stop - 1] == '\r')
-            --stop;
-        lines.emplace_back(text.substr(from, stop - from));
-        if (lf == std::string_view::npos)
-            return lines;
-        from = lf + 1;
-    }
-}
-
 } // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
@@ -180,29 +163,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& err
     return true;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) { return Split<std::string>(text); }
-
-std::vector<std::string_view> SplitLineViews(std::string_view text) { return Split<std::string_view>(text); }
-
-std::vector<std::string_view> SplitTextFileLines(std::string_view text)
-{
-    if (text.ends_with('\n')) {
-        text.remove_suffix(1);
-        if (text.ends_with('\r'))
-            text.remove_suffix(1);
-    }
-    return Split<std::string_view>(text);
-}
-
-std::optional<std::size_t> ZeroByteLine(std::string_view bytes)
-{
-    const std::size_t zero = bytes.find('\0');
-    if (zero == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view before = bytes.substr(0, zero);
-    return std::size_t(std::count(before.begin(), before.end(), '\n')) + 1;
-}
-
 DecodedText DecodeText(std::string bytes, TextEncoding encoding)
 {
     DecodedText text;
@@ -210,8 +170,8 @@ DecodedText DecodeText(std::string bytes, TextEncoding encoding)
         text.cp932 = std::move(bytes);
         return text;
     }
-    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.erase(0, 3);
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        bytes.erase(0, kUtf8ByteOrderMark.size());
     text.utf8 = std::move(bytes);
     text.cp932 = Cp932FromUtf8(text.utf8);
     return text;

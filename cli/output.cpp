@@ -1,6 +1,6 @@
 #include "cli/output.h"
 
-#include "core_base/byte_stream.h"
+#include "core_system/file_stream.h"
 
 #include <cerrno>
 #include <cstring>

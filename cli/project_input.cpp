@@ -3,6 +3,7 @@
 #include "cli/input.h"
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
+#include "core_base/text_lines.h"
 #include "core_gradient/tags_text.h"
 
 #include <cstring>
@@ -49,12 +50,6 @@ LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options)
     return font;
 }
 
-std::string_view EditText(const std::string& text)
-{
-    std::string_view t = text;
-    return t.substr(0, t.find('\0'));
-}
-
 SourceInput LoadSourceInput(const RenderOptions& options)
 {
     SourceInput in;
@@ -97,21 +92,6 @@ std::vector<std::string_view> InputLines(const SourceInput& in)
     if (in.isProject)
         return SplitLineViews(EditText(in.record.text));
     return SplitTextFileLines(in.text);
-}
-
-std::string JoinLines(const std::vector<std::string_view>& lines)
-{
-    std::size_t size = 0;
-    for (std::string_view line : lines)
-        size += line.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += lines[i];
-    }
-    return text;
 }
 
 std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)

@@ -33,14 +33,8 @@ SourceInput LoadSourceInput(const RenderOptions& options);
 // line break ending the last line. Views into in.
 std::vector<std::string_view> InputLines(const SourceInput& in);
 
-// The lines joined by CR LF: the project text whose lines are these.
-std::string JoinLines(const std::vector<std::string_view>& lines);
-
 // The preview font of a project with the font options given put over it.
 LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options);
-
-// The text up to its first zero byte, as the text edit holds it.
-std::string_view EditText(const std::string& text);
 
 // The record as "name: value" lines: outcome, colors, background, the font
 // description's fields, text-bytes and text-lines.

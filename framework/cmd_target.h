@@ -30,13 +30,13 @@ constexpr unsigned BN_CLICKED = 0;
 class CCmdUI
 {
 public:
-    explicit CCmdUI(UINT id) : m_nID(id) { }
+    explicit CCmdUI(UINT id) : m_id(id) { }
     void Enable(bool on = true)
     {
         m_enabled = on;
         m_answered = true;
     }
-    UINT m_nID;
+    UINT m_id;
     bool m_enabled = true;
     bool m_answered = false;
 };

@@ -1,6 +1,6 @@
 #include "core_base/archive.h"
-#include "core_base/byte_stream.h"
 #include "core_base/file_exception.h"
+#include "core_system/file_stream.h"
 #include "framework/document.h"
 #include "framework/framework_strings.h"
 #include "framework/prompts.h"

@@ -4,6 +4,7 @@
 #include "framework/localized_file_model.h"
 #include "framework/progress_dialog.h"
 #include "framework/screen_dpi.h"
+#include "framework/termination_signals.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -106,6 +107,9 @@ void PrepareMessageBox(QMessageBox& box, MsgButtons buttons)
 MsgAnswer CQtPrompts::MessageBox(
     QWidget* owner, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
 {
+    // The program is ending: no question is asked any more.
+    if (TerminationRequested())
+        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
     PrepareMessageBox(box, buttons);
     switch (box.exec()) {
@@ -118,6 +122,8 @@ MsgAnswer CQtPrompts::MessageBox(
 
 std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial)
 {
+    if (TerminationRequested())
+        return std::nullopt;
     auto& custom = CustomColors();
     for (int i = 0; i < int(custom.size()); ++i)
         QColorDialog::setCustomColor(i, ToQColor(custom[i]));
@@ -132,6 +138,8 @@ std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial
 
 std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& initial)
 {
+    if (TerminationRequested())
+        return std::nullopt;
     CFontChooser dlg(initial, GetScreenLogPixelsY(), owner);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -140,6 +148,8 @@ std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& ini
 
 std::optional<QString> CQtPrompts::ChooseOpenFile(QWidget* owner, const FileChooserOptions& options)
 {
+    if (TerminationRequested())
+        return std::nullopt;
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(options.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -157,7 +167,7 @@ std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChoo
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
     PrepareFileDialog(dlg, options);
     for (;;) {
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        if (TerminationRequested() || dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;
         const QFileInfo chosen(dlg.selectedFiles().first());
         // The chosen name's folder must exist; the chooser stays open until it does.

@@ -3,7 +3,7 @@
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
 #include "core_project/project_codec.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
 #include "framework/doc_template.h"
 #include "resources/command_ids.h"
 #include "support/menu_driver.h"

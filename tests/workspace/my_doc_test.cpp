@@ -2,7 +2,7 @@
 #include "core_base/file_exception.h"
 #include "core_base/point_font.h"
 #include "core_project/project_codec.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
 #include "view_test_fixture.h"
 
 #include <QDir>

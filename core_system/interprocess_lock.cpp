@@ -1,4 +1,4 @@
-#include "core_base/interprocess_lock.h"
+#include "core_system/interprocess_lock.h"
 
 #include <cerrno>
 #include <fcntl.h>

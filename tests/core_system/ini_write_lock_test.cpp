@@ -1,5 +1,5 @@
-#include "core_base/ini_file.h"
-#include "core_base/interprocess_lock.h"
+#include "core_system/ini_file.h"
+#include "core_system/interprocess_lock.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

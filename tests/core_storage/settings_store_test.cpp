@@ -1,5 +1,5 @@
-#include "core_base/settings_store.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
+#include "core_system/settings_store.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 

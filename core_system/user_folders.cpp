@@ -1,4 +1,4 @@
-#include "core_base/user_folders.h"
+#include "core_system/user_folders.h"
 
 #include "core_base/paths.h"
 

@@ -1,8 +1,8 @@
-#include "core_base/ini_file.h"
+#include "core_system/ini_file.h"
 
-#include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
-#include "core_base/interprocess_lock.h"
+#include "core_system/file_stream.h"
+#include "core_system/interprocess_lock.h"
 
 #include <algorithm>
 #include <cerrno>

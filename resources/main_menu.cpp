@@ -1,10 +1,10 @@
-#include "resources/menu_128.h"
+#include "resources/main_menu.h"
 
 #include "resources/command_ids.h"
 
-const MenuDef& Menu128()
+const MenuDef& MainMenu()
 {
-    static const MenuDef menu{128,
+    static const MenuDef menu{IDR_MAINFRAME,
         {
             {"ファイル(&F)",
                 {

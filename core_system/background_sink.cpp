@@ -1,4 +1,4 @@
-#include "core_base/background_sink.h"
+#include "core_system/background_sink.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "resources/accelerators_128.h"
+#include "resources/main_accelerators.h"
 
 #include "resources/command_ids.h"
 
-const AccelTableDef& Accelerators128()
+const AccelTableDef& MainAccelerators()
 {
-    static const AccelTableDef table{128,
+    static const AccelTableDef table{IDR_MAINFRAME,
         {
             {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
             {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},

@@ -1,8 +1,8 @@
-#include "core_base/settings_store.h"
+#include "core_system/settings_store.h"
 
-#include "core_base/ini_file.h"
 #include "core_base/paths.h"
-#include "core_base/user_folders.h"
+#include "core_system/ini_file.h"
+#include "core_system/user_folders.h"
 
 int CSettingsStore::GetProfileInt(std::string_view section, std::string_view key, int def) const
 {

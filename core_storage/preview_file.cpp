@@ -1,7 +1,9 @@
-#include "core_base/background_sink.h"
-#include "core_base/byte_stream.h"
+#include "core_storage/preview_file.h"
+
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_writer.h"
+#include "core_system/background_sink.h"
+#include "core_system/file_stream.h"
 
 #include <memory>
 

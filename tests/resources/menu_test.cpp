@@ -1,7 +1,7 @@
 #include "framework/doc_string.h"
 #include "framework/menu.h"
-#include "resources/accelerators_128.h"
 #include "resources/command_ids.h"
+#include "resources/main_accelerators.h"
 #include "resources/strings.h"
 
 #include <QKeySequence>
@@ -22,14 +22,14 @@ class Accelerators : public ::testing::TestWithParam<KeyCase>
 
 TEST_P(Accelerators, MapKeysWithTheirExactModifiers)
 {
-    const std::optional<unsigned> id = FindAccelerator(Accelerators128(), GetParam().key, GetParam().modifiers);
+    const std::optional<unsigned> id = FindAccelerator(MainAccelerators(), GetParam().key, GetParam().modifiers);
     if (GetParam().command == 0)
         EXPECT_FALSE(id.has_value());
     else
         EXPECT_EQ(id, std::optional<unsigned>(unsigned(GetParam().command)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table128, Accelerators,
+INSTANTIATE_TEST_SUITE_P(MainFrame, Accelerators,
     ::testing::Values(KeyCase{Qt::Key_N, Qt::ControlModifier, ID_FILE_NEW},
         KeyCase{Qt::Key_O, Qt::ControlModifier, ID_FILE_OPEN}, KeyCase{Qt::Key_S, Qt::ControlModifier, ID_FILE_SAVE},
         KeyCase{Qt::Key_Z, Qt::ControlModifier, ID_EDIT_UNDO},
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table128, Accelerators,
 
 TEST(DocString, SplitsTheDocumentStringIntoItsFields)
 {
-    const CDocString docString(QString::fromUtf8(strings::kDocString128));
+    const CDocString docString(QString::fromUtf8(strings::kDocString));
     EXPECT_EQ(docString.Get(CDocString::windowTitle).toStdString(), "Velmor Tintwright");
     EXPECT_EQ(docString.Get(CDocString::docName).toStdString(), "");
     EXPECT_EQ(docString.Get(CDocString::fileNewName).toStdString(), "TWR");

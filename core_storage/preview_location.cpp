@@ -1,8 +1,8 @@
-#include "core_gradient/preview_location.h"
+#include "core_storage/preview_location.h"
 
 #include "core_base/paths.h"
-#include "core_base/user_folders.h"
 #include "core_gradient/preview_page.h"
+#include "core_system/user_folders.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "core_gradient/preview_location.h"
+#include "core_storage/preview_location.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
 
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"

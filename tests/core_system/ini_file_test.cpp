@@ -1,4 +1,4 @@
-#include "core_base/ini_file.h"
+#include "core_system/ini_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

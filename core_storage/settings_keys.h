@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core_base/settings_store.h"
 #include "core_base/win_types.h"
 #include "core_project/face_names.h"
+#include "core_system/settings_store.h"
 
 #include <array>
 #include <cstddef>
