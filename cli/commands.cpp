@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/command_error.h"
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/project_input.h"
@@ -23,16 +24,14 @@ constexpr std::string_view kHtmlOpen = "<html>";
 constexpr std::string_view kUtf8Head = "<head><meta charset=\"utf-8\"></head>";
 constexpr std::string_view kShiftJisHead = "<head><meta charset=\"Shift_JIS\"></head>";
 
-int Show(const RenderOptions& options, std::string& error)
+void Show(const RenderOptions& options)
 {
-    std::string bytes;
-    if (!ReadWholeFile(options.input, bytes, error))
-        return 1;
+    std::string bytes = ReadInput(options.input);
     MemoryStream stream(bytes);
     bytes = {};
     ProjectRecord record;
     ReadOutcome outcome = ReadProject(stream, record);
-    return WriteOutput(options.output, DescribeProject(outcome, record), error) ? 0 : 1;
+    WriteOutput(options.output, DescribeProject(outcome, record));
 }
 
 // "N characters that CP932 lacks", and where the first of them is.
@@ -69,8 +68,10 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
     writer.Finish();
 }
 
-ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, ByteSink& out)
+ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, ByteSink& out, ReplacedScan scan)
 {
+    const auto findReplaced
+        = [&in, scan] { return scan == ReplacedScan::Beside ? FindReplaced(in.utf8, in.text) : ReplacedCharacters{}; };
     if (options.command == RenderCommand::Project) {
         if (!in.isProject)
             in.record.text = JoinLines(InputLines(in));
@@ -78,44 +79,36 @@ ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, 
         WriteProject(in.record, project);
         const auto& b = project.Data();
         out.Write(reinterpret_cast<const char*>(b.data()), b.size());
-        return FindReplaced(in.utf8, in.text);
+        return findReplaced();
     }
     // The check of the input runs beside the output, which does not depend
     // on it.
-    std::future<ReplacedCharacters> replaced
-        = std::async(std::launch::async, [&in] { return FindReplaced(in.utf8, in.text); });
+    std::future<ReplacedCharacters> replaced = std::async(std::launch::async, findReplaced);
     WriteTagsOrPage(options, in, out);
     return replaced.get();
 }
 
-int RunCommand(const RenderOptions& options, std::string& error)
+void RunCommand(const RenderOptions& options)
 {
-    if (options.command == RenderCommand::Show)
-        return Show(options, error);
-    SourceInput in = LoadSourceInput(options);
-    if (!in.error.empty()) {
-        error = in.error;
-        return 1;
+    if (options.command == RenderCommand::Show) {
+        Show(options);
+        return;
     }
+    SourceInput in = LoadSourceInput(options);
+    ReplacedScan scan = ReplacedScan::Beside;
     if (options.strict) {
         const ReplacedCharacters replaced = FindReplaced(in.utf8, in.text);
-        if (replaced.count > 0) {
-            error = ReplacedCount(replaced) + " " + FirstReplaced(replaced) + "; nothing written (--strict)";
-            return 1;
-        }
+        if (replaced.count > 0)
+            throw CommandError(
+                ReplacedCount(replaced) + " " + FirstReplaced(replaced) + "; nothing written (--strict)");
+        // None to find any more; the text as read is not needed again.
+        scan = ReplacedScan::Skip;
         in.utf8 = {};
     }
-    ReplacedCharacters replaced;
-    try {
-        OutputWriter out(options.output);
-        replaced = WriteOutputOf(options, in, out);
-        out.Commit();
-    } catch (const StreamError& e) {
-        error = OutputErrorMessage(e.Path(), e.ErrorNumber());
-        return 1;
-    }
+    OutputWriter out(options.output);
+    const ReplacedCharacters replaced = WriteOutputOf(options, in, out, scan);
+    out.Commit();
     if (replaced.count > 0)
         std::fprintf(stderr, "tintwr-render: warning: %s %s replaced %s\n", ReplacedCount(replaced).c_str(),
             replaced.count == 1 ? "was" : "were", FirstReplaced(replaced).c_str());
-    return 0;
 }

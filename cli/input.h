@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
-// Reads the whole file (standard input for "-"); false with a message in
-// error when it cannot.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+// An input as messages name it: "standard input" for "-", else the path in
+// quotes.
+std::string InputName(const std::string& path);
+
+// The whole file (standard input for "-"). Throws CommandError.
+std::string ReadInput(const std::string& path);
 
 // Which characters of a UTF-8 text did not come through CP932 as they
 // were (a similar character or "?" took their place).

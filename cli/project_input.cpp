@@ -1,5 +1,6 @@
 #include "cli/project_input.h"
 
+#include "cli/command_error.h"
 #include "cli/input.h"
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
@@ -19,11 +20,6 @@ bool EndsWithTwr(const std::string& path)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return ext == ".twr";
-}
-
-std::string DisplayName(const std::string& path)
-{
-    return path == "-" ? std::string("standard input") : "'" + path + "'";
 }
 
 } // namespace
@@ -53,19 +49,15 @@ LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options)
 SourceInput LoadSourceInput(const RenderOptions& options)
 {
     SourceInput in;
-    std::string bytes;
-    if (!ReadWholeFile(options.input, bytes, in.error))
-        return in;
+    std::string bytes = ReadInput(options.input);
 
     if (IsProjectInput(options.input, bytes)) {
         in.isProject = true;
         MemoryStream stream(bytes);
         bytes = {};
         ReadOutcome outcome = ReadProject(stream, in.record);
-        if (outcome != ReadOutcome::Read) {
-            in.error = "cannot read project " + DisplayName(options.input) + ": " + ReadOutcomeName(outcome);
-            return in;
-        }
+        if (outcome != ReadOutcome::Read)
+            throw CommandError("cannot read project " + InputName(options.input) + ": " + ReadOutcomeName(outcome));
         if (options.cornersGiven)
             in.record.corners = options.corners;
         if (options.backgroundGiven)
@@ -74,10 +66,9 @@ SourceInput LoadSourceInput(const RenderOptions& options)
         return in;
     }
 
-    if (auto line = ZeroByteLine(bytes)) {
-        in.error = DisplayName(options.input) + " is not text: it holds a zero byte on line " + std::to_string(*line);
-        return in;
-    }
+    if (auto line = ZeroByteLine(bytes))
+        throw CommandError(
+            InputName(options.input) + " is not text: it holds a zero byte on line " + std::to_string(*line));
     DecodedText decoded = DecodeText(std::move(bytes), options.encoding);
     in.text = std::move(decoded.cp932);
     in.utf8 = std::move(decoded.utf8);

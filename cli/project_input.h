@@ -14,7 +14,6 @@ struct SourceInput
     bool isProject = false;
     std::string text; // a text file's bytes in CP932 (a project's text is the record's)
     std::string utf8; // a UTF-8 text file as it was read, for FindReplaced
-    std::string error; // names the file and what went wrong
 };
 
 // A project is recognised by its magic; a file named "*.twr" is read as a
@@ -25,7 +24,8 @@ bool IsProjectInput(const std::string& path, std::string_view bytes);
 // command line put over it; a project that does not read is an error
 // ("wrong magic", "data ended"). A text gives its bytes in CP932 and a
 // record of the corner colours, the background and the preview font of the
-// options; a text holding a zero byte is an error.
+// options; a text holding a zero byte is an error. Errors throw
+// CommandError.
 SourceInput LoadSourceInput(const RenderOptions& options);
 
 // The lines to colour: a project's text as stored (up to a zero byte, a

@@ -38,9 +38,20 @@ FileReadStream::FileReadStream(const std::string& path, bool regularOnly) : m_pa
         m_size = std::uint64_t(st.st_size);
 }
 
+FileReadStream::FileReadStream(int fd, std::string name) : m_path(std::move(name)), m_fd(fd), m_ownsFd(false)
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        throw StreamError(errno, m_path);
+    if (S_ISDIR(st.st_mode))
+        throw StreamError(EISDIR, m_path);
+    if (S_ISREG(st.st_mode))
+        m_size = std::uint64_t(st.st_size);
+}
+
 FileReadStream::~FileReadStream()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 && m_ownsFd)
         ::close(m_fd);
 }
 
@@ -70,6 +81,23 @@ std::optional<std::uint64_t> FileReadStream::Remaining() const
     if (!m_size)
         return std::nullopt;
     return *m_size > m_pos ? *m_size - m_pos : 0;
+}
+
+std::string FileReadStream::ReadAll()
+{
+    std::string bytes(std::size_t(Remaining().value_or(0)), '\0');
+    const std::size_t got = Read(bytes.data(), bytes.size());
+    if (got < bytes.size()) {
+        bytes.resize(got);
+        return bytes;
+    }
+    char piece[64 * 1024];
+    for (;;) {
+        const std::size_t n = Read(piece, sizeof piece);
+        bytes.append(piece, n);
+        if (n < sizeof piece)
+            return bytes;
+    }
 }
 
 namespace {

@@ -18,6 +18,9 @@ public:
     // a folder) is refused with EINVAL at once instead of being opened, so
     // that opening it can never wait for a writer.
     explicit FileReadStream(const std::string& path, bool regularOnly = false);
+    // Reads from a descriptor that is open already and stays open (standard
+    // input); name stands for it in errors.
+    FileReadStream(int fd, std::string name);
     ~FileReadStream() override;
     FileReadStream(const FileReadStream&) = delete;
     FileReadStream& operator=(const FileReadStream&) = delete;
@@ -26,6 +29,10 @@ public:
     std::size_t Read(void* data, std::size_t n) override;
     // Known for a regular file; unknown for a pipe or a device.
     std::optional<std::uint64_t> Remaining() const override;
+    // Reads everything up to the end. A regular file is read straight into
+    // a string of its size, so that its bytes are held once; anything else
+    // is gathered as it comes.
+    std::string ReadAll();
 
     // The file's size when it was opened, when known.
     std::optional<std::uint64_t> Size() const { return m_size; }
@@ -34,6 +41,7 @@ public:
 private:
     std::string m_path;
     int m_fd = -1;
+    bool m_ownsFd = true;
     std::optional<std::uint64_t> m_size;
     std::uint64_t m_pos = 0;
 };

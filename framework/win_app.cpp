@@ -180,6 +180,6 @@ void CWinApp::OnMainWindowDestroyed()
 MsgAnswer CWinApp::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 {
     if (!m_prompts)
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+        return NoAnswer(buttons);
     return m_prompts->MessageBox(GetMainWnd(), text, m_appName, icon, buttons);
 }

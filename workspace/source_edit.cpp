@@ -76,9 +76,7 @@ bool CSourceEdit::LoadFile(const std::string& path, std::shared_ptr<const CTextL
         return showFile();
     std::string text;
     try {
-        FileReadStream file(path, true);
-        text.resize(std::size_t(file.Size().value_or(0)));
-        text.resize(file.Read(text.data(), text.size()));
+        text = FileReadStream(path, true).ReadAll();
     } catch (const StreamError&) {
         return false;
     }

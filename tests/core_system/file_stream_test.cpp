@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -34,6 +35,41 @@ TEST(FileReadStream, ReadsAFileAndKnowsWhatRemains)
     EXPECT_EQ(in.Read(buf, 8), 3u);
     EXPECT_EQ(std::string(buf, 3), "llo");
     EXPECT_THROW(in.Write("x", 1), StreamError);
+}
+
+// Reading to the end: a regular file through its path or through a
+// descriptor left where it was, and a pipe that gives its bytes in pieces
+// longer and shorter than the reader's.
+TEST(FileReadStream, ReadsAllThereIs)
+{
+    TempFolder dir;
+    std::string big(200 * 1024 + 7, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = char('a' + i % 26);
+    for (const std::string& bytes : {std::string(), std::string("abc"), big}) {
+        SCOPED_TRACE(bytes.size());
+        WriteAll(dir.File("f"), bytes);
+        EXPECT_EQ(FileReadStream(dir.File("f")).ReadAll(), bytes);
+
+        const int fd = ::open(dir.File("f").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const off_t skip = bytes.empty() ? 0 : 1;
+        ASSERT_EQ(::lseek(fd, skip, SEEK_SET), skip);
+        EXPECT_EQ(FileReadStream(fd, "-").ReadAll(), bytes.substr(std::size_t(skip)));
+        EXPECT_EQ(::fcntl(fd, F_GETFD), FD_CLOEXEC) << "the descriptor was closed";
+        ::close(fd);
+
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        std::thread writer([&] {
+            for (std::size_t at = 0; at < bytes.size(); at += 1000)
+                (void)!::write(ends[1], bytes.data() + at, std::min<std::size_t>(1000, bytes.size() - at));
+            ::close(ends[1]);
+        });
+        EXPECT_EQ(FileReadStream(ends[0], "-").ReadAll(), bytes);
+        writer.join();
+        ::close(ends[0]);
+    }
 }
 
 TEST(FileStreams, FailuresCarryErrnoAndPath)
