@@ -3,6 +3,7 @@
 #include "framework/cmd_target.h"
 #include "framework/code_page_text_edit.h"
 #include "framework/control_id.h"
+#include "framework/dialog.h"
 #include "framework/dialog_template.h"
 #include "framework/font.h"
 #include "framework/progress.h"
@@ -91,7 +92,8 @@ void CEdit::Connect()
     m_textChanged = QObject::connect(m_edit, &QPlainTextEdit::textChanged, m_edit, [this] { NotifyChange(); });
     if (auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data())) {
         edit->setMaxLineBytes(m_lineLimit);
-        m_lineTooLong = QObject::connect(edit, &CodePageTextEdit::lineTooLong, edit, [this] { Notify(EN_MAXTEXT); });
+        m_lineTooLong = QObject::connect(
+            edit, &CodePageTextEdit::lineTooLong, edit, [this] { Notify(ControlNotify::LineTooLong); });
     }
 }
 
@@ -107,17 +109,15 @@ void CEdit::Disconnect()
 void CEdit::NotifyChange()
 {
     if (!m_settingText)
-        Notify(EN_CHANGE);
+        Notify(ControlNotify::Change);
 }
 
-void CEdit::Notify(unsigned code)
+void CEdit::Notify(ControlNotify code)
 {
     if (!m_edit)
         return;
-    auto* parent = dynamic_cast<CCmdTarget*>(m_edit->parentWidget());
-    if (!parent)
-        return;
-    parent->OnCommand(MAKEWPARAM(unsigned(GetControlId(m_edit)), code), LPARAM(m_edit.data()));
+    if (CDialog* dialog = CDialog::OfControl(m_edit))
+        dialog->NotifyFromControl(GetControlId(m_edit), code);
 }
 
 void CEdit::SetLineLimit(int bytes)

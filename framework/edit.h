@@ -10,6 +10,7 @@
 #include <vector>
 
 class CFont;
+enum class ControlNotify;
 class CProgress;
 class QWidget;
 
@@ -19,10 +20,11 @@ class QWidget;
 // (2 bytes). A character that CP932 lacks counts and reads as "?"; the edits
 // that dialog templates make (CodePageTextEdit) let no such character in.
 //
-// While attached, the user's edits (typing, paste, cut, undo, clear) send
-// EN_CHANGE to the parent page as OnCommand(MAKEWPARAM(id, EN_CHANGE),
-// the edit widget); setting the whole text from code sends none. An edit
-// refused by the line limit sends EN_MAXTEXT the same way. A CEdit
+// While attached, the user's edits (typing, paste, cut, undo, clear) tell
+// the dialog that holds the edit ControlNotify::Change with the edit's
+// identifier (the edit control's EN_CHANGE); setting the whole text from code
+// tells it nothing. An edit refused by the line limit tells it
+// ControlNotify::LineTooLong. A CEdit
 // that is not attached does nothing and answers 0 (or an empty text).
 class CEdit
 {
@@ -70,8 +72,8 @@ public:
     int GetWindowTextLength() const;
     // Whether the edit holds no character at all; constant time.
     bool IsEmpty() const;
-    // The text up to its first zero byte, decoded from CP932; sends no
-    // EN_CHANGE and starts a new undo history.
+    // The text up to its first zero byte, decoded from CP932; tells of no
+    // change and starts a new undo history.
     void SetWindowText(std::string_view cp932);
     std::string GetWindowText() const;
     // The same text, history and modified state as SetWindowText, set in
@@ -101,9 +103,9 @@ private:
     void Connect();
     void Disconnect();
     void NotifyChange();
-    void Notify(unsigned code);
+    void Notify(ControlNotify code);
     // Whether removing the selection keeps its lines within the line limit;
-    // EN_MAXTEXT sent when not.
+    // LineTooLong told when not.
     bool RemovalFits() const;
     void Refresh() const;
     int BytesOfPosition(int pos) const;

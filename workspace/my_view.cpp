@@ -378,18 +378,14 @@ bool CMyView::SetLoadedText(std::string_view cp932)
     return m_textEdit.SetWindowText(cp932, *progress, m_limits.loadPiece);
 }
 
-bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)
+void CMyView::OnControlNotify(int id, ControlNotify code)
 {
-    if (LOWORD(wParam) == unsigned(IDC_TEXT_EDIT) && HIWORD(wParam) == EN_CHANGE) {
+    if (id == IDC_TEXT_EDIT && code == ControlNotify::Change) {
         if (CDocument* doc = GetDocument())
             doc->SetModifiedFlag(true);
-        return true;
     }
-    if (LOWORD(wParam) == unsigned(IDC_TEXT_EDIT) && HIWORD(wParam) == EN_MAXTEXT) {
+    if (id == IDC_TEXT_EDIT && code == ControlNotify::LineTooLong)
         ShowMessage(QString::fromUtf8(strings::kLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
-        return true;
-    }
-    return CTabView::OnCommand(wParam, lParam);
 }
 
 void CMyView::resizeEvent(QResizeEvent* event)

@@ -79,7 +79,6 @@ public:
     };
     void SetSizeLimits(const SizeLimits& limits);
 
-    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     CEdit& GetTextEdit() { return m_textEdit; }
@@ -104,6 +103,8 @@ public:
     static constexpr UINT kSourcePageId = 132;
 
 protected:
+    // The user's edits in the text edit mark the document modified.
+    void OnControlNotify(int id, ControlNotify code) override;
     bool OnInitPage(int index, UINT id) override;
     void OnActivatePage(int index, UINT id) override;
     void OnDeactivatePage(int index, UINT id) override;

@@ -1,10 +1,10 @@
 #include "core_base/code_page.h"
-#include "framework/cmd_target.h"
+#include "framework/dialog.h"
 #include "framework/dialog_template.h"
 #include "framework/edit.h"
 #include "framework/font.h"
 #include "framework/progress.h"
-#include "workspace/tab_page.h"
+#include "framework/window_styles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,28 +26,46 @@ namespace {
 
 std::string Cp932(const char* utf8) { return Cp932FromUtf8(utf8); }
 
-// A page's parent that records the commands the page hands on.
-class CCommandLog : public QWidget, public CCmdTarget
-{
-public:
-    std::vector<WPARAM> commands;
-    bool OnCommand(WPARAM wParam, LPARAM) override
+// A dialog with a multi-line edit that keeps Enter and a static, as the
+// program's pages have them.
+constexpr int kEditId = 1004;
+constexpr int kStaticId = 1000;
+const DlgTemplate kDialog{1, 122, 84, WS_CHILD | DS_SETFONT, "FixedSys", 14,
     {
-        commands.push_back(wParam);
-        return true;
-    }
+        {kEditId, DlgControlKind::Edit, 7, 29, 108, 25,
+            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL
+                | ES_WANTRETURN},
+        {kStaticId, DlgControlKind::Static, 7, 7, 20, 20, WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BLACKRECT},
+    }};
+
+CDialog* NewDialog(QWidget* parent)
+{
+    auto* dialog = new CDialog(parent);
+    BuildDialogControls(kDialog, dialog);
+    return dialog;
+}
+
+struct Notice
+{
+    int id;
+    ControlNotify code;
+    bool operator==(const Notice&) const = default;
 };
 
 struct EditTest : ::testing::Test
 {
-    CCommandLog parent;
-    CTabPage* page = new CTabPage;
+    QWidget parent;
+    CDialog* page = NewDialog(&parent);
     CEdit edit;
+    // The change notices the dialog hands on.
+    std::vector<Notice> notices;
 
     void SetUp() override
     {
-        ASSERT_TRUE(page->Create(130u, &parent));
-        ASSERT_TRUE(edit.SubclassDlgItem(1004, page));
+        QObject::connect(page, &CDialog::controlNotified, [this](int id, ControlNotify code) {
+            notices.push_back({id, code});
+        });
+        ASSERT_TRUE(edit.SubclassDlgItem(kEditId, page));
         page->show();
         parent.resize(300, 200);
         parent.show();
@@ -152,21 +170,21 @@ struct ChangeCase
 class EditChangeTest : public EditTest, public ::testing::WithParamInterface<ChangeCase>
 { };
 
-TEST_P(EditChangeTest, OnlyEditsSendEnChange)
+TEST_P(EditChangeTest, OnlyEditsNotifyAChange)
 {
     edit.SetWindowText("abc");
     QTest::keyClick(edit.GetWidget(), Qt::Key_X); // something to undo
     edit.SetSel(0, 2);
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
-    parent.commands.clear();
+    notices.clear();
 
     GetParam().action(*this);
     if (GetParam().sendsChange) {
-        ASSERT_FALSE(parent.commands.empty());
-        for (WPARAM w : parent.commands)
-            EXPECT_EQ(w, MAKEWPARAM(1004, EN_CHANGE));
+        ASSERT_FALSE(notices.empty());
+        for (const Notice& n : notices)
+            EXPECT_EQ(n, (Notice{kEditId, ControlNotify::Change}));
     } else {
-        EXPECT_TRUE(parent.commands.empty());
+        EXPECT_TRUE(notices.empty());
     }
 }
 
@@ -236,7 +254,7 @@ TEST_F(EditTest, TabStopsFollowTheFont)
 TEST(EditDetached, DoesNothingAndAnswersZero)
 {
     CEdit edit;
-    EXPECT_FALSE(edit.SubclassDlgItem(1004, nullptr));
+    EXPECT_FALSE(edit.SubclassDlgItem(kEditId, nullptr));
     edit.SetWindowText("abc");
     EXPECT_EQ(edit.GetLineCount(), 0);
     EXPECT_EQ(edit.LineIndex(0), 0);
@@ -252,12 +270,11 @@ TEST(EditDetached, DoesNothingAndAnswersZero)
 TEST(EditAttach, OnlyToAnEditAndOnlyOnce)
 {
     QWidget parent;
-    CTabPage* page = new CTabPage;
-    ASSERT_TRUE(page->Create(130u, &parent));
+    CDialog* page = NewDialog(&parent);
     CEdit edit;
-    EXPECT_FALSE(edit.SubclassDlgItem(1000, page)); // a static
-    EXPECT_TRUE(edit.SubclassDlgItem(1004, page));
-    EXPECT_FALSE(edit.SubclassDlgItem(1004, page));
+    EXPECT_FALSE(edit.SubclassDlgItem(kStaticId, page)); // a static
+    EXPECT_TRUE(edit.SubclassDlgItem(kEditId, page));
+    EXPECT_FALSE(edit.SubclassDlgItem(kEditId, page));
     delete page; // the control goes first: the object is left detached
     EXPECT_EQ(edit.GetWidget(), nullptr);
     EXPECT_EQ(edit.GetLineCount(), 0);
@@ -356,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, EditEntryTest,
     [](const auto& info) { return std::string(info.param.name); });
 
 // No edit of the user's makes a line longer than the limit (8 bytes here);
-// a refused edit leaves the text as it was and sends EN_MAXTEXT.
+// a refused edit leaves the text as it was and tells the dialog so.
 struct LineLimitCase
 {
     const char* name;
@@ -387,12 +404,12 @@ TEST_P(EditLineLimitTest, EditsThatMakeALineTooLongAreRefused)
     edit.SetLineLimit(8);
     edit.SetWindowText(c.text);
     edit.SetSel(c.selStart, c.selEnd);
-    parent.commands.clear();
+    notices.clear();
 
     c.action(*this);
     QCoreApplication::processEvents();
 
-    const auto maxText = std::count(parent.commands.begin(), parent.commands.end(), MAKEWPARAM(1004, EN_MAXTEXT));
+    const auto maxText = std::count(notices.begin(), notices.end(), Notice{kEditId, ControlNotify::LineTooLong});
     if (c.after) {
         EXPECT_EQ(edit.GetWindowText(), Cp932(c.after));
         EXPECT_EQ(maxText, 0);
@@ -539,7 +556,7 @@ TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
     // History and changes to be replaced.
     QTest::keyClicks(edit.GetWidget(), QStringLiteral("x"));
     ASSERT_TRUE(edit.CanUndo());
-    parent.commands.clear();
+    notices.clear();
 
     std::vector<qint64> steps;
     qint64 total = 0;
@@ -557,7 +574,7 @@ TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
     EXPECT_FALSE(edit.CanUndo());
     EXPECT_FALSE(edit.GetWidget()->document()->isModified());
     EXPECT_EQ(edit.GetSel(), std::make_pair(0, 0));
-    EXPECT_TRUE(parent.commands.empty());
+    EXPECT_TRUE(notices.empty());
     EXPECT_EQ(total, qint64(shownBytes));
     ASSERT_FALSE(steps.empty());
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -570,7 +587,7 @@ TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
     // Editing goes on as after any text set.
     QTest::keyClicks(edit.GetWidget(), QStringLiteral("x"));
     EXPECT_TRUE(edit.CanUndo());
-    EXPECT_FALSE(parent.commands.empty());
+    EXPECT_FALSE(notices.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PiecewiseTextTest,
@@ -589,7 +606,7 @@ TEST_F(EditTest, CancelledPiecewiseTextLeavesTheEditEmpty)
     EXPECT_EQ(progress.steps.size(), 1u);
     EXPECT_EQ(edit.GetWindowTextLength(), 0);
     EXPECT_FALSE(edit.CanUndo());
-    EXPECT_TRUE(parent.commands.empty());
+    EXPECT_TRUE(notices.empty());
 }
 
 } // namespace
