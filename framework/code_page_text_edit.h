@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+class QTextCursor;
+
 // The plain-text editor of a multi-line edit control. It holds only what the
 // code page can hold, as a code-page edit control does: text that enters it
 // (typed, committed by an input method, pasted, dropped) passes through the
@@ -13,6 +15,11 @@
 // of lone CR and LF bytes (framework/lone_line_breaks.h), which text from
 // anywhere else cannot bring in (a mark there is not a code page
 // character, so it becomes "?").
+//
+// With a line bound set, no edit of the user's (typing, deleting a line
+// break, cut, paste, drop, a committed composition) makes a line longer
+// than the bound in code-page bytes: such an edit is not made and
+// lineTooLong() is emitted instead. Text set by code is not checked.
 class CodePageTextEdit : public QPlainTextEdit
 {
     Q_OBJECT
@@ -22,9 +29,30 @@ public:
     // The format of the edit's own text on the clipboard, UTF-8.
     static constexpr char kEditTextFormat[] = "application/x-code-page-edit-text";
 
+    // 0: no bound.
+    void setMaxLineBytes(int bytes);
+    int maxLineBytes() const { return m_maxLineBytes; }
+    // Whether replacing the range's selection by inserted keeps every line
+    // it touches within the bound.
+    bool fits(const QTextCursor& range, const QString& inserted) const;
+
+signals:
+    void lineTooLong();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    // The range a key would remove, or a null cursor when the key removes
+    // nothing or cannot join lines.
+    QTextCursor removedByKey(QKeyEvent* event) const;
+    void checkChangedLines(int position, int added);
+    void takeBackChange();
+
+    int m_maxLineBytes = 0;
+    bool m_takingBack = false;
+    QMetaObject::Connection m_watch;
 };

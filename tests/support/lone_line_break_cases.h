@@ -24,8 +24,7 @@ inline const std::vector<LoneLineBreakCase>& LoneLineBreakCases()
         {"LF before CR", "x\n\ry", {"x\n\ry"}, {"x", "\ry"}},
         {"CR before a pair", "\r\r\n", {"\r", ""}, {"\r"}},
         {"LF after a pair", "x\r\n\n", {"x", "\n"}, {"x", ""}},
-        {"around a double-byte character", "\x82\xA0\r\x82\xA2\n", {"\x82\xA0\r\x82\xA2\n"},
-            {"\x82\xA0\r\x82\xA2"}},
+        {"around a double-byte character", "\x82\xA0\r\x82\xA2\n", {"\x82\xA0\r\x82\xA2\n"}, {"\x82\xA0\r\x82\xA2"}},
         {"pairs only", "ab\r\n\r\ncd", {"ab", "", "cd"}, {"ab", "", "cd"}},
     };
     return cases;
