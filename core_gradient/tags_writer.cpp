@@ -2,6 +2,7 @@
 
 #include "core_base/utf8_sink.h"
 #include "core_gradient/tags_generator.h"
+#include "core_gradient/unicode_tags_generator.h"
 
 using namespace tags_detail;
 
@@ -46,7 +47,29 @@ void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const Tag
     converted.Finish();
 }
 
+template <class Markup>
+void WriteUnicodeIn(
+    std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners, bool merge, ByteSink& sink)
+{
+    auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
+    if (merge)
+        GenerateUnicodeTags<Markup, true>(lines, corners, flush);
+    else
+        GenerateUnicodeTags<Markup, false>(lines, corners, flush);
+}
+
 } // namespace
+
+void WriteUnicodeTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
+    const TagsStyle& style, ByteSink& sink)
+{
+    switch (style.format) {
+    case TagsFormat::Font: return WriteUnicodeIn<FontMarkup>(lines, corners, style.merge, sink);
+    case TagsFormat::Span: return WriteUnicodeIn<SpanMarkup>(lines, corners, style.merge, sink);
+    case TagsFormat::BBCode: return WriteUnicodeIn<BBCodeMarkup>(lines, corners, style.merge, sink);
+    case TagsFormat::Ansi: return WriteUnicodeIn<AnsiMarkup>(lines, corners, style.merge, sink);
+    }
+}
 
 void WriteTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
     const TagsStyle& style, ByteSink& sink, TagsEncoding encoding)

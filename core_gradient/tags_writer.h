@@ -23,3 +23,12 @@ void WriteTagsText(std::span<const std::string_view> lines, const std::array<COL
     const TagsStyle& style, ByteSink& sink, TagsEncoding encoding = TagsEncoding::Cp932);
 void WriteTagsText(const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
     const TagsStyle& style, ByteSink& sink, TagsEncoding encoding = TagsEncoding::Cp932);
+
+// The tags text of UTF-8 lines with every character kept, in UTF-8: each
+// grapheme cluster is one character of the gradient, spanning the columns
+// of its first character (its CP932 bytes where CP932 holds it, else its
+// display width), so that a text that CP932 can hold gives exactly the
+// bytes of WriteTagsText in UTF-8. A byte that is not valid UTF-8 is
+// written as U+FFFD.
+void WriteUnicodeTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
+    const TagsStyle& style, ByteSink& sink);
