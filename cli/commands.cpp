@@ -59,8 +59,11 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
         }
         writer.Write(head);
     }
-    WriteTagsText(
-        InputLines(in), in.record.corners, options.style, writer, utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);
+    if (in.unicode)
+        WriteUnicodeTagsText(InputLines(in), in.record.corners, options.style, writer);
+    else
+        WriteTagsText(
+            InputLines(in), in.record.corners, options.style, writer, utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);
     if (options.command == RenderCommand::Page)
         writer.Write(kPreviewPageTail);
     writer.Finish();
@@ -76,6 +79,11 @@ ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, 
         const auto& b = project.Data();
         out.Write(reinterpret_cast<const char*>(b.data()), b.size());
         return FindReplaced(in.utf8, in.text);
+    }
+    if (in.unicode) {
+        // Every character is kept: nothing to report.
+        WriteTagsOrPage(options, in, out);
+        return {};
     }
     // The check of the input runs beside the output, which does not depend
     // on it.
@@ -95,7 +103,8 @@ int RunCommand(const RenderOptions& options, std::string& error)
         return 1;
     }
     if (options.strict) {
-        const ReplacedCharacters replaced = FindReplaced(in.utf8, in.text);
+        const ReplacedCharacters replaced
+            = in.unicode ? FindReplaced(in.text, Cp932FromUtf8(in.text)) : FindReplaced(in.utf8, in.text);
         if (replaced.count > 0) {
             error = ReplacedCount(replaced) + " " + FirstReplaced(replaced) + "; nothing written (--strict)";
             return 1;

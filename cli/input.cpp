@@ -203,7 +203,7 @@ std::optional<std::size_t> ZeroByteLine(std::string_view bytes)
     return std::size_t(std::count(before.begin(), before.end(), '\n')) + 1;
 }
 
-DecodedText DecodeText(std::string bytes, TextEncoding encoding)
+DecodedText DecodeText(std::string bytes, TextEncoding encoding, bool keepUnicode)
 {
     DecodedText text;
     if (encoding != TextEncoding::Utf8) {
@@ -212,8 +212,10 @@ DecodedText DecodeText(std::string bytes, TextEncoding encoding)
     }
     if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
         bytes.erase(0, 3);
+    text.invalid = FindInvalidUtf8(bytes);
     text.utf8 = std::move(bytes);
-    text.cp932 = Cp932FromUtf8(text.utf8);
+    if (!keepUnicode && !text.invalid)
+        text.cp932 = Cp932FromUtf8(text.utf8);
     return text;
 }
 

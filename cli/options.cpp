@@ -77,6 +77,8 @@ public:
             return Fail("the project command needs -o FILE.twr");
         if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::Ansi)
             return Fail("the page command cannot use --format ansi");
+        if (m_out.options.bestFit && m_out.options.encoding != TextEncoding::Utf8)
+            return Fail("--best-fit needs --encoding utf-8");
         if (m_out.options.fontHeight && m_out.options.fontSizeTenths)
             return Fail("--font-size and --font-height cannot be given together");
         m_out.options.faceGiven = m_face.has_value();
@@ -147,6 +149,8 @@ private:
             flag(o.style.merge);
         } else if (name == "--strict") {
             flag(o.strict);
+        } else if (name == "--best-fit") {
+            flag(o.bestFit);
         } else if (name == "--format") {
             if (auto v = Value(name, attached)) {
                 if (*v == "font")

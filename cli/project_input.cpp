@@ -83,9 +83,21 @@ SourceInput LoadSourceInput(const RenderOptions& options)
         in.error = DisplayName(options.input) + " is not text: it holds a zero byte on line " + std::to_string(*line);
         return in;
     }
-    DecodedText decoded = DecodeText(std::move(bytes), options.encoding);
-    in.text = std::move(decoded.cp932);
-    in.utf8 = std::move(decoded.utf8);
+    in.unicode = options.encoding == TextEncoding::Utf8 && !options.bestFit
+        && (options.command == RenderCommand::Tags || options.command == RenderCommand::Page);
+    DecodedText decoded = DecodeText(std::move(bytes), options.encoding, in.unicode);
+    if (decoded.invalid) {
+        in.error = DisplayName(options.input) + " is not valid UTF-8 (the first bad byte on line "
+            + std::to_string(decoded.invalid->line) + ", column " + std::to_string(decoded.invalid->column)
+            + "); for Shift_JIS text use --encoding cp932";
+        return in;
+    }
+    if (in.unicode) {
+        in.text = std::move(decoded.utf8);
+    } else {
+        in.text = std::move(decoded.cp932);
+        in.utf8 = std::move(decoded.utf8);
+    }
     in.record.corners = options.corners;
     in.record.background = options.background;
     in.record.font = PreviewFontOf(options);
