@@ -60,7 +60,7 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
         writer.Write(head);
     }
     if (in.unicode)
-        WriteUnicodeTagsText(InputLines(in), in.record.corners, options.style, writer);
+        WriteUnicodeTagsText(InputLines(in), in.record.corners, options.style, writer, in.measure);
     else
         WriteTagsText(
             InputLines(in), in.record.corners, options.style, writer, utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);

@@ -212,9 +212,11 @@ DecodedText DecodeText(std::string bytes, TextEncoding encoding, bool keepUnicod
     }
     if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
         bytes.erase(0, 3);
-    text.invalid = FindInvalidUtf8(bytes);
     text.utf8 = std::move(bytes);
-    if (!keepUnicode && !text.invalid)
+    if (keepUnicode)
+        return text;
+    text.invalid = FindInvalidUtf8(text.utf8);
+    if (!text.invalid)
         text.cp932 = Cp932FromUtf8(text.utf8);
     return text;
 }

@@ -35,11 +35,11 @@ struct ReplacedCharacters
     std::size_t firstColumn = 0;
 };
 
-// A text as the commands colour it. CP932 is taken as it is. UTF-8 must be
-// valid (else invalid tells where it is not) and loses a leading byte-order
-// mark; it is kept as it is when keepUnicode, else converted to CP932, where
-// a character that CP932 lacks becomes a similar one or "?", and utf8 keeps
-// the text as it was read, for FindReplaced.
+// A text as the commands colour it. CP932 is taken as it is. UTF-8 loses a
+// leading byte-order mark; it is kept as it is when keepUnicode (for the
+// caller to check), else checked (invalid tells where it is not valid) and
+// converted to CP932, where a character that CP932 lacks becomes a similar
+// one or "?", and utf8 keeps the text as it was read, for FindReplaced.
 struct DecodedText
 {
     std::string cp932;

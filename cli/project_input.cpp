@@ -86,6 +86,12 @@ SourceInput LoadSourceInput(const RenderOptions& options)
     in.unicode = options.encoding == TextEncoding::Utf8 && !options.bestFit
         && (options.command == RenderCommand::Tags || options.command == RenderCommand::Page);
     DecodedText decoded = DecodeText(std::move(bytes), options.encoding, in.unicode);
+    if (in.unicode) {
+        // Measuring the lines checks them too, in the same pass.
+        in.measure = MeasureUnicodeLines(SplitTextFileLines(decoded.utf8));
+        if (!in.measure.valid)
+            decoded.invalid = FindInvalidUtf8(decoded.utf8);
+    }
     if (decoded.invalid) {
         in.error = DisplayName(options.input) + " is not valid UTF-8 (the first bad byte on line "
             + std::to_string(decoded.invalid->line) + ", column " + std::to_string(decoded.invalid->column)

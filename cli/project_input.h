@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "core_gradient/tags_writer.h"
 #include "core_project/project_codec.h"
 
 #include <optional>
@@ -15,6 +16,7 @@ struct SourceInput
     std::string text; // a text file's bytes in CP932, or in UTF-8 when unicode (a project's text is the record's)
     std::string utf8; // a UTF-8 text file as it was read, for FindReplaced; empty when unicode
     bool unicode = false; // text is UTF-8 and coloured with every character kept
+    UnicodeMeasure measure; // when unicode: how text's lines measure
     std::string error; // names the file and what went wrong
 };
 

@@ -48,26 +48,33 @@ void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const Tag
 }
 
 template <class Markup>
-void WriteUnicodeIn(
-    std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners, bool merge, ByteSink& sink)
+void WriteUnicodeIn(std::span<const std::string_view> lines, std::size_t width, const std::array<COLORREF, 4>& corners,
+    bool merge, ByteSink& sink)
 {
     auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
     if (merge)
-        GenerateUnicodeTags<Markup, true>(lines, corners, flush);
+        GenerateUnicodeTags<Markup, true>(lines, width, corners, flush);
     else
-        GenerateUnicodeTags<Markup, false>(lines, corners, flush);
+        GenerateUnicodeTags<Markup, false>(lines, width, corners, flush);
 }
 
 } // namespace
 
-void WriteUnicodeTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
-    const TagsStyle& style, ByteSink& sink)
+UnicodeMeasure MeasureUnicodeLines(std::span<const std::string_view> lines)
 {
+    const auto [width, valid] = tags_detail::MeasureUnicodeLines(lines);
+    return {width, valid};
+}
+
+void WriteUnicodeTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
+    const TagsStyle& style, ByteSink& sink, std::optional<UnicodeMeasure> measure)
+{
+    const std::size_t w = measure ? measure->width : MeasureUnicodeLines(lines).width;
     switch (style.format) {
-    case TagsFormat::Font: return WriteUnicodeIn<FontMarkup>(lines, corners, style.merge, sink);
-    case TagsFormat::Span: return WriteUnicodeIn<SpanMarkup>(lines, corners, style.merge, sink);
-    case TagsFormat::BBCode: return WriteUnicodeIn<BBCodeMarkup>(lines, corners, style.merge, sink);
-    case TagsFormat::Ansi: return WriteUnicodeIn<AnsiMarkup>(lines, corners, style.merge, sink);
+    case TagsFormat::Font: return WriteUnicodeIn<FontMarkup>(lines, w, corners, style.merge, sink);
+    case TagsFormat::Span: return WriteUnicodeIn<SpanMarkup>(lines, w, corners, style.merge, sink);
+    case TagsFormat::BBCode: return WriteUnicodeIn<BBCodeMarkup>(lines, w, corners, style.merge, sink);
+    case TagsFormat::Ansi: return WriteUnicodeIn<AnsiMarkup>(lines, w, corners, style.merge, sink);
     }
 }
 

@@ -13,7 +13,7 @@ class GraphemeBreaker
 public:
     // Takes the next code point's properties; whether a cluster boundary
     // lies before it. The first code point after a reset always starts one.
-    bool Next(std::uint8_t properties)
+    [[gnu::always_inline]] bool Next(std::uint8_t properties)
     {
         const GraphemeBreak b = GraphemeBreakOf(properties);
         const bool boundary = m_started ? BoundaryBefore(b, properties) : true;

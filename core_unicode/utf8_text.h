@@ -16,7 +16,7 @@ struct Utf8Decoded
 };
 
 // The code point that starts p (left > 0 bytes).
-inline Utf8Decoded DecodeUtf8(const unsigned char* p, std::size_t left)
+[[gnu::always_inline]] inline Utf8Decoded DecodeUtf8(const unsigned char* p, std::size_t left)
 {
     constexpr Utf8Decoded kBad = {0xFFFD, 1, false};
     const unsigned b = p[0];
