@@ -14,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     BuildDialogControls(tmpl, this);
     setFixedSize(size());
     if (auto* icon = qobject_cast<QLabel*>(GetDlgItem(this, IDC_ABOUT_ICON))) {
-        icon->setPixmap(QIcon(QStringLiteral(":/tintwr/icon_128.png")).pixmap(icon->size()));
+        icon->setPixmap(QIcon(QStringLiteral(":/tintwr/icon.png")).pixmap(icon->size()));
         icon->setScaledContents(true);
     }
 }

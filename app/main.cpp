@@ -1,5 +1,5 @@
 #include "app/my_app.h"
-#include "core_base/paths.h"
+#include "core_system/executable_path.h"
 #include "framework/face_aliases.h"
 #include "framework/qt_prompts.h"
 #include "framework/termination_signals.h"
@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    CatchTerminationSignals();
     // The browser engine will not start as root with its sandbox on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -2,11 +2,11 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
 #include "framework/doc_template.h"
-#include "resources/accelerators_128.h"
 #include "resources/command_ids.h"
-#include "resources/menu_128.h"
+#include "resources/main_accelerators.h"
+#include "resources/main_menu.h"
 #include "resources/strings.h"
 #include "workspace/my_doc.h"
 #include "workspace/my_view.h"
@@ -39,8 +39,8 @@ bool CMyApp::InitInstance()
     LoadStdProfileSettings(settings::kRecentFileCount);
 
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        CFrameResources{&Menu128(), &Accelerators128(), QStringLiteral(":/tintwr/icon_128.png")},
-        QString::fromUtf8(strings::kDocString128), [] { return new CMyDoc; }, [] { return new CMainFrame; },
+        CFrameResources{&MainMenu(), &MainAccelerators(), QStringLiteral(":/tintwr/icon.png")},
+        QString::fromUtf8(strings::kDocString), [] { return new CMyDoc; }, [] { return new CMainFrame; },
         [this](QWidget* parent) { return new CMyView(GetSettings(), m_exePath, parent); }));
 
     const QString file = CommandLineFile();
@@ -48,7 +48,10 @@ bool CMyApp::InitInstance()
         OnFileNew();
         if (!GetMainWnd())
             return false;
-    } else if (!OpenDocumentFile(file)) {
+    } else if (!OpenDocumentFile(file) && !GetMainWnd()) {
+        // A load the user cancelled, or a file of another kind, leaves the
+        // window with a new document; only a file that could not be read
+        // ends the program.
         return false;
     }
 

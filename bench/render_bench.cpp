@@ -166,7 +166,7 @@ std::size_t RenderOnce(const RenderOptions& options)
     const int fd = OutputFile();
     SourceInput in = LoadSourceInput(options);
     FdSink sink(fd);
-    WriteOutputOf(options, in, sink);
+    WriteOutputOf(options, in, sink, ReplacedScan::Beside);
     sink.Drain();
     return sink.Written();
 }

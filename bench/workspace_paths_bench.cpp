@@ -13,7 +13,7 @@
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
 #include "core_base/code_page.h"
-#include "core_base/settings_store.h"
+#include "core_system/settings_store.h"
 #include "framework/progress.h"
 #include "framework/url_schemes.h"
 #include "workspace/clipboard_text.h"

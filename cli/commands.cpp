@@ -1,13 +1,15 @@
 #include "cli/commands.h"
 
+#include "cli/command_error.h"
 #include "cli/input.h"
 #include "cli/output.h"
 #include "cli/project_input.h"
-#include "core_base/background_sink.h"
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
+#include "core_base/text_lines.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_writer.h"
+#include "core_system/background_sink.h"
 
 #include <cstdio>
 #include <future>
@@ -15,20 +17,21 @@
 
 namespace {
 
-// Where the UTF-8 page declares its character set.
+// Where the page declares its character set, so that a browser reads it
+// right wherever it comes from (the program's own preview has no
+// declaration: the program serves it as Shift_JIS).
 constexpr std::string_view kHtmlOpen = "<html>";
 constexpr std::string_view kUtf8Head = "<head><meta charset=\"utf-8\"></head>";
+constexpr std::string_view kShiftJisHead = "<head><meta charset=\"Shift_JIS\"></head>";
 
-int Show(const RenderOptions& options, std::string& error)
+void Show(const RenderOptions& options)
 {
-    std::string bytes;
-    if (!ReadWholeFile(options.input, bytes, error))
-        return 1;
+    std::string bytes = ReadInput(options.input);
     MemoryStream stream(bytes);
     bytes = {};
     ProjectRecord record;
     ReadOutcome outcome = ReadProject(stream, record);
-    return WriteOutput(options.output, DescribeProject(outcome, record), error) ? 0 : 1;
+    WriteOutput(options.output, DescribeProject(outcome, record));
 }
 
 // "N characters that CP932 lacks", and where the first of them is.
@@ -53,10 +56,9 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
     BackgroundSink writer(out);
     if (options.command == RenderCommand::Page) {
         std::string head = PreviewPageHead(in.record.background, in.record.font, options.dpi);
-        if (utf8) {
+        if (utf8)
             head = Utf8FromCp932(head);
-            head.insert(kHtmlOpen.size(), kUtf8Head);
-        }
+        head.insert(kHtmlOpen.size(), utf8 ? kUtf8Head : kShiftJisHead);
         writer.Write(head);
     }
     if (in.unicode)
@@ -69,8 +71,10 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
     writer.Finish();
 }
 
-ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, ByteSink& out)
+ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, ByteSink& out, ReplacedScan scan)
 {
+    const auto findReplaced
+        = [&in, scan] { return scan == ReplacedScan::Beside ? FindReplaced(in.utf8, in.text) : ReplacedCharacters{}; };
     if (options.command == RenderCommand::Project) {
         if (!in.isProject)
             in.record.text = JoinLines(InputLines(in));
@@ -78,7 +82,7 @@ ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, 
         WriteProject(in.record, project);
         const auto& b = project.Data();
         out.Write(reinterpret_cast<const char*>(b.data()), b.size());
-        return FindReplaced(in.utf8, in.text);
+        return findReplaced();
     }
     if (in.unicode) {
         // Every character is kept: nothing to report.
@@ -87,41 +91,33 @@ ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, 
     }
     // The check of the input runs beside the output, which does not depend
     // on it.
-    std::future<ReplacedCharacters> replaced
-        = std::async(std::launch::async, [&in] { return FindReplaced(in.utf8, in.text); });
+    std::future<ReplacedCharacters> replaced = std::async(std::launch::async, findReplaced);
     WriteTagsOrPage(options, in, out);
     return replaced.get();
 }
 
-int RunCommand(const RenderOptions& options, std::string& error)
+void RunCommand(const RenderOptions& options)
 {
-    if (options.command == RenderCommand::Show)
-        return Show(options, error);
-    SourceInput in = LoadSourceInput(options);
-    if (!in.error.empty()) {
-        error = in.error;
-        return 1;
+    if (options.command == RenderCommand::Show) {
+        Show(options);
+        return;
     }
+    SourceInput in = LoadSourceInput(options);
+    ReplacedScan scan = ReplacedScan::Beside;
     if (options.strict) {
         const ReplacedCharacters replaced
             = in.unicode ? FindReplaced(in.text, Cp932FromUtf8(in.text)) : FindReplaced(in.utf8, in.text);
-        if (replaced.count > 0) {
-            error = ReplacedCount(replaced) + " " + FirstReplaced(replaced) + "; nothing written (--strict)";
-            return 1;
-        }
+        if (replaced.count > 0)
+            throw CommandError(
+                ReplacedCount(replaced) + " " + FirstReplaced(replaced) + "; nothing written (--strict)");
+        // None to find any more; the text as read is not needed again.
+        scan = ReplacedScan::Skip;
         in.utf8 = {};
     }
-    ReplacedCharacters replaced;
-    try {
-        OutputWriter out(options.output);
-        replaced = WriteOutputOf(options, in, out);
-        out.Commit();
-    } catch (const StreamError& e) {
-        error = OutputErrorMessage(e.Path(), e.ErrorNumber());
-        return 1;
-    }
+    OutputWriter out(options.output);
+    const ReplacedCharacters replaced = WriteOutputOf(options, in, out, scan);
+    out.Commit();
     if (replaced.count > 0)
         std::fprintf(stderr, "tintwr-render: warning: %s %s replaced %s\n", ReplacedCount(replaced).c_str(),
             replaced.count == 1 ? "was" : "were", FirstReplaced(replaced).c_str());
-    return 0;
 }

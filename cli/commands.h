@@ -7,14 +7,21 @@
 
 #include <string>
 
-// Carries out the parsed command; the exit status (0, or 1 when the input
-// cannot be read or the output not written, with the message in error).
-int RunCommand(const RenderOptions& options, std::string& error);
+// Carries out the parsed command. Throws CommandError when the input cannot
+// be read or the output not written.
+void RunCommand(const RenderOptions& options);
 
 // The tags text, or the page around it, of the input, written to out in
 // pieces. Throws what out throws.
 void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSink& out);
 
+// Whether WriteOutputOf looks for the characters of a UTF-8 text that
+// CP932 lacks: not when they have been looked for already.
+enum class ReplacedScan {
+    Beside, // while the output is written
+    Skip, // none are reported
+};
+
 // The command's output, written to out, with the characters of a UTF-8
-// text that CP932 lacks found beside it.
-ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, ByteSink& out);
+// text that CP932 lacks found as scan says.
+ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, ByteSink& out, ReplacedScan scan);

@@ -1,22 +1,17 @@
 #include "cli/input.h"
 
+#include "cli/command_error.h"
 #include "core_base/code_page.h"
 #include "core_base/cp932_utf8_chars.h"
+#include "core_base/text_lines.h"
+#include "core_system/file_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string DisplayName(const std::string& path)
-{
-    return path == "-" ? std::string("standard input") : "'" + path + "'";
-}
 
 // The bytes of one UTF-8 sequence as the conversion takes them: the length
 // its first byte announces, cut short at a byte that cannot continue it.
@@ -117,90 +112,22 @@ void CountReplaced(std::string_view utf8, ReplacedCharacters& text)
     }
 }
 
-template <class Line>
-std::vector<Line> Split(std::string_view text)
-{
-    std::vector<Line> lines;
-    std::size_t from = 0;
-    for (;;) {
-        std::size_t lf = text.find('\n', from);
-        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
-        std::size_t stop = end;
-        if (lf != std::string_view::npos && stop > from && text[stop - 1] == '\r')
-            --stop;
-        lines.emplace_back(text.substr(from, stop - from));
-        if (lf == std::string_view::npos)
-            return lines;
-        from = lf + 1;
-    }
-}
-
 } // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error)
+std::string InputName(const std::string& path)
 {
-    const bool useStdin = path == "-";
-    int fd = useStdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot read " + DisplayName(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    // A regular file is read straight into a string of its size, so that
-    // the text is held once; anything else is gathered as it comes.
-    struct stat st;
-    std::size_t expected = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        expected = std::size_t(st.st_size);
-    bytes.resize(expected);
-    std::size_t got = 0;
-    char buf[64 * 1024];
-    int err = 0;
-    for (;;) {
-        const bool direct = got < expected;
-        ssize_t n = direct ? ::read(fd, bytes.data() + got, expected - got) : ::read(fd, buf, sizeof buf);
-        if (n > 0) {
-            if (!direct)
-                bytes.append(buf, std::size_t(n));
-            got += std::size_t(n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            err = errno;
-            break;
-        }
-    }
-    bytes.resize(got);
-    if (!useStdin)
-        ::close(fd);
-    if (err != 0) {
-        error = "cannot read " + DisplayName(path) + ": " + std::strerror(err);
-        return false;
-    }
-    return true;
+    return path == "-" ? std::string("standard input") : "'" + path + "'";
 }
 
-std::vector<std::string> SplitLines(std::string_view text) { return Split<std::string>(text); }
-
-std::vector<std::string_view> SplitLineViews(std::string_view text) { return Split<std::string_view>(text); }
-
-std::vector<std::string_view> SplitTextFileLines(std::string_view text)
+std::string ReadInput(const std::string& path)
 {
-    if (text.ends_with('\n')) {
-        text.remove_suffix(1);
-        if (text.ends_with('\r'))
-            text.remove_suffix(1);
+    try {
+        if (path == "-")
+            return FileReadStream(STDIN_FILENO, path).ReadAll();
+        return FileReadStream(path).ReadAll();
+    } catch (const StreamError& e) {
+        throw CommandError("cannot read " + InputName(path) + ": " + std::strerror(e.ErrorNumber()));
     }
-    return Split<std::string_view>(text);
-}
-
-std::optional<std::size_t> ZeroByteLine(std::string_view bytes)
-{
-    const std::size_t zero = bytes.find('\0');
-    if (zero == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view before = bytes.substr(0, zero);
-    return std::size_t(std::count(before.begin(), before.end(), '\n')) + 1;
 }
 
 DecodedText DecodeText(std::string bytes, TextEncoding encoding, bool keepUnicode)
@@ -210,8 +137,8 @@ DecodedText DecodeText(std::string bytes, TextEncoding encoding, bool keepUnicod
         text.cp932 = std::move(bytes);
         return text;
     }
-    if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.erase(0, 3);
+    if (bytes.starts_with(kUtf8ByteOrderMark))
+        bytes.erase(0, kUtf8ByteOrderMark.size());
     text.utf8 = std::move(bytes);
     if (keepUnicode)
         return text;

@@ -9,22 +9,12 @@
 #include <string_view>
 #include <vector>
 
-// Reads the whole file (standard input for "-"); false with a message in
-// error when it cannot.
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+// An input as messages name it: "standard input" for "-", else the path in
+// quotes.
+std::string InputName(const std::string& path);
 
-// The lines of a text as the text edit holds it: lines end at LF or CR LF;
-// a text that ends with a line break has an empty last line, and an empty
-// text is one empty line.
-std::vector<std::string> SplitLines(std::string_view text);
-std::vector<std::string_view> SplitLineViews(std::string_view text);
-
-// The lines of a text file, as views into text: the same, except that a
-// final line break ends the last line instead of starting an empty one.
-std::vector<std::string_view> SplitTextFileLines(std::string_view text);
-
-// The line (counted from 1) of the first zero byte, if there is one.
-std::optional<std::size_t> ZeroByteLine(std::string_view bytes);
+// The whole file (standard input for "-"). Throws CommandError.
+std::string ReadInput(const std::string& path);
 
 // Which characters of a UTF-8 text did not come through CP932 as they
 // were (a similar character or "?" took their place).

@@ -1,4 +1,6 @@
+#include "cli/command_error.h"
 #include "cli/commands.h"
+#include "cli/input.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/usage.h"
@@ -8,15 +10,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string InputName(const std::string& input)
-{
-    return input == "-" ? std::string("standard input") : "'" + input + "'";
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,12 +22,15 @@ int main(int argc, char** argv)
             error = parsed.error;
             status = 2;
         } else if (parsed.options.help) {
-            status = WriteOutput(std::nullopt, UsageText(), error) ? 0 : 1;
+            WriteOutput(std::nullopt, UsageText());
         } else if (parsed.options.version) {
-            status = WriteOutput(std::nullopt, VersionText(), error) ? 0 : 1;
+            WriteOutput(std::nullopt, VersionText());
         } else {
-            status = RunCommand(parsed.options, error);
+            RunCommand(parsed.options);
         }
+    } catch (const CommandError& e) {
+        error = e.what();
+        status = 1;
     } catch (const std::bad_alloc&) {
         // A text too large for the memory there is: a failure of this
         // input, not a crash.

@@ -79,6 +79,9 @@ public:
             return Fail("the page command cannot use --format ansi");
         if (m_out.options.bestFit && m_out.options.encoding != TextEncoding::Utf8)
             return Fail("--best-fit needs --encoding utf-8");
+        if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::BBCode)
+            return Fail("the page command cannot use --format bbcode, whose text is not HTML "
+                        "(use --format span for a page)");
         if (m_out.options.fontHeight && m_out.options.fontSizeTenths)
             return Fail("--font-size and --font-height cannot be given together");
         m_out.options.faceGiven = m_face.has_value();

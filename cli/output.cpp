@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
-#include "core_base/byte_stream.h"
+#include "cli/command_error.h"
+#include "core_system/file_stream.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +12,12 @@ namespace {
 constexpr std::size_t kGather = 256 * 1024;
 const char kStdoutPath[] = "-";
 
+CommandError WriteFailure(const std::string& path, int errorNumber)
+{
+    const std::string name = path == kStdoutPath ? std::string("standard output") : "'" + path + "'";
+    return CommandError("cannot write " + name + ": " + std::strerror(errorNumber));
+}
+
 void WriteStdout(const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -18,7 +25,7 @@ void WriteStdout(const char* data, std::size_t size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw StreamError(errno, kStdoutPath);
+            throw WriteFailure(kStdoutPath, errno);
         }
         data += n;
         size -= std::size_t(n);
@@ -29,21 +36,35 @@ void WriteStdout(const char* data, std::size_t size)
 
 OutputWriter::OutputWriter(const std::optional<std::string>& path)
 {
-    if (path && *path != kStdoutPath)
-        m_file = std::make_unique<FileWriteStream>(*path, NonRegularTarget::WriteInPlace);
+    try {
+        if (path && *path != kStdoutPath)
+            m_file = std::make_unique<FileWriteStream>(*path, NonRegularTarget::WriteInPlace);
+    } catch (const StreamError& e) {
+        throw WriteFailure(e.Path(), e.ErrorNumber());
+    }
     m_buffer.reserve(kGather);
 }
 
 OutputWriter::~OutputWriter() = default;
 
+void OutputWriter::WriteThrough(const char* data, std::size_t size)
+{
+    if (!m_file) {
+        WriteStdout(data, size);
+        return;
+    }
+    try {
+        m_file->Write(data, size);
+    } catch (const StreamError& e) {
+        throw WriteFailure(e.Path(), e.ErrorNumber());
+    }
+}
+
 void OutputWriter::Drain()
 {
     if (m_buffer.empty())
         return;
-    if (m_file)
-        m_file->Write(m_buffer.data(), m_buffer.size());
-    else
-        WriteStdout(m_buffer.data(), m_buffer.size());
+    WriteThrough(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
 }
 
@@ -52,10 +73,7 @@ void OutputWriter::Write(const char* data, std::size_t size)
     if (m_buffer.size() + size > kGather) {
         Drain();
         if (size >= kGather) {
-            if (m_file)
-                m_file->Write(data, size);
-            else
-                WriteStdout(data, size);
+            WriteThrough(data, size);
             return;
         }
     }
@@ -65,25 +83,18 @@ void OutputWriter::Write(const char* data, std::size_t size)
 void OutputWriter::Commit()
 {
     Drain();
-    if (m_file)
-        m_file->Commit();
-}
-
-std::string OutputErrorMessage(const std::string& path, int errorNumber)
-{
-    const std::string name = path == kStdoutPath ? std::string("standard output") : "'" + path + "'";
-    return "cannot write " + name + ": " + std::strerror(errorNumber);
-}
-
-bool WriteOutput(const std::optional<std::string>& path, std::string_view bytes, std::string& error)
-{
+    if (!m_file)
+        return;
     try {
-        OutputWriter out(path);
-        out.Write(bytes);
-        out.Commit();
+        m_file->Commit();
     } catch (const StreamError& e) {
-        error = OutputErrorMessage(e.Path(), e.ErrorNumber());
-        return false;
+        throw WriteFailure(e.Path(), e.ErrorNumber());
     }
-    return true;
+}
+
+void WriteOutput(const std::optional<std::string>& path, std::string_view bytes)
+{
+    OutputWriter out(path);
+    out.Write(bytes);
+    out.Commit();
 }

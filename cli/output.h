@@ -13,13 +13,13 @@ class FileWriteStream;
 // output, or to a file. A regular file is replaced whole once Commit()
 // succeeds (a file left uncommitted keeps its old content); a named pipe, a
 // device or a terminal is written in place, as a shell's redirection would.
-// Pieces are gathered into large writes. A failing write throws
-// StreamError, with the path "-" for standard output.
+// Pieces are gathered into large writes. A failure throws CommandError,
+// naming the file (or standard output) and the system's reason.
 class OutputWriter final : public ByteSink
 {
 public:
     // Opens the target: the file, or standard output when there is no path
-    // or it is "-". Throws StreamError.
+    // or it is "-".
     explicit OutputWriter(const std::optional<std::string>& path);
     ~OutputWriter() override;
     OutputWriter(const OutputWriter&) = delete;
@@ -32,16 +32,12 @@ public:
 
 private:
     void Drain();
+    void WriteThrough(const char* data, std::size_t size);
 
     std::unique_ptr<FileWriteStream> m_file;
     std::string m_buffer;
 };
 
-// The message for a failed write of an output: names the file (or standard
-// output) and the system's reason.
-std::string OutputErrorMessage(const std::string& path, int errorNumber);
-
 // Writes the bytes whole to the file or to standard output, as OutputWriter
-// does. False with a message naming the file and the system's reason when
-// that fails.
-bool WriteOutput(const std::optional<std::string>& path, std::string_view bytes, std::string& error);
+// does. Throws CommandError.
+void WriteOutput(const std::optional<std::string>& path, std::string_view bytes);

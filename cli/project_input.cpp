@@ -1,8 +1,10 @@
 #include "cli/project_input.h"
 
+#include "cli/command_error.h"
 #include "cli/input.h"
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
+#include "core_base/text_lines.h"
 #include "core_gradient/tags_text.h"
 
 #include <cstring>
@@ -18,11 +20,6 @@ bool EndsWithTwr(const std::string& path)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return ext == ".twr";
-}
-
-std::string DisplayName(const std::string& path)
-{
-    return path == "-" ? std::string("standard input") : "'" + path + "'";
 }
 
 } // namespace
@@ -49,28 +46,18 @@ LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options)
     return font;
 }
 
-std::string_view EditText(const std::string& text)
-{
-    std::string_view t = text;
-    return t.substr(0, t.find('\0'));
-}
-
 SourceInput LoadSourceInput(const RenderOptions& options)
 {
     SourceInput in;
-    std::string bytes;
-    if (!ReadWholeFile(options.input, bytes, in.error))
-        return in;
+    std::string bytes = ReadInput(options.input);
 
     if (IsProjectInput(options.input, bytes)) {
         in.isProject = true;
         MemoryStream stream(bytes);
         bytes = {};
         ReadOutcome outcome = ReadProject(stream, in.record);
-        if (outcome != ReadOutcome::Read) {
-            in.error = "cannot read project " + DisplayName(options.input) + ": " + ReadOutcomeName(outcome);
-            return in;
-        }
+        if (outcome != ReadOutcome::Read)
+            throw CommandError("cannot read project " + InputName(options.input) + ": " + ReadOutcomeName(outcome));
         if (options.cornersGiven)
             in.record.corners = options.corners;
         if (options.backgroundGiven)
@@ -79,10 +66,9 @@ SourceInput LoadSourceInput(const RenderOptions& options)
         return in;
     }
 
-    if (auto line = ZeroByteLine(bytes)) {
-        in.error = DisplayName(options.input) + " is not text: it holds a zero byte on line " + std::to_string(*line);
-        return in;
-    }
+    if (auto line = ZeroByteLine(bytes))
+        throw CommandError(
+            InputName(options.input) + " is not text: it holds a zero byte on line " + std::to_string(*line));
     in.unicode = options.encoding == TextEncoding::Utf8 && !options.bestFit
         && (options.command == RenderCommand::Tags || options.command == RenderCommand::Page);
     DecodedText decoded = DecodeText(std::move(bytes), options.encoding, in.unicode);
@@ -92,12 +78,10 @@ SourceInput LoadSourceInput(const RenderOptions& options)
         if (!in.measure.valid)
             decoded.invalid = FindInvalidUtf8(decoded.utf8);
     }
-    if (decoded.invalid) {
-        in.error = DisplayName(options.input) + " is not valid UTF-8 (the first bad byte on line "
+    if (decoded.invalid)
+        throw CommandError(InputName(options.input) + " is not valid UTF-8 (the first bad byte on line "
             + std::to_string(decoded.invalid->line) + ", column " + std::to_string(decoded.invalid->column)
-            + "); for Shift_JIS text use --encoding cp932";
-        return in;
-    }
+            + "); for Shift_JIS text use --encoding cp932");
     if (in.unicode) {
         in.text = std::move(decoded.utf8);
     } else {
@@ -115,21 +99,6 @@ std::vector<std::string_view> InputLines(const SourceInput& in)
     if (in.isProject)
         return SplitLineViews(EditText(in.record.text));
     return SplitTextFileLines(in.text);
-}
-
-std::string JoinLines(const std::vector<std::string_view>& lines)
-{
-    std::size_t size = 0;
-    for (std::string_view line : lines)
-        size += line.size() + 2;
-    std::string text;
-    text.reserve(size);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            text += "\r\n";
-        text += lines[i];
-    }
-    return text;
 }
 
 std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)

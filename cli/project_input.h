@@ -17,7 +17,6 @@ struct SourceInput
     std::string utf8; // a UTF-8 text file as it was read, for FindReplaced; empty when unicode
     bool unicode = false; // text is UTF-8 and coloured with every character kept
     UnicodeMeasure measure; // when unicode: how text's lines measure
-    std::string error; // names the file and what went wrong
 };
 
 // A project is recognised by its magic; a file named "*.twr" is read as a
@@ -30,7 +29,7 @@ bool IsProjectInput(const std::string& path, std::string_view bytes);
 // record of the corner colours, the background and the preview font of the
 // options; a text holding a zero byte is an error, and so is one in UTF-8
 // that is not valid UTF-8. Tags and pages of UTF-8 keep the text in UTF-8,
-// unless the options ask for the best fit.
+// unless the options ask for the best fit. Errors throw CommandError.
 SourceInput LoadSourceInput(const RenderOptions& options);
 
 // The lines to colour: a project's text as stored (up to a zero byte, a
@@ -38,14 +37,8 @@ SourceInput LoadSourceInput(const RenderOptions& options);
 // line break ending the last line. Views into in.
 std::vector<std::string_view> InputLines(const SourceInput& in);
 
-// The lines joined by CR LF: the project text whose lines are these.
-std::string JoinLines(const std::vector<std::string_view>& lines);
-
 // The preview font of a project with the font options given put over it.
 LOGFONT OverrideFont(LOGFONT font, const RenderOptions& options);
-
-// The text up to its first zero byte, as the text edit holds it.
-std::string_view EditText(const std::string& text);
 
 // The record as "name: value" lines: outcome, colors, background, the font
 // description's fields, text-bytes and text-lines.

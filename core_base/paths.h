@@ -7,10 +7,6 @@
 // Path editing in the spirit of the shell's path functions, for "/"
 // separated paths.
 
-// The running program's own executable, as /proc/self/exe names it; empty
-// when the system cannot tell.
-std::string ExecutablePath();
-
 // Replaces the extension of the path's file name (from its last dot on) by
 // ext, which includes its dot; a file name without a dot gets ext appended.
 // A dot in a folder name is not an extension.

@@ -160,6 +160,7 @@ struct HexMarkup
 struct FontMarkup : HexMarkup<FontMarkup>
 {
     static constexpr bool kEscape = true;
+    static constexpr bool kBracketsAlone = false;
     static constexpr char kHead[16] = "<font color=\"#";
     static constexpr std::size_t kHeadSize = 14;
     static constexpr char kMid[2] = {'"', '>'};
@@ -173,6 +174,7 @@ struct FontMarkup : HexMarkup<FontMarkup>
 struct SpanMarkup : HexMarkup<SpanMarkup>
 {
     static constexpr bool kEscape = true;
+    static constexpr bool kBracketsAlone = false;
     static constexpr char kHead[24] = "<span style=\"color:#";
     static constexpr std::size_t kHeadSize = 20;
     static constexpr char kMid[2] = {'"', '>'};
@@ -183,9 +185,13 @@ struct SpanMarkup : HexMarkup<SpanMarkup>
     static constexpr std::size_t kBreakSize = 6;
 };
 
+// BBCode escapes nothing, so a "[" or "]" of the text always stands alone in
+// its piece: merged with its neighbours, a "[b]" or "[/color]" of the text
+// would read as markup.
 struct BBCodeMarkup : HexMarkup<BBCodeMarkup>
 {
     static constexpr bool kEscape = false;
+    static constexpr bool kBracketsAlone = true;
     static constexpr char kHead[8] = {'[', 'c', 'o', 'l', 'o', 'r', '=', '#'};
     static constexpr std::size_t kHeadSize = 8;
     static constexpr char kMid[2] = {']', 0};
@@ -225,6 +231,7 @@ constexpr DecimalTable MakeDecimals(char separator)
 struct AnsiMarkup
 {
     static constexpr bool kEscape = false;
+    static constexpr bool kBracketsAlone = false;
     static constexpr DecimalTable kSemi = MakeDecimals(';');
     static constexpr DecimalTable kEnd = MakeDecimals('m');
 
@@ -271,6 +278,9 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
     const Gradient gradient(corners, n, width);
 
     constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    // Not a colour either: the open piece holds a character that stands
+    // alone, so the next one opens a piece of its own.
+    [[maybe_unused]] constexpr std::uint32_t kAlone = kNone - 1;
     char buf[kBufferSize];
     char* q = buf;
     char* const full = buf + kBufferSize - kSlack;
@@ -301,8 +311,14 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
             const int green = ChannelAt(lc[1], dj);
             const int blue = ChannelAt(lc[2], dj);
             if constexpr (Merge) {
-                const std::uint32_t colour = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
-                if (colour != open) {
+                std::uint32_t colour = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+                if constexpr (Markup::kBracketsAlone) {
+                    // A trail byte of the code page may be 0x5B or 0x5D: that
+                    // is no bracket.
+                    if ((b == '[' || b == ']') && !(pendingLead >= 0 && (cls & kTrail)))
+                        colour = kAlone;
+                }
+                if (colour != open || colour == kAlone) {
                     if (open != kNone)
                         q = Markup::Close(q);
                     q = Markup::Open(q, red, green, blue);

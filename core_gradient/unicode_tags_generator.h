@@ -166,6 +166,8 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
     const Gradient gradient(corners, n, width);
 
     constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    // The open piece holds a character that stands alone (see GenerateTags).
+    [[maybe_unused]] constexpr std::uint32_t kAlone = kNone - 1;
     char buf[kBufferSize];
     char* q = buf;
     char* const full = buf + kBufferSize - kSlack;
@@ -189,8 +191,12 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
                 q = buf;
             }
             if constexpr (Merge) {
-                const std::uint32_t colour = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
-                if (colour != open) {
+                std::uint32_t colour = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+                if constexpr (Markup::kBracketsAlone) {
+                    if (!replaced && (p[start] == '[' || p[start] == ']'))
+                        colour = kAlone;
+                }
+                if (colour != open || colour == kAlone) {
                     if (open != kNone)
                         q = Markup::Close(q);
                     q = Markup::Open(q, red, green, blue);

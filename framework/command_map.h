@@ -40,7 +40,7 @@ public:
     bool Update(CCmdUI& ui) const
     {
         for (const auto& e : m_rules)
-            if (ui.m_nID >= e.first && ui.m_nID <= e.last) {
+            if (ui.m_id >= e.first && ui.m_id <= e.last) {
                 e.fn(ui);
                 return true;
             }

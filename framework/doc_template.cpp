@@ -67,21 +67,44 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool* cance
         }
     } else {
         // A failed load reports itself and leaves the document either as it
-        // was (the file was never read) or reset as a new one.
+        // was (the file was never read or is of another kind) or reset as a
+        // new one.
         if (!doc->OnOpenDocument(path)) {
             if (cancelled)
                 *cancelled = doc->IsLoadCancelled();
-            if (created)
+            if (!created)
+                return nullptr;
+            // A frame made for a load that was cancelled, or that found a file
+            // of another kind, stays with a new document in it, as a load
+            // into the frame already there leaves it; on any other failure it
+            // goes again.
+            if (!(doc->IsLoadCancelled() || doc->IsLoadRejected()) || !StartAfresh(doc)) {
                 frame->DestroyWindow();
+                return nullptr;
+            }
+            ShowNewFrame(frame);
             return nullptr;
         }
     }
 
-    if (created && m_owner) {
-        frame->ActivateFrame(m_owner->GetShowCommand());
-        m_owner->SetShowCommand(-1);
-    }
+    if (created)
+        ShowNewFrame(frame);
     return doc;
+}
+
+bool CSingleDocTemplate::StartAfresh(CDocument* doc)
+{
+    SetDefaultTitle(doc);
+    doc->ClearPathName();
+    return doc->OnNewDocument();
+}
+
+void CSingleDocTemplate::ShowNewFrame(CFrameWnd* frame)
+{
+    if (!m_owner)
+        return;
+    frame->ActivateFrame(m_owner->GetShowCommand());
+    m_owner->SetShowCommand(-1);
 }
 
 CFrameWnd* CSingleDocTemplate::CreateNewFrame(CDocument* doc)

@@ -40,8 +40,10 @@ public:
     // An empty path makes a new document. The current document is offered
     // for saving first. Null when the user cancelled the save prompt or the
     // load (cancelled is set), the objects could not be made
-    // ("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。") or the load failed; a frame made
-    // for a failed open is destroyed again.
+    // ("空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。") or the load failed. A frame made
+    // for the open stays, with a new document, when the load was cancelled
+    // or the file was of another kind; after any other failure it is
+    // destroyed again.
     CDocument* OpenDocumentFile(const QString& path, bool* cancelled = nullptr);
     void SetDefaultTitle(CDocument* doc) const;
     // Destroys the frame (which writes its settings and the view's) and the
@@ -50,6 +52,10 @@ public:
 
 private:
     CFrameWnd* CreateNewFrame(CDocument* doc);
+    // The document as New leaves it: untitled, empty, not modified.
+    bool StartAfresh(CDocument* doc);
+    // The first showing of a frame made for a document.
+    void ShowNewFrame(CFrameWnd* frame);
     void OnFrameDestroyed(CFrameWnd* frame);
 
     CFrameResources m_frameResources;

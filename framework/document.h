@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core_system/file_identity.h"
 #include "framework/cmd_target.h"
 #include "framework/command_map.h"
 #include "framework/doc_string.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 class CArchive;
@@ -57,15 +59,24 @@ public:
     virtual bool OnNewDocument();
     // False when the file could not be read (reported) or the user cancelled
     // the load (Serialize threw CUserException; nothing reported); either
-    // way a document whose file was opened starts afresh.
+    // way a document whose file was opened starts afresh. Also false when
+    // the file is of another kind (Serialize threw CWrongFileKindException,
+    // having reported it): the document then keeps its state, modified flag
+    // included.
     virtual bool OnOpenDocument(const QString& path);
     // The last OnOpenDocument ended because the user cancelled it.
     bool IsLoadCancelled() const { return m_loadCancelled; }
+    // The last OnOpenDocument found a file of another kind.
+    bool IsLoadRejected() const { return m_loadRejected; }
     virtual bool OnSaveDocument(const QString& path);
     virtual void Serialize(CArchive& ar);
 
     // The save prompt, Save and Save As (document_save.cpp).
     virtual bool SaveModified();
+    // Before a save over the document's own file: true when the file is
+    // still what this document loaded or last saved, or when the user
+    // answers Yes to replacing what another program made of it.
+    bool ConfirmOverwriteChanged(const QString& path);
     // Save As when path is empty (or replace is true and the user must
     // choose); otherwise writes to path. False when it failed or the
     // chooser was cancelled.
@@ -97,6 +108,11 @@ private:
     QString m_title;
     bool m_modified = false;
     bool m_loadCancelled = false;
+    bool m_loadRejected = false;
+    // The document's file as it was loaded or last saved, and the path it
+    // was taken under; none without one.
+    std::optional<FileIdentity> m_fileIdentity;
+    QString m_identityPath;
     CPrompts* m_prompts = nullptr;
     QWidget* m_owner = nullptr;
     QString m_appName;

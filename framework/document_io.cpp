@@ -1,6 +1,6 @@
 #include "core_base/archive.h"
-#include "core_base/byte_stream.h"
 #include "core_base/file_exception.h"
+#include "core_system/file_stream.h"
 #include "framework/document.h"
 #include "framework/framework_strings.h"
 #include "framework/prompts.h"
@@ -55,6 +55,7 @@ bool CDocument::OnNewDocument()
 {
     DeleteContents();
     ClearPathName();
+    m_fileIdentity.reset();
     SetModifiedFlag(false);
     return true;
 }
@@ -62,6 +63,8 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const QString& path)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
+    m_loadCancelled = false;
+    m_loadRejected = false;
     std::unique_ptr<FileReadStream> file;
     try {
         file = std::make_unique<FileReadStream>(EncodedPath(fullPath), true);
@@ -70,10 +73,12 @@ bool CDocument::OnOpenDocument(const QString& path)
         ReportSaveLoadException(fullPath, std::current_exception(), false);
         return false;
     }
+    // The file as it is read, for the check before it is saved over.
+    const std::optional<FileIdentity> identity = FileIdentityOf(EncodedPath(fullPath));
 
+    const bool wasModified = IsModified();
     DeleteContents();
     SetModifiedFlag(true);
-    m_loadCancelled = false;
     std::exception_ptr error;
     try {
         if (file->Size().value_or(1) != 0) {
@@ -82,8 +87,16 @@ bool CDocument::OnOpenDocument(const QString& path)
         }
     } catch (const CUserException&) {
         m_loadCancelled = true;
+    } catch (const CWrongFileKindException&) {
+        m_loadRejected = true;
     } catch (...) {
         error = std::current_exception();
+    }
+    if (m_loadRejected) {
+        // Not a document of this kind: it does not become the document's
+        // file, so a save can never write over it.
+        SetModifiedFlag(wasModified);
+        return false;
     }
     if (error || m_loadCancelled) {
         file.reset();
@@ -100,6 +113,8 @@ bool CDocument::OnOpenDocument(const QString& path)
 
     SetModifiedFlag(false);
     SetPathName(fullPath);
+    m_fileIdentity = identity;
+    m_identityPath = fullPath;
     return true;
 }
 
@@ -120,6 +135,8 @@ bool CDocument::OnSaveDocument(const QString& path)
     }
     SetModifiedFlag(false);
     SetPathName(fullPath);
+    m_fileIdentity = FileIdentityOf(EncodedPath(fullPath));
+    m_identityPath = fullPath;
     return true;
 }
 

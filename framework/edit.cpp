@@ -2,6 +2,7 @@
 
 #include "framework/cmd_target.h"
 #include "framework/control_id.h"
+#include "framework/dialog.h"
 #include "framework/dialog_template.h"
 #include "framework/font.h"
 #include "framework/progress.h"
@@ -100,10 +101,8 @@ void CEdit::NotifyChange()
 {
     if (m_settingText || !m_edit)
         return;
-    auto* parent = dynamic_cast<CCmdTarget*>(m_edit->parentWidget());
-    if (!parent)
-        return;
-    parent->OnCommand(MAKEWPARAM(unsigned(GetControlId(m_edit)), EN_CHANGE), LPARAM(m_edit.data()));
+    if (CDialog* dialog = CDialog::OfControl(m_edit))
+        dialog->NotifyFromControl(GetControlId(m_edit), ControlNotify::Change);
 }
 
 void CEdit::Refresh() const

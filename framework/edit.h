@@ -19,9 +19,10 @@ class QWidget;
 // (2 bytes). A character that CP932 lacks counts and reads as "?"; the edits
 // that dialog templates make (CodePageTextEdit) let no such character in.
 //
-// While attached, the user's edits (typing, paste, cut, undo, clear) send
-// EN_CHANGE to the parent page as OnCommand(MAKEWPARAM(id, EN_CHANGE),
-// the edit widget); setting the whole text from code sends none. A CEdit
+// While attached, the user's edits (typing, paste, cut, undo, clear) tell
+// the dialog that holds the edit ControlNotify::Change with the edit's
+// identifier (the edit control's EN_CHANGE); setting the whole text from code
+// tells it nothing. A CEdit
 // that is not attached does nothing and answers 0 (or an empty text).
 class CEdit
 {
@@ -65,8 +66,8 @@ public:
     void Clear();
 
     int GetWindowTextLength() const;
-    // The text up to its first zero byte, decoded from CP932; sends no
-    // EN_CHANGE and starts a new undo history.
+    // The text up to its first zero byte, decoded from CP932; tells of no
+    // change and starts a new undo history.
     void SetWindowText(std::string_view cp932);
     std::string GetWindowText() const;
     // The same text, history and modified state as SetWindowText, set in

@@ -1,5 +1,7 @@
 #include "framework/progress.h"
 
+#include "framework/termination_signals.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -25,6 +27,9 @@ void CProgress::SetRange(qint64 total) { m_total = total; }
 
 bool CProgress::Step(qint64 done)
 {
+    // A termination signal ends the work as a cancel does.
+    if (TerminationRequested())
+        m_cancelled = true;
     if (m_cancelled)
         return false;
     // A step from inside the events of another does not run them again.
@@ -34,6 +39,8 @@ bool CProgress::Step(qint64 done)
     OnStep(done, m_total);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_stepping = false;
+    if (TerminationRequested())
+        m_cancelled = true;
     return !m_cancelled;
 }
 

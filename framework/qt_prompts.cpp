@@ -4,6 +4,7 @@
 #include "framework/localized_file_model.h"
 #include "framework/progress_dialog.h"
 #include "framework/screen_dpi.h"
+#include "framework/termination_signals.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -91,6 +92,12 @@ void PrepareMessageBox(QMessageBox& box, MsgButtons buttons)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons == MsgButtons::YesNo) {
+        // The question of whether to do something that cannot be undone:
+        // Enter and Escape both leave things as they are.
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -106,18 +113,23 @@ void PrepareMessageBox(QMessageBox& box, MsgButtons buttons)
 MsgAnswer CQtPrompts::MessageBox(
     QWidget* owner, const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
 {
+    // The program is ending: no question is asked any more.
+    if (TerminationRequested())
+        return NoAnswer(buttons);
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
     PrepareMessageBox(box, buttons);
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Ok: return MsgAnswer::Ok;
-    default: return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    default: return NoAnswer(buttons);
     }
 }
 
 std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial)
 {
+    if (TerminationRequested())
+        return std::nullopt;
     auto& custom = CustomColors();
     for (int i = 0; i < int(custom.size()); ++i)
         QColorDialog::setCustomColor(i, ToQColor(custom[i]));
@@ -132,6 +144,8 @@ std::optional<COLORREF> CQtPrompts::ChooseColor(QWidget* owner, COLORREF initial
 
 std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& initial)
 {
+    if (TerminationRequested())
+        return std::nullopt;
     CFontChooser dlg(initial, GetScreenLogPixelsY(), owner);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
@@ -140,6 +154,8 @@ std::optional<LOGFONT> CQtPrompts::ChooseFont(QWidget* owner, const LOGFONT& ini
 
 std::optional<QString> CQtPrompts::ChooseOpenFile(QWidget* owner, const FileChooserOptions& options)
 {
+    if (TerminationRequested())
+        return std::nullopt;
     QFileDialog dlg(owner);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(options.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -157,7 +173,7 @@ std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChoo
     dlg.setOption(QFileDialog::DontConfirmOverwrite, !options.confirmOverwrite);
     PrepareFileDialog(dlg, options);
     for (;;) {
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        if (TerminationRequested() || dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return std::nullopt;
         const QFileInfo chosen(dlg.selectedFiles().first());
         // The chosen name's folder must exist; the chooser stays open until it does.

@@ -1,6 +1,6 @@
 #include "framework/recent_file_list.h"
 
-#include "core_base/settings_store.h"
+#include "core_system/settings_store.h"
 #include "framework/framework_strings.h"
 
 #include <QDir>

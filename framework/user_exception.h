@@ -4,3 +4,9 @@
 // on a failure, but with no message: the user knows.
 class CUserException
 { };
+
+// A file that is not of the document's kind, already reported to the user
+// by whoever read it. Nothing was taken from the file: the load fails and
+// the document stays as it was.
+class CWrongFileKindException
+{ };

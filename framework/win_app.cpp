@@ -5,6 +5,7 @@
 #include "framework/file_chooser_options.h"
 #include "framework/frame_wnd.h"
 #include "framework/standard_ids.h"
+#include "framework/termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +24,7 @@ CWinApp::CWinApp(std::string exePath) : m_exePath(std::move(exePath)), m_setting
         m_arguments = QCoreApplication::arguments();
     m_commands.OnCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](UINT id) { OnOpenRecentFile(id); });
     m_commands.OnUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST,
-        [this](CCmdUI& ui) { ui.Enable(int(ui.m_nID - ID_FILE_MRU_FIRST) < m_recentFiles.GetCount()); });
+        [this](CCmdUI& ui) { ui.Enable(int(ui.m_id - ID_FILE_MRU_FIRST) < m_recentFiles.GetCount()); });
     m_commands.OnCommand(ID_APP_EXIT, [this](UINT) { OnAppExit(); });
 }
 
@@ -75,7 +76,9 @@ int CWinApp::Run()
     }
     m_running = true;
     int status = 0;
-    if (GetMainWnd())
+    // A termination signal during start-up (a long load, say) ends the
+    // program before its loop begins.
+    if (GetMainWnd() && !TerminationRequested())
         status = QApplication::exec();
     m_running = false;
     // The desktop session may end the loop with the window still there.
@@ -177,6 +180,6 @@ void CWinApp::OnMainWindowDestroyed()
 MsgAnswer CWinApp::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 {
     if (!m_prompts)
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+        return NoAnswer(buttons);
     return m_prompts->MessageBox(GetMainWnd(), text, m_appName, icon, buttons);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core_base/settings_store.h"
+#include "core_system/settings_store.h"
 #include "framework/command_map.h"
 #include "framework/frame_owner.h"
 #include "framework/prompts.h"
@@ -82,9 +82,9 @@ public:
     void AddToRecentFileList(const QString& path) override;
 
     // How the main window is first shown (SW_SHOWNORMAL, SW_SHOWMAXIMIZED...).
-    int m_nCmdShow = 1;
-    int GetShowCommand() const override { return m_nCmdShow; }
-    void SetShowCommand(int nCmdShow) override { m_nCmdShow = nCmdShow; }
+    int m_showCommand = 1;
+    int GetShowCommand() const override { return m_showCommand; }
+    void SetShowCommand(int nCmdShow) override { m_showCommand = nCmdShow; }
 
     void OnFileNew();
     void OnFileOpen();

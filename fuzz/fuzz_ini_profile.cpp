@@ -1,6 +1,6 @@
 #include "core_base/code_page.h"
-#include "core_base/settings_store.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
+#include "core_system/settings_store.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,11 @@
 
 #include "framework/standard_ids.h"
 
-// Command identifiers of menu 128 and accelerator table 128: the
+// The main frame's resource number: its menu, its accelerator table, its
+// icon and its document string.
+inline constexpr int IDR_MAINFRAME = 128;
+
+// Command identifiers of the main frame's menu and accelerator table: the
 // framework's own and the program's.
 
 // The program's own commands

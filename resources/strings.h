@@ -13,7 +13,7 @@ inline constexpr char kAppTitle[] = "Velmor Tintwright";
 // the document string: window title, document name, new-file name, filter
 // name, filter extension, file type identifier and file type name, one per
 // line
-inline constexpr char kDocString128[] = "Velmor Tintwright\n\nTWR\nTWR ファイル (*.twr)\n.twr\n\n";
+inline constexpr char kDocString[] = "Velmor Tintwright\n\nTWR\nTWR ファイル (*.twr)\n.twr\n\n";
 // the read-me page could not be opened: the path and the error code
 inline constexpr char kReadMeFailed[] = "'%s' を開くことができません。(Error:%lu)";
 // the About dialog

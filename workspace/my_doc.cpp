@@ -8,7 +8,7 @@
 CMyDoc::CMyDoc(QObject* parent) : CDocument(parent)
 {
     SetAppName(QString::fromUtf8(strings::kAppTitle));
-    SetDocString(CDocString(QString::fromUtf8(strings::kDocString128)));
+    SetDocString(CDocString(QString::fromUtf8(strings::kDocString)));
 }
 
 CMyView* CMyDoc::GetMyView() const { return dynamic_cast<CMyView*>(GetFirstView()); }

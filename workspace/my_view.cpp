@@ -4,11 +4,11 @@
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
 #include "core_base/file_exception.h"
-#include "core_base/settings_store.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
 #include "core_project/project_codec.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
+#include "core_system/settings_store.h"
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
 #include "framework/progress.h"
@@ -57,31 +57,31 @@ CMyView::~CMyView() { OnDestroy(); }
 
 void CMyView::OnCreate()
 {
-    if (m_fontTab.CreatePointFont(kTabFontTenths, QString::fromUtf8(kTabFontFace)))
-        GetTabCtrl()->setFont(m_fontTab.GetQFont());
+    if (m_tabFont.CreatePointFont(kTabFontTenths, QString::fromUtf8(kTabFontFace)))
+        GetTabCtrl()->setFont(m_tabFont.GetQFont());
 
     AddPage(QString::fromUtf8("編集"), kEditPageId, IDD_EDIT_PAGE);
     AddPage(QString::fromUtf8("プレビュー"), kPreviewPageId, IDD_PREVIEW_PAGE);
     AddPage(QString::fromUtf8("ソース"), kSourcePageId, IDD_SOURCE_PAGE);
 
     const auto editorFont = settings::ReadFont(m_settings, settings::kSectionSettings);
-    if (!editorFont || !m_fontEdit.CreateFontIndirect(*editorFont))
-        m_fontEdit.CreatePointFont(
+    if (!editorFont || !m_editorFont.CreateFontIndirect(*editorFont))
+        m_editorFont.CreatePointFont(
             settings::kDefaultEditorFontTenths, QString::fromUtf8(settings::kDefaultEditorFontFace));
 
     ApplyEditorFont();
 
-    m_clrCorners = settings::ReadCornerColors(m_settings).value_or(std::array<COLORREF, 4>{});
+    m_cornerColors = settings::ReadCornerColors(m_settings).value_or(std::array<COLORREF, 4>{});
 
     const auto previewFont = settings::ReadFont(m_settings, settings::kSectionHtml);
-    if (!previewFont || !m_fontHtml.CreateFontIndirect(*previewFont))
-        m_fontHtml.CreatePointFont(
+    if (!previewFont || !m_previewFont.CreateFontIndirect(*previewFont))
+        m_previewFont.CreatePointFont(
             settings::kDefaultPreviewFontTenths, QString::fromUtf8(settings::kDefaultPreviewFontFaceUtf8));
 
-    m_clrBg = settings::ReadBgColor(m_settings);
+    m_bgColor = settings::ReadBgColor(m_settings);
 
-    for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-        m_wndColor[i].SetColor(m_clrCorners[i]);
+    for (std::size_t i = 0; i < m_colorBoxes.size(); ++i)
+        m_colorBoxes[i].SetColor(m_cornerColors[i]);
 }
 
 void CMyView::OnDestroy()
@@ -90,12 +90,12 @@ void CMyView::OnDestroy()
         return;
     m_destroyed = true;
 
-    settings::WriteFont(m_settings, settings::kSectionSettings, m_fontEdit.GetLogFont());
-    settings::WriteFont(m_settings, settings::kSectionHtml, m_fontHtml.GetLogFont());
-    for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-        m_clrCorners[i] = m_wndColor[i].GetColor();
-    settings::WriteCornerColors(m_settings, m_clrCorners);
-    settings::WriteBgColor(m_settings, m_clrBg);
+    settings::WriteFont(m_settings, settings::kSectionSettings, m_editorFont.GetLogFont());
+    settings::WriteFont(m_settings, settings::kSectionHtml, m_previewFont.GetLogFont());
+    for (std::size_t i = 0; i < m_colorBoxes.size(); ++i)
+        m_cornerColors[i] = m_colorBoxes[i].GetColor();
+    settings::WriteCornerColors(m_settings, m_cornerColors);
+    settings::WriteBgColor(m_settings, m_bgColor);
 
     // No page may be half way to the file while it is deleted.
     m_writer.Finish();
@@ -116,20 +116,20 @@ bool CMyView::OnInitPage(int index, UINT id)
     ModifyStyle(page, 0, WS_CLIPCHILDREN);
     switch (id) {
     case kEditPageId:
-        m_wndEdit.SubclassDlgItem(IDC_TEXT_EDIT, page);
-        m_wndColor[0].SubclassDlgItem(IDC_TOP_LEFT, page);
-        m_wndColor[1].SubclassDlgItem(IDC_TOP_RIGHT, page);
-        m_wndColor[2].SubclassDlgItem(IDC_BOTTOM_LEFT, page);
-        m_wndColor[3].SubclassDlgItem(IDC_BOTTOM_RIGHT, page);
-        for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-            m_wndColor[i].SetAccessibleText(
+        m_textEdit.SubclassDlgItem(IDC_TEXT_EDIT, page);
+        m_colorBoxes[0].SubclassDlgItem(IDC_TOP_LEFT, page);
+        m_colorBoxes[1].SubclassDlgItem(IDC_TOP_RIGHT, page);
+        m_colorBoxes[2].SubclassDlgItem(IDC_BOTTOM_LEFT, page);
+        m_colorBoxes[3].SubclassDlgItem(IDC_BOTTOM_RIGHT, page);
+        for (std::size_t i = 0; i < m_colorBoxes.size(); ++i)
+            m_colorBoxes[i].SetAccessibleText(
                 QString::fromUtf8(strings::kColorBoxNames[i]), QString::fromUtf8(strings::kColorBoxDescription));
         break;
     case kPreviewPageId:
-        m_wndHtml.CreateFromStatic(IDC_HTML_PLACEHOLDER, page);
-        ModifyStyleEx(m_wndHtml.GetWidget(), 0, WS_EX_CLIENTEDGE);
+        m_htmlCtrl.CreateFromStatic(IDC_HTML_PLACEHOLDER, page);
+        ModifyStyleEx(m_htmlCtrl.GetWidget(), 0, WS_EX_CLIENTEDGE);
         break;
-    case kSourcePageId: m_wndSource.SubclassDlgItem(IDC_SOURCE_EDIT, page); break;
+    case kSourcePageId: m_sourceEdit.SubclassDlgItem(IDC_SOURCE_EDIT, page); break;
     default: break;
     }
     return true;
@@ -138,11 +138,11 @@ bool CMyView::OnInitPage(int index, UINT id)
 void CMyView::OnDestroyPage(int, UINT id)
 {
     if (id == kEditPageId) {
-        m_wndEdit.UnsubclassWindow();
-        for (CColorBox& box : m_wndColor)
+        m_textEdit.UnsubclassWindow();
+        for (CColorBox& box : m_colorBoxes)
             box.UnsubclassWindow();
     } else if (id == kSourcePageId) {
-        m_wndSource.UnsubclassWindow();
+        m_sourceEdit.UnsubclassWindow();
     }
 }
 
@@ -168,12 +168,12 @@ void CMyView::ShowPreview(bool reload)
     const bool tooLarge = m_pageTooLarge
         || (::stat(m_previewPath.c_str(), &st) == 0 && std::uint64_t(st.st_size) > m_limits.browserPage);
     if (tooLarge) {
-        m_wndHtml.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
+        m_htmlCtrl.ShowMessagePage(QString::fromUtf8(strings::kPageTooLarge));
     } else if (reload && !m_previewShowsMessage) {
-        m_wndHtml.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+        m_htmlCtrl.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
     } else {
         // The bare path: the control serves it as the page it is.
-        m_wndHtml.Navigate(m_previewPath.c_str());
+        m_htmlCtrl.Navigate(m_previewPath.c_str());
     }
     m_previewShowsMessage = tooLarge;
 }
@@ -181,14 +181,14 @@ void CMyView::ShowPreview(bool reload)
 void CMyView::LoadSourceFromPreviewFile()
 {
     if (m_pageTooLarge) {
-        m_wndSource.SetWindowText(Cp932FromUtf8(strings::kPageTooLarge));
+        m_sourceEdit.SetWindowText(Cp932FromUtf8(strings::kPageTooLarge));
         return;
     }
     // Missing or unreadable: the source keeps what it showed.
     if (m_previewPath.empty())
         return;
     try {
-        m_wndSource.LoadFile(m_previewPath, m_pageLines);
+        m_sourceEdit.LoadFile(m_previewPath, m_pageLines);
     } catch (const std::bad_alloc&) {
         ShowOutOfMemory();
     }
@@ -197,18 +197,18 @@ void CMyView::LoadSourceFromPreviewFile()
 int CMyView::GetMaxLineLength()
 {
     int longest = 0;
-    const int n = m_wndEdit.GetLineCount();
+    const int n = m_textEdit.GetLineCount();
     for (int i = 0; i < n; ++i)
-        longest = std::max(longest, m_wndEdit.LineLength(m_wndEdit.LineIndex(i)));
+        longest = std::max(longest, m_textEdit.LineLength(m_textEdit.LineIndex(i)));
     return longest;
 }
 
 std::string CMyView::GetLineText(int line)
 {
-    const int length = m_wndEdit.LineLength(m_wndEdit.LineIndex(line));
+    const int length = m_textEdit.LineLength(m_textEdit.LineIndex(line));
     if (length <= 0)
         return {};
-    std::string text = m_wndEdit.GetLine(line);
+    std::string text = m_textEdit.GetLine(line);
     if (text.size() > std::size_t(length))
         text.resize(std::size_t(length));
     return text;
@@ -216,7 +216,7 @@ std::string CMyView::GetLineText(int line)
 
 std::vector<std::string> CMyView::GetLines()
 {
-    const int n = m_wndEdit.GetLineCount();
+    const int n = m_textEdit.GetLineCount();
     if (GetMaxLineLength() <= 0)
         return {};
     std::vector<std::string> lines;
@@ -230,7 +230,7 @@ std::array<COLORREF, 4> CMyView::GetCornerColors() const
 {
     std::array<COLORREF, 4> corners;
     for (std::size_t i = 0; i < corners.size(); ++i)
-        corners[i] = m_wndColor[i].GetColor();
+        corners[i] = m_colorBoxes[i].GetColor();
     return corners;
 }
 
@@ -250,7 +250,7 @@ void CMyView::WritePreview()
     try {
         // The edit's text as it holds it, copied at once; its lines are
         // made from it where the page is made, as GenerateTags makes them.
-        if (QPlainTextEdit* edit = m_wndEdit.GetWidget())
+        if (QPlainTextEdit* edit = m_textEdit.GetWidget())
             job.text = edit->document()->toRawText();
     } catch (const std::bad_alloc&) {
         // The page written before stays; the text and the document too.
@@ -258,13 +258,13 @@ void CMyView::WritePreview()
         return;
     }
     job.path = m_previewPath;
-    job.background = m_clrBg;
-    job.font = m_fontHtml.GetLogFont();
+    job.background = m_bgColor;
+    job.font = m_previewFont.GetLogFont();
     job.corners = GetCornerColors();
     job.logPixelsY = GetScreenLogPixelsY();
     job.maxTagsBytes = m_limits.pageTags;
     // The source's pages of the old page are not needed while a new one is made.
-    m_wndSource.ReleaseMemory();
+    m_sourceEdit.ReleaseMemory();
     if (const auto outcome = m_writer.Write(std::move(job)))
         OnPreviewWritten(*outcome, true);
     else
@@ -318,47 +318,49 @@ void CMyView::ShowBusy(bool busy)
 void CMyView::ResetForNewDocument()
 {
     SetActivePage(kEditTab);
-    m_wndEdit.SetWindowText("");
+    m_textEdit.SetWindowText("");
 }
 
 void CMyView::Serialize(CArchive& ar)
 {
     ProjectRecord record;
     if (ar.IsStoring()) {
-        for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-            m_clrCorners[i] = m_wndColor[i].GetColor();
-        record.corners = m_clrCorners;
-        record.text = m_wndEdit.GetWindowText();
-        record.font = m_fontHtml.GetLogFont();
-        record.background = m_clrBg;
+        for (std::size_t i = 0; i < m_colorBoxes.size(); ++i)
+            m_cornerColors[i] = m_colorBoxes[i].GetColor();
+        record.corners = m_cornerColors;
+        record.text = m_textEdit.GetWindowText();
+        record.font = m_previewFont.GetLogFont();
+        record.background = m_bgColor;
         WriteProject(record, ar.GetStream());
         return;
     }
 
     // Read into a record of its own: a file that ends early changes nothing.
     switch (ReadProject(ar.GetStream(), record)) {
-    case ReadOutcome::WrongMagic: ShowMessage(QString::fromUtf8(kMsgWrongMagic), MsgIcon::Error); return;
+    case ReadOutcome::WrongMagic:
+        ShowMessage(QString::fromUtf8(kMsgWrongMagic), MsgIcon::Error);
+        throw CWrongFileKindException();
     case ReadOutcome::DataEnded: throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
     case ReadOutcome::Read: break;
     }
     // The text first: a load cancelled while it is set has changed nothing else.
     if (!SetLoadedText(record.text))
         throw CUserException();
-    m_clrCorners = record.corners;
-    m_clrBg = record.background;
-    m_fontHtml.DeleteObject();
-    if (!m_fontHtml.CreateFontIndirect(record.font))
-        m_fontHtml.CreatePointFont(
+    m_cornerColors = record.corners;
+    m_bgColor = record.background;
+    m_previewFont.DeleteObject();
+    if (!m_previewFont.CreateFontIndirect(record.font))
+        m_previewFont.CreatePointFont(
             settings::kDefaultPreviewFontTenths, QString::fromUtf8(settings::kDefaultPreviewFontFaceUtf8));
-    for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-        m_wndColor[i].SetColor(m_clrCorners[i]);
+    for (std::size_t i = 0; i < m_colorBoxes.size(); ++i)
+        m_colorBoxes[i].SetColor(m_cornerColors[i]);
 }
 
 bool CMyView::SetLoadedText(std::string_view cp932)
 {
     CPrompts* prompts = Prompts();
     if (cp932.size() <= m_limits.loadPiece || !prompts) {
-        m_wndEdit.SetWindowText(cp932);
+        m_textEdit.SetWindowText(cp932);
         return true;
     }
     // A text this large costs the edit a pass over every line whenever its
@@ -367,17 +369,15 @@ bool CMyView::SetLoadedText(std::string_view cp932)
         frame->ShowBeforeLongWork();
     const std::unique_ptr<CProgress> progress = prompts->BeginProgress(
         window(), QString::fromUtf8(strings::kLoadingProject), QString::fromUtf8(strings::kAppTitle));
-    return m_wndEdit.SetWindowText(cp932, *progress, m_limits.loadPiece);
+    return m_textEdit.SetWindowText(cp932, *progress, m_limits.loadPiece);
 }
 
-bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)
+void CMyView::OnControlNotify(int id, ControlNotify code)
 {
-    if (LOWORD(wParam) == unsigned(IDC_TEXT_EDIT) && HIWORD(wParam) == EN_CHANGE) {
+    if (id == IDC_TEXT_EDIT && code == ControlNotify::Change) {
         if (CDocument* doc = GetDocument())
             doc->SetModifiedFlag(true);
-        return true;
     }
-    return CTabView::OnCommand(wParam, lParam);
 }
 
 void CMyView::resizeEvent(QResizeEvent* event)
@@ -391,22 +391,22 @@ void CMyView::LayoutControls()
     const QRect area = AdjustRect(rect());
     const int w = area.width();
     const int h = area.height();
-    const int s = m_nBoxSize;
+    const int s = kBoxSize;
     auto place = [](QWidget* control, int x, int y, int cx, int cy) {
         control->setGeometry(x, y, std::max(cx, 0), std::max(cy, 0));
     };
 
-    if (GetPage(kEditTab) && m_wndEdit.GetWidget()) {
-        place(m_wndEdit.GetWidget(), s + 2, 0, w - 2 * s - 4, h);
+    if (GetPage(kEditTab) && m_textEdit.GetWidget()) {
+        place(m_textEdit.GetWidget(), s + 2, 0, w - 2 * s - 4, h);
         const int corners[4][2] = {{0, 0}, {w - s, 0}, {0, h - s}, {w - s, h - s}};
-        for (std::size_t i = 0; i < m_wndColor.size(); ++i)
-            if (QWidget* box = m_wndColor[i].GetWidget())
+        for (std::size_t i = 0; i < m_colorBoxes.size(); ++i)
+            if (QWidget* box = m_colorBoxes[i].GetWidget())
                 place(box, corners[i][0], corners[i][1], s, s);
     }
-    if (GetPage(kPreviewTab) && m_wndHtml.GetWidget())
-        place(m_wndHtml.GetWidget(), 0, 0, w, h);
-    if (GetPage(kSourceTab) && m_wndSource.GetWidget())
-        m_wndSource.SetGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)));
+    if (GetPage(kPreviewTab) && m_htmlCtrl.GetWidget())
+        place(m_htmlCtrl.GetWidget(), 0, 0, w, h);
+    if (GetPage(kSourceTab) && m_sourceEdit.GetWidget())
+        m_sourceEdit.SetGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)));
     if (m_busy)
         m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
 }
@@ -424,8 +424,8 @@ void CMyView::ShowMessage(const QString& text, MsgIcon icon)
 
 void CMyView::ApplyEditorFont()
 {
-    m_wndEdit.SetFont(m_fontEdit);
-    m_wndEdit.SetTabStops(kTabStopUnits);
-    m_wndSource.SetFont(m_fontEdit);
-    m_wndSource.SetTabStops(kTabStopUnits);
+    m_textEdit.SetFont(m_editorFont);
+    m_textEdit.SetTabStops(kTabStopUnits);
+    m_sourceEdit.SetFont(m_editorFont);
+    m_sourceEdit.SetTabStops(kTabStopUnits);
 }

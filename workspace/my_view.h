@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core_base/win_types.h"
-#include "core_gradient/preview_location.h"
+#include "core_storage/preview_location.h"
 #include "framework/command_map.h"
 #include "framework/edit.h"
 #include "framework/font.h"
@@ -72,19 +72,18 @@ public:
     };
     void SetSizeLimits(const SizeLimits& limits) { m_limits = limits; }
 
-    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
-    CEdit& GetTextEdit() { return m_wndEdit; }
-    CSourceEdit& GetSourceEdit() { return m_wndSource; }
-    CHtmlCtrl& GetHtmlCtrl() { return m_wndHtml; }
+    CEdit& GetTextEdit() { return m_textEdit; }
+    CSourceEdit& GetSourceEdit() { return m_sourceEdit; }
+    CHtmlCtrl& GetHtmlCtrl() { return m_htmlCtrl; }
     // In corner order: top-left, top-right, bottom-left, bottom-right.
-    CColorBox& GetColorBox(int corner) { return m_wndColor[std::size_t(corner)]; }
-    const CFont& GetEditorFont() const { return m_fontEdit; }
-    const CFont& GetPreviewFont() const { return m_fontHtml; }
-    const CFont& GetTabFont() const { return m_fontTab; }
-    COLORREF GetBgColor() const { return m_clrBg; }
-    void SetBgColor(COLORREF color) { m_clrBg = color; }
+    CColorBox& GetColorBox(int corner) { return m_colorBoxes[std::size_t(corner)]; }
+    const CFont& GetEditorFont() const { return m_editorFont; }
+    const CFont& GetPreviewFont() const { return m_previewFont; }
+    const CFont& GetTabFont() const { return m_tabFont; }
+    COLORREF GetBgColor() const { return m_bgColor; }
+    void SetBgColor(COLORREF color) { m_bgColor = color; }
     // Empty when the program has no temporary preview file.
     const std::string& GetPreviewPath() const { return m_previewPath; }
 
@@ -97,6 +96,8 @@ public:
     static constexpr UINT kSourcePageId = 132;
 
 protected:
+    // The user's edits in the text edit mark the document modified.
+    void OnControlNotify(int id, ControlNotify code) override;
     bool OnInitPage(int index, UINT id) override;
     void OnActivatePage(int index, UINT id) override;
     void OnDeactivatePage(int index, UINT id) override;
@@ -159,18 +160,18 @@ private:
     bool BrowserEnables(int cmdID) const;
 
     CSettingsStore& m_settings;
-    CEdit m_wndEdit;
-    CSourceEdit m_wndSource;
-    CHtmlCtrl m_wndHtml;
-    std::array<CColorBox, 4> m_wndColor;
-    std::array<COLORREF, 4> m_clrCorners{};
-    COLORREF m_clrBg = 0;
-    CFont m_fontHtml;
-    const int m_nBoxSize = 32;
+    CEdit m_textEdit;
+    CSourceEdit m_sourceEdit;
+    CHtmlCtrl m_htmlCtrl;
+    std::array<CColorBox, 4> m_colorBoxes;
+    std::array<COLORREF, 4> m_cornerColors{};
+    COLORREF m_bgColor = 0;
+    CFont m_previewFont;
+    static constexpr int kBoxSize = 32;
     CPreviewFileClaim m_previewClaim;
     std::string m_previewPath;
-    CFont m_fontEdit;
-    CFont m_fontTab;
+    CFont m_editorFont;
+    CFont m_tabFont;
     bool m_destroyed = false;
     CPreviewWriter m_writer;
     // The text's page was too large to make when the edit tab was left.

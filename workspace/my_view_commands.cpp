@@ -57,7 +57,7 @@ CPrompts* CMyView::Prompts() const
 bool CMyView::BrowserEnables(int cmdID) const
 {
     // A status the browser cannot give has no enabled bit: disabled.
-    return (m_wndHtml.QueryStatusWB(cmdID) & OLECMDF_ENABLED) != 0;
+    return (m_htmlCtrl.QueryStatusWB(cmdID) & OLECMDF_ENABLED) != 0;
 }
 
 void CMyView::OnFileCopyTags()
@@ -75,36 +75,39 @@ void CMyView::OnFileCopyTags()
     }
 }
 
-void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(m_wndEdit.GetWindowTextLength() != 0); }
+void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(m_textEdit.GetWindowTextLength() != 0); }
 
 void CMyView::OnEditUndo()
 {
     if (GetActiveIndex() == kEditTab)
-        m_wndEdit.Undo();
+        m_textEdit.Undo();
 }
 
-void CMyView::OnUpdateEditUndo(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEditTab && m_wndEdit.CanUndo()); }
+void CMyView::OnUpdateEditUndo(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEditTab && m_textEdit.CanUndo()); }
 
 void CMyView::OnEditCut()
 {
     if (GetActiveIndex() == kEditTab)
-        m_wndEdit.Cut();
+        m_textEdit.Cut();
 }
 
 void CMyView::OnEditClear()
 {
     if (GetActiveIndex() == kEditTab)
-        m_wndEdit.Clear();
+        m_textEdit.Clear();
 }
 
-void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEditTab && HasSelection(m_wndEdit)); }
+void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui)
+{
+    ui.Enable(GetActiveIndex() == kEditTab && HasSelection(m_textEdit));
+}
 
 void CMyView::OnEditCopy()
 {
     switch (GetActiveIndex()) {
-    case kEditTab: m_wndEdit.Copy(); break;
-    case kPreviewTab: m_wndHtml.ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DODEFAULT); break;
-    case kSourceTab: m_wndSource.Copy(); break;
+    case kEditTab: m_textEdit.Copy(); break;
+    case kPreviewTab: m_htmlCtrl.ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DODEFAULT); break;
+    case kSourceTab: m_sourceEdit.Copy(); break;
     default: break;
     }
 }
@@ -112,9 +115,9 @@ void CMyView::OnEditCopy()
 void CMyView::OnUpdateEditCopy(CCmdUI& ui)
 {
     switch (GetActiveIndex()) {
-    case kEditTab: ui.Enable(HasSelection(m_wndEdit)); break;
+    case kEditTab: ui.Enable(HasSelection(m_textEdit)); break;
     case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_COPY)); break;
-    case kSourceTab: ui.Enable(HasSelection(m_wndSource)); break;
+    case kSourceTab: ui.Enable(HasSelection(m_sourceEdit)); break;
     default: ui.Enable(false); break;
     }
 }
@@ -122,7 +125,7 @@ void CMyView::OnUpdateEditCopy(CCmdUI& ui)
 void CMyView::OnEditPaste()
 {
     if (GetActiveIndex() == kEditTab)
-        m_wndEdit.Paste();
+        m_textEdit.Paste();
 }
 
 void CMyView::OnUpdateEditPaste(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEditTab && ClipboardHasText()); }
@@ -130,9 +133,9 @@ void CMyView::OnUpdateEditPaste(CCmdUI& ui) { ui.Enable(GetActiveIndex() == kEdi
 void CMyView::OnEditSelectAll()
 {
     switch (GetActiveIndex()) {
-    case kEditTab: SelectAllAndScroll(m_wndEdit); break;
-    case kPreviewTab: m_wndHtml.ExecWB(OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT); break;
-    case kSourceTab: SelectAllAndScroll(m_wndSource); break;
+    case kEditTab: SelectAllAndScroll(m_textEdit); break;
+    case kPreviewTab: m_htmlCtrl.ExecWB(OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT); break;
+    case kSourceTab: SelectAllAndScroll(m_sourceEdit); break;
     default: break;
     }
 }
@@ -140,9 +143,9 @@ void CMyView::OnEditSelectAll()
 void CMyView::OnUpdateEditSelectAll(CCmdUI& ui)
 {
     switch (GetActiveIndex()) {
-    case kEditTab: ui.Enable(m_wndEdit.GetWindowTextLength() != 0); break;
+    case kEditTab: ui.Enable(m_textEdit.GetWindowTextLength() != 0); break;
     case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_SELECTALL)); break;
-    case kSourceTab: ui.Enable(m_wndSource.GetWindowTextLength() != 0); break;
+    case kSourceTab: ui.Enable(m_sourceEdit.GetWindowTextLength() != 0); break;
     default: ui.Enable(false); break;
     }
 }
@@ -163,13 +166,13 @@ bool CMyView::ChooseNewFont(CFont& font)
 
 void CMyView::OnEditFont()
 {
-    if (ChooseNewFont(m_fontEdit))
+    if (ChooseNewFont(m_editorFont))
         ApplyEditorFont();
 }
 
 void CMyView::OnHtmlFont()
 {
-    if (!ChooseNewFont(m_fontHtml))
+    if (!ChooseNewFont(m_previewFont))
         return;
     if (CDocument* doc = GetDocument())
         doc->SetModifiedFlag(true);
@@ -181,10 +184,10 @@ void CMyView::OnHtmlBgColor()
     CPrompts* prompts = Prompts();
     if (!prompts)
         return;
-    const std::optional<COLORREF> chosen = prompts->ChooseColor(window(), m_clrBg);
-    if (!chosen || *chosen == m_clrBg)
+    const std::optional<COLORREF> chosen = prompts->ChooseColor(window(), m_bgColor);
+    if (!chosen || *chosen == m_bgColor)
         return;
-    m_clrBg = *chosen;
+    m_bgColor = *chosen;
     if (CDocument* doc = GetDocument())
         doc->SetModifiedFlag(true);
     RefreshPreview();

@@ -2,6 +2,7 @@
 
 #include "core_base/win_types.h"
 #include "core_gradient/preview_page.h"
+#include "core_storage/preview_file.h"
 #include "framework/text_line_index.h"
 
 #include <QObject>

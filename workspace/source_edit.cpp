@@ -1,6 +1,6 @@
 #include "workspace/source_edit.h"
 
-#include "core_base/byte_stream.h"
+#include "core_system/file_stream.h"
 #include "framework/text_file_view.h"
 
 #include <QPlainTextEdit>
@@ -74,9 +74,7 @@ bool CSourceEdit::LoadFile(const std::string& path, std::shared_ptr<const CTextL
     }
     std::string text;
     try {
-        FileReadStream file(path, true);
-        text.resize(std::size_t(file.Size().value_or(0)));
-        text.resize(file.Read(text.data(), text.size()));
+        text = FileReadStream(path, true).ReadAll();
     } catch (const StreamError&) {
         return false;
     }

@@ -4,9 +4,9 @@
 #include "framework/frame_wnd.h"
 #include "framework/view.h"
 #include "framework/win_app.h"
-#include "resources/accelerators_128.h"
 #include "resources/command_ids.h"
-#include "resources/menu_128.h"
+#include "resources/main_accelerators.h"
+#include "resources/main_menu.h"
 #include "resources/strings.h"
 #include "support/menu_driver.h"
 #include "support/scripted_prompts.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // The program's menu bar and keys on a plain frame.
-CFrameResources ProgramFrame() { return CFrameResources{&Menu128(), &Accelerators128(), QString()}; }
+CFrameResources ProgramFrame() { return CFrameResources{&MainMenu(), &MainAccelerators(), QString()}; }
 
 // A view with a text edit that handles copy under a rule the test switches.
 class FakeView : public QWidget, public CView
@@ -58,7 +58,7 @@ protected:
         m_app->SetPrompts(&m_prompts);
         m_app->UseSettingsFileBesideExecutable();
         m_app->AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-            ProgramFrame(), QString::fromUtf8(strings::kDocString128), [] { return new CDocument; },
+            ProgramFrame(), QString::fromUtf8(strings::kDocString), [] { return new CDocument; },
             [] { return new CFrameWnd; },
             [this](QWidget* parent) {
                 m_view = new FakeView(parent);
@@ -153,7 +153,7 @@ TEST_F(FrameRouting, FailingToMakeTheViewReportsAndLeavesNoWindow)
     CScriptedPrompts prompts;
     app.SetPrompts(&prompts);
     app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        ProgramFrame(), QString::fromUtf8(strings::kDocString128), [] { return new CDocument; },
+        ProgramFrame(), QString::fromUtf8(strings::kDocString), [] { return new CDocument; },
         [] { return new CFrameWnd; }, [](QWidget*) { return nullptr; }));
     app.OnFileNew();
     EXPECT_EQ(app.GetMainWnd(), nullptr);

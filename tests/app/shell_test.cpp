@@ -3,7 +3,7 @@
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
 #include "core_project/project_codec.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
 #include "framework/doc_template.h"
 #include "resources/command_ids.h"
 #include "support/menu_driver.h"
@@ -31,7 +31,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -348,6 +351,176 @@ TEST_F(Shell, RecentFileItemsFollowOpensAndSaves)
     Exit();
     Start();
     EXPECT_EQ(RecentItems(), (QStringList{"&1 f4.twr", "&2 f6.twr", "&3 f3.twr", "&4 f2.twr"}));
+}
+
+// A file that is not a project is reported and not opened, however it is
+// opened: it names no window, joins no recent-file list (an entry of it
+// goes), and a later save never writes over it.
+TEST_F(Shell, AFileOfAnotherKindIsNotOpened)
+{
+    const QByteArray notes("plain text, not a project\r\n");
+    MakeFile(QStringLiteral("a.twr"));
+    MakeFile(QStringLiteral("notes.twr"), notes);
+    const QString wrongKind = QStringLiteral("ファイル形式が違います。");
+    auto expectReported = [&] {
+        const auto messages = m_prompts.RecordsOf(Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, wrongKind);
+        EXPECT_EQ(messages[0].icon, MsgIcon::Error);
+        m_prompts.ClearRecords();
+    };
+
+    // On the command line: the program runs on with a new document.
+    Start({Path(QStringLiteral("notes.twr"))});
+    expectReported();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(m_app->GetRecentFileList().GetCount(), 0);
+
+    // From the File menu, over a project with changes the user did not save.
+    m_prompts.QueueOpenFile(Path(QStringLiteral("a.twr")));
+    Key(Qt::Key_O);
+    MakeModified("kept");
+    m_prompts.QueueMessageAnswer(MsgAnswer::No);
+    m_prompts.QueueOpenFile(Path(QStringLiteral("notes.twr")));
+    Key(Qt::Key_O);
+    const auto messages = m_prompts.RecordsOf(Kind::Message);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, wrongKind);
+    m_prompts.ClearRecords();
+    EXPECT_EQ(Caption(), QStringLiteral("a.twr - Velmor Tintwright"));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "kept");
+    EXPECT_EQ(RecentItems(), QStringList{QStringLiteral("&1 ") + Path(QStringLiteral("a.twr"))});
+    Key(Qt::Key_S);
+    EXPECT_TRUE(m_prompts.Records().empty());
+    EXPECT_GT(QFileInfo(Path(QStringLiteral("a.twr"))).size(), 0);
+    QFile f(Path(QStringLiteral("notes.twr")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), notes);
+    Exit();
+
+    // A recent-file entry of it from an earlier run goes.
+    for (const char* entry : {"File1=notes.twr", "File2=a.twr"})
+        Settings().WriteProfileString(settings::kSectionRecentFiles, std::string(entry, 5),
+            QFile::encodeName(Path(QString::fromUtf8(entry + 6))).toStdString());
+    Start();
+    ASSERT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("notes.twr")));
+    Choose(ID_FILE_MRU_FILE1);
+    expectReported();
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("a.twr")));
+    EXPECT_EQ(m_app->GetRecentFileList().GetCount(), 1);
+}
+
+// Another program, or another copy, changed the project since this copy
+// loaded or saved it: a save over it asks first. いいえ leaves the file and
+// the document as they are; はい saves, and the next save asks nothing.
+TEST_F(Shell, SavingOverAFileAnotherProgramChangedAsksFirst)
+{
+    auto setModified = [](const QString& path, const struct timespec& when) {
+        const struct timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    auto modifiedOf = [](const QString& path) {
+        struct stat st = {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mtim;
+    };
+    struct Change
+    {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool asks;
+    };
+    const Change changes[] = {
+        {"none", [](const QString&) {}, false},
+        {"written in place, longer",
+            [](const QString& path) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::Append));
+                f.write("more");
+            },
+            true},
+        {"same bytes, a later time",
+            [&](const QString& path) {
+                struct timespec when = modifiedOf(path);
+                when.tv_sec += 1;
+                setModified(path, when);
+            },
+            true},
+        {"replaced by a copy of the same size and time",
+            [&](const QString& path) {
+                const struct timespec when = modifiedOf(path);
+                const QString copy = path + QStringLiteral(".new");
+                ASSERT_TRUE(QFile::copy(path, copy));
+                setModified(copy, when);
+                ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+            },
+            true},
+    };
+    auto textOf = [](const QByteArray& bytes) {
+        MemoryStream in(std::string(bytes.constData(), std::size_t(bytes.size())));
+        ProjectRecord r;
+        return ReadProject(in, r) == ReadOutcome::Read ? r.text : std::string("(not a project)");
+    };
+    Start();
+    int n = 0;
+    for (const Change& change : changes) {
+        const std::vector<MsgAnswer> answers
+            = change.asks ? std::vector{MsgAnswer::No, MsgAnswer::Yes} : std::vector{MsgAnswer::Ok};
+        for (MsgAnswer answer : answers) {
+            SCOPED_TRACE(std::string(change.name)
+                + (answer == MsgAnswer::Yes       ? ", はい"
+                        : answer == MsgAnswer::No ? ", いいえ"
+                                                  : ""));
+            const QString path = Path(QStringLiteral("p%1.twr").arg(++n));
+            MakeModified("first");
+            m_prompts.QueueSaveFile(path);
+            Choose(ID_FILE_SAVE_AS);
+            MakeModified("mine");
+            change.make(path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray theirs = f.readAll();
+            f.close();
+            m_prompts.ClearRecords();
+            if (change.asks)
+                m_prompts.QueueMessageAnswer(answer);
+            Key(Qt::Key_S);
+
+            const auto messages = m_prompts.RecordsOf(Kind::Message);
+            ASSERT_EQ(messages.size(), change.asks ? 1u : 0u);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray now = f.readAll();
+            f.close();
+            EXPECT_EQ(Caption(), QFileInfo(path).fileName() + QStringLiteral(" - Velmor Tintwright"));
+            if (change.asks) {
+                EXPECT_EQ(messages[0].text,
+                    path + QStringLiteral(" は他のプログラムによって変更されています。上書きしますか?"));
+                EXPECT_EQ(messages[0].caption, QStringLiteral("Velmor Tintwright"));
+                EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+                EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
+            }
+            if (change.asks && answer == MsgAnswer::No) {
+                EXPECT_EQ(now, theirs);
+                EXPECT_TRUE(Doc()->IsModified());
+                EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "mine");
+                continue;
+            }
+            EXPECT_EQ(textOf(now), "mine");
+            EXPECT_FALSE(Doc()->IsModified());
+            // What this copy saved is what it now knows.
+            m_prompts.ClearRecords();
+            MakeModified("again");
+            Key(Qt::Key_S);
+            EXPECT_TRUE(m_prompts.Records().empty());
+            EXPECT_FALSE(Doc()->IsModified());
+        }
+    }
+    EXPECT_TRUE(m_prompts.AllAnswersUsed());
 }
 
 TEST_F(Shell, MissingFileOnTheCommandLineEndsTheProgram)
@@ -696,6 +869,33 @@ TEST_F(LargeLoad, CancelledLoadStartsAfreshAndKeepsTheRecentFile)
     EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("big.twr")));
     EXPECT_EQ(FileBytes(), m_bytes);
+}
+
+// キャンセル while the file on the command line loads leaves the window,
+// with a new document, as a load from the File menu does.
+TEST_F(LargeLoad, CancelAtStartUpLeavesAnUntitledWindow)
+{
+    ProjectRecord r;
+    while (r.text.size() < (1u << 20) + 4 * kPiece)
+        r.text += m_text;
+    MemoryStream out;
+    WriteProject(r, out);
+    const QByteArray bytes(reinterpret_cast<const char*>(out.Data().data()), qsizetype(out.Data().size()));
+    MakeFile(QStringLiteral("huge.twr"), bytes);
+    m_prompts.SetProgressAction([](CProgress& p) { p.Cancel(); });
+    Start({Path(QStringLiteral("huge.twr"))});
+    m_prompts.SetProgressAction({});
+
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(m_prompts.ProgressSteps().size(), 1u);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_EQ(View()->GetTextEdit().GetWindowTextLength(), 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
+    QFile f(Path(QStringLiteral("huge.twr")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }
 
 // Over the view's usual piece, so that the defaults load it in pieces: a

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -15,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kTimeoutMs = 60000;
 
 // Rounds of what a user does all day, on small and large texts, until
 // something breaks; the count can be raised for a longer run.
@@ -51,19 +48,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
     }
 
-    QPlainTextEdit* Edit() const { return View()->GetTextEdit().GetWidget(); }
-    QWebEnginePage* Page() const { return View()->GetHtmlCtrl().GetBrowser()->page(); }
     std::string Text() const { return View()->GetTextEdit().GetWindowText(); }
 
-    void SelectTab(int index)
-    {
-        QSignalSpy loaded(Page(), &QWebEnginePage::loadFinished);
-        ClickTab(View()->GetTabCtrl(), index);
-        ASSERT_EQ(View()->GetActiveIndex(), index);
-        if (index == CMyView::kPreviewTab) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, kTimeoutMs));
-        }
-    }
     std::string PreviewBytes() const
     {
         QFile f(Path(QStringLiteral("tintwr.tmp")));

@@ -13,28 +13,6 @@ namespace {
 
 using namespace render_test;
 
-TEST(RenderInput, TextFileFinalLineBreakEndsTheLastLine)
-{
-    const struct
-    {
-        std::string text;
-        std::vector<std::string_view> lines;
-    } cases[] = {
-        {"", {""}},
-        {"\n", {""}},
-        {"\r\n\r\n", {"", ""}},
-        {"a\nb", {"a", "b"}},
-        {"a\nb\n", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b"}},
-        {"a\nb\n\n", {"a", "b", ""}},
-        {"a\r", {"a\r"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(SplitTextFileLines(c.text), c.lines);
-    }
-}
-
 TEST(RenderColors, ParsesTheUsualNotations)
 {
     const struct
@@ -144,14 +122,14 @@ TEST_F(Render, WritesEveryFormat)
         {"ansi merged", {"tags", "--format", "ansi", "--merge", "--colors", "red"}, "ab\n\ncd",
             "\x1b[38;2;255;0;0mab\x1b[0m\n\x1b[0m\n\x1b[38;2;255;0;0mcd\x1b[0m\n"},
         {"page of spans in cp932", {"page", "--format", "span", "--encoding", "cp932", "--font", "A"}, "a",
-            "<html><body bgcolor=\"#ffffff\" style=\"font-family:'A';font-style:normal;font-weight:0;font-size:12pt;\">"
-            "\r\n\r\n<span style=\"color:#000000\">a</span>"
+            "<html><head><meta charset=\"Shift_JIS\"></head><body bgcolor=\"#ffffff\" style=\"font-family:'A';"
+            "font-style:normal;font-weight:0;font-size:12pt;\">\r\n\r\n<span style=\"color:#000000\">a</span>"
                 + kBr + "\r\n</body></html>\r\n"},
         {"page with a font size",
-            {"page", "--format", "bbcode", "--font", "A", "--font-size", "10.5", "--background", "#abc"}, "a",
+            {"page", "--format", "span", "--font", "A", "--font-size", "10.5", "--background", "#abc"}, "a",
             "<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#aabbcc\" style=\"font-family:'A';"
-            "font-style:normal;font-weight:0;font-size:11pt;\">\r\n\r\n[color=#000000]a[/color]\r\n\r\n</body></"
-            "html>\r\n"},
+            "font-style:normal;font-weight:0;font-size:11pt;\">\r\n\r\n<span style=\"color:#000000\">a</span>"
+                + kBr + "\r\n</body></html>\r\n"},
         {"standard output as -o -", {"tags", "-o", "-"}, "a", Tag("#000000", "a") + kBr},
     };
     for (const Case& c : cases) {
@@ -172,6 +150,9 @@ TEST_F(Render, RefusesBadFormatsAndFontOptions)
         std::string message;
     } cases[] = {
         {{"page", "--format", "ansi"}, "the page command cannot use --format ansi"},
+        // BBCode escapes nothing: a "<script>" in the text would run in the page.
+        {{"page", "--format", "bbcode", "--merge"},
+            "the page command cannot use --format bbcode, whose text is not HTML (use --format span for a page)"},
         {{"tags", "--format", "html"}, "unknown format 'html'"},
         {{"tags", "--merge=yes"}, "option --merge takes no value"},
         {{"page", "--font-size", "12", "--font-height", "-16"},
@@ -351,8 +332,11 @@ TEST_F(Render, FontFormatIsTheProgramsTagsText)
     EXPECT_EQ(cp932.status, 0);
     EXPECT_TRUE(cp932.out == tags) << "tags in CP932 differ";
 
+    // The page is the program's preview page with its character set declared.
     ParseOutcome p = ParseArguments({"page", "--encoding", "cp932"});
-    const std::string page = BuildPreviewPage(RGB(255, 255, 255), PreviewFontOf(p.options), tags, 96);
+    std::string page = BuildPreviewPage(RGB(255, 255, 255), PreviewFontOf(p.options), tags, 96);
+    ASSERT_EQ(page.rfind("<html><body ", 0), 0u);
+    page.insert(6, "<head><meta charset=\"Shift_JIS\"></head>");
     RunResult cp932Page = Run({"page", "in.txt", "--encoding", "cp932", "--colors", colours});
     EXPECT_TRUE(cp932Page.out == page) << "page in CP932 differs";
 

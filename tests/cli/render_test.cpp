@@ -19,10 +19,14 @@ std::string Page(const std::string& bg, const std::string& style, const std::str
     return "<html><body bgcolor=\"" + bg + "\" style=\"" + style + "\">\r\n\r\n" + tags + "\r\n</body></html>\r\n";
 }
 
-// The page in UTF-8 declares its character set right after "<html>".
+// The page declares its character set right after "<html>".
 std::string Utf8Page(const std::string& bg, const std::string& style, const std::string& tags)
 {
     return Page(bg, style, tags).insert(6, "<head><meta charset=\"utf-8\"></head>");
+}
+std::string ShiftJisPage(const std::string& bg, const std::string& style, const std::string& tags)
+{
+    return Page(bg, style, tags).insert(6, "<head><meta charset=\"Shift_JIS\"></head>");
 }
 
 struct Success
@@ -68,7 +72,7 @@ TEST_F(Render, WritesTagsAndPages)
             Utf8Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
         {"page_cp932_face_from_utf8_argument",
             {"page", "--encoding", "cp932", "--font", "\xE8\xA1\xA8'", "--font-height", "16"}, "",
-            Page("#ffffff", "font-family:'\x95\x5C\\'';font-style:normal;font-weight:0;font-size:-11pt;", "")},
+            ShiftJisPage("#ffffff", "font-family:'\x95\x5C\\'';font-style:normal;font-weight:0;font-size:-11pt;", "")},
     };
     for (const Success& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,25 +258,6 @@ TEST(RenderOptions, ParsesIntoTheOptions)
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.input, "--odd-name");
     EXPECT_EQ(PreviewFontOf(p.options).lfHeight, -20);
-}
-
-TEST(RenderInput, SplitsLinesAsTheEditControl)
-{
-    const struct
-    {
-        std::string text;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"", {""}},
-        {"\n", {"", ""}},
-        {"\r\n\r\n", {"", "", ""}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\r\r\nb\r", {"a\r", "b\r"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(SplitLines(c.text), c.lines);
-    }
 }
 
 } // namespace

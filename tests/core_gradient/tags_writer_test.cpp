@@ -87,6 +87,29 @@ TEST(TagsWriter, MergesOnlyRunsOfOneColour)
         "[color=#ffffff]ab[/color]\r\n[color=#ffffff]c[/color]\r\n");
 }
 
+TEST(TagsWriter, BBCodeBracketsOfTheTextNeverBecomeMarkup)
+{
+    const Corners red = {kRed, kRed, kRed, kRed};
+    const std::string r = "[color=#ff0000]", e = "[/color]";
+    const struct
+    {
+        std::string line;
+        std::string merged;
+    } cases[] = {
+        {"[b]x[/b]", r + "[" + e + r + "b" + e + r + "]" + e + r + "x" + e + r + "[" + e + r + "/b" + e + r + "]" + e},
+        {"a[/color]z", r + "a" + e + r + "[" + e + r + "/color" + e + r + "]" + e + r + "z" + e},
+        {"[[]]", r + "[" + e + r + "[" + e + r + "]" + e + r + "]" + e},
+        // The prolonged sound mark's trail byte is 0x5B: one character, no bracket.
+        {"\x83\x41\x81\x5B!", r + "\x83\x41\x81\x5B!" + e},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Write({c.line}, red, TagsFormat::BBCode, true), c.merged + "\r\n");
+        // HTML escapes nothing of brackets and merges them.
+        EXPECT_EQ(Write({c.line}, red, TagsFormat::Span, true).find("</span><span"), std::string::npos);
+    }
+}
+
 // Each line's characters and their colours, worked out as plainly as the
 // algorithm reads; escaping is left to the formatting below.
 using Piece = std::pair<COLORREF, std::string>;
@@ -147,11 +170,16 @@ std::string ReferenceText(const std::vector<std::vector<Piece>>& text, TagsForma
         : format == TagsFormat::BBCode                     ? "\r\n"
                                                            : "<br>\r\n";
     const bool escape = format == TagsFormat::Font || format == TagsFormat::Span;
+    // In BBCode a bracket stands alone in its piece.
+    auto apart = [format](const Piece& a, const Piece& b) {
+        auto bracket = [](const Piece& p) { return p.second == "[" || p.second == "]"; };
+        return a.first != b.first || (format == TagsFormat::BBCode && (bracket(a) || bracket(b)));
+    };
     std::string out;
     for (const auto& line : text) {
         for (std::size_t k = 0; k < line.size(); ++k) {
-            const bool first = !merge || k == 0 || line[k - 1].first != line[k].first;
-            const bool last = !merge || k + 1 == line.size() || line[k + 1].first != line[k].first;
+            const bool first = !merge || k == 0 || apart(line[k - 1], line[k]);
+            const bool last = !merge || k + 1 == line.size() || apart(line[k], line[k + 1]);
             if (first)
                 out += open(line[k].first);
             out += escape ? EscapeHtmlChars(line[k].second) : line[k].second;
@@ -166,7 +194,7 @@ std::string ReferenceText(const std::vector<std::vector<Piece>>& text, TagsForma
 TEST(TagsWriter, MatchesPlainAlgorithmInEveryFormat)
 {
     std::mt19937 rng(20261218);
-    const std::string pool = "ab &\"<>'\t\x01\x40\x5C\x7E\x7F\x80\x81\x9F\xA0\xB1\xDF\xE0\xFC\xFD\xFF";
+    const std::string pool = "ab &\"<>'[]\t\x01\x40\x5B\x5C\x5D\x7E\x7F\x80\x81\x9F\xA0\xB1\xDF\xE0\xFC\xFD\xFF";
     const TagsFormat formats[] = {TagsFormat::Font, TagsFormat::Span, TagsFormat::BBCode, TagsFormat::Ansi};
     for (int round = 0; round < 200; ++round) {
         // Now and then lines long enough to fill the generator's buffer

@@ -128,6 +128,9 @@ TEST(UnicodeTags, WritesClustersWholeInEveryFormat)
     const Corners red = {RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0)};
     EXPECT_EQ(WriteUnicode(lines, red, {TagsFormat::Ansi, true}),
         "\x1b[38;2;255;0;0me\xCC\x81[\xF0\x9F\x98\x80\x1b[0m\n\x1b[0m\n");
+    // In BBCode a bracket stands alone in its piece, with a mark or not.
+    EXPECT_EQ(WriteUnicode({"a[\xCC\x81]b"}, red, {TagsFormat::BBCode, true}),
+        "[color=#ff0000]a[/color][color=#ff0000][\xCC\x81[/color][color=#ff0000]][/color][color=#ff0000]b[/color]\r\n");
     EXPECT_EQ(WriteUnicode({"", ""}, red), "");
 }
 

@@ -1,4 +1,5 @@
 #include "core_project/project_codec.h"
+#include "core_system/file_stream.h"
 
 #include <cstring>
 #include <fstream>

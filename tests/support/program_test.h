@@ -1,19 +1,26 @@
 #pragma once
 
 #include "app/my_app.h"
-#include "core_base/settings_store.h"
+#include "core_system/settings_store.h"
 #include "framework/doc_template.h"
+#include "framework/frame_wnd.h"
 #include "support/menu_driver.h"
 #include "support/scripted_prompts.h"
 #include "support/user_input.h"
+#include "workspace/html_ctrl.h"
 #include "workspace/my_doc.h"
 #include "workspace/my_view.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -81,6 +88,30 @@ protected:
     CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
     CMyDoc* Doc() const { return static_cast<CMyDoc*>(m_app->GetDocTemplate()->GetDocument()); }
     CMyView* View() const { return static_cast<CMyView*>(Frame()->GetActiveView()); }
+    QPlainTextEdit* Edit() const { return View()->GetTextEdit().GetWidget(); }
+    QWebEnginePage* Page() const { return View()->GetHtmlCtrl().GetBrowser()->page(); }
+
+    // A click on the tab, and nothing more.
+    void ClickOnTab(int index)
+    {
+        ClickTab(View()->GetTabCtrl(), index);
+        ASSERT_EQ(View()->GetActiveIndex(), index);
+    }
+    // A click on the tab; the preview tab is left once its page has loaded
+    // and the browser takes commands.
+    void SelectTab(int index)
+    {
+        QSignalSpy loaded(Page(), &QWebEnginePage::loadFinished);
+        ClickOnTab(index);
+        if (index == CMyView::kPreviewTab) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, kPageTimeoutMs));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (View()->GetHtmlCtrl().QueryStatusWB(OLECMDID_SELECTALL) & OLECMDF_ENABLED) != 0; },
+                kPageTimeoutMs));
+        }
+    }
+    // The browser engine's first start takes seconds, more in the sanitizer build.
+    static constexpr int kPageTimeoutMs = 60000;
 
     // Opening the item's menu runs the enabling rules.
     bool IsEnabled(UINT id) { return OpenMenuFor(*Frame(), id); }

@@ -2,7 +2,7 @@
 #include "core_base/file_exception.h"
 #include "core_base/point_font.h"
 #include "core_project/project_codec.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
 #include "view_test_fixture.h"
 
 #include <QDir>
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LoadTest,
                               WriteBytes(t.Path("magic.twr"), bytes);
                               return t.Path("magic.twr");
                           },
-                          After::Opened, kWrongMagic, MsgIcon::Error},
+                          After::Untouched, kWrongMagic, MsgIcon::Error},
         LoadCase{"EmptyFile",
             [](ProjectTest& t) {
                 WriteBytes(t.Path("empty.twr"), "");

@@ -69,31 +69,16 @@ protected:
         ProgramTest::TearDown();
     }
 
-    CMyView& View() const { return *ProgramTest::View(); }
-    CDocument& Doc() const { return *View().GetDocument(); }
-    QPlainTextEdit* Edit() const { return View().GetTextEdit().GetWidget(); }
-    QPlainTextEdit* Source() const { return View().GetSourceEdit().GetWidget(); }
-    QWebEnginePage* Page() const { return View().GetHtmlCtrl().GetBrowser()->page(); }
+    QPlainTextEdit* Source() const { return View()->GetSourceEdit().GetWidget(); }
 
-    // A click on the tab; the preview tab is left once its page has loaded.
-    void SelectTab(int index)
-    {
-        QSignalSpy loaded(Page(), &QWebEnginePage::loadFinished);
-        ClickTab(View().GetTabCtrl(), index);
-        ASSERT_EQ(View().GetActiveIndex(), index);
-        if (index == CMyView::kPreviewTab) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() > 0; }, kTimeoutMs));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return BrowserEnables(OLECMDID_SELECTALL); }, kTimeoutMs));
-        }
-    }
-    bool BrowserEnables(int cmd) const { return (View().GetHtmlCtrl().QueryStatusWB(cmd) & OLECMDF_ENABLED) != 0; }
+    bool BrowserEnables(int cmd) const { return (View()->GetHtmlCtrl().QueryStatusWB(cmd) & OLECMDF_ENABLED) != 0; }
 
     // The user's text: typed, so that there is something to undo.
     void TypeText(const char* ascii) { TypeAscii(Edit(), ascii); }
     void SetCorners(const std::array<COLORREF, 4>& corners)
     {
         for (int i = 0; i < 4; ++i)
-            View().GetColorBox(i).SetColor(corners[std::size_t(i)]);
+            View()->GetColorBox(i).SetColor(corners[std::size_t(i)]);
     }
 
     // Per tab, the commands that are enabled; every other command of
@@ -108,13 +93,13 @@ protected:
     // "abc" typed, "b" selected, "x" on the clipboard.
     void PrepareEdit()
     {
-        View().GetTextEdit().SetWindowText("");
+        View()->GetTextEdit().SetWindowText("");
         TypeText("abc");
-        View().GetTextEdit().SetSel(1, 2);
+        View()->GetTextEdit().SetSel(1, 2);
         SetClipboard(QStringLiteral("x"));
     }
 
-    std::string PreviewPath() const { return View().GetPreviewPath(); }
+    std::string PreviewPath() const { return View()->GetPreviewPath(); }
     bool PreviewExists() const { return QFile::exists(QFile::decodeName(PreviewPath().c_str())); }
     std::string PreviewBytes() const
     {
@@ -156,7 +141,7 @@ TEST_F(WorkspaceCommands, CopyTagsPlacesTheTagsTextAloneFromEveryTab)
     for (const TagsCase& c : cases) {
         SCOPED_TRACE(c.name);
         SelectTab(CMyView::kEditTab);
-        View().GetTextEdit().SetWindowText(c.text);
+        View()->GetTextEdit().SetWindowText(c.text);
         SetCorners(c.corners);
         for (int tab : {CMyView::kEditTab, CMyView::kPreviewTab, CMyView::kSourceTab}) {
             SCOPED_TRACE(tab);
@@ -197,7 +182,7 @@ void WorkspaceCommands::ExpectEnabling(const std::vector<EnablingCase>& cases)
 TEST_F(WorkspaceCommands, RulesFollowTheActiveTabWithTextSelectionAndClipboardText)
 {
     TypeText("abc");
-    View().GetTextEdit().SetSel(1, 2);
+    View()->GetTextEdit().SetSel(1, 2);
     SetClipboard(QStringLiteral("x"));
     const std::vector<UINT> editTab = {ID_FILE_COPY_TAGS, ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
         ID_EDIT_CLEAR, ID_EDIT_SELECT_ALL, ID_EDIT_FONT, ID_HTML_FONT, ID_HTML_BGCOLOR};
@@ -253,19 +238,19 @@ TEST_F(WorkspaceCommands, EditCommandsActOnTheTextEditOnTheEditTab)
     for (const EditAction& a : kEditActions) {
         SCOPED_TRACE(a.name);
         PrepareEdit();
-        Doc().SetModifiedFlag(false);
+        Doc()->SetModifiedFlag(false);
         if (a.menuId)
             Choose(a.menuId);
         else
             Key(a.key, a.mods);
-        EXPECT_EQ(View().GetTextEdit().GetWindowText(), a.text);
+        EXPECT_EQ(View()->GetTextEdit().GetWindowText(), a.text);
         EXPECT_EQ(ClipboardText().toStdString(), a.clipboard);
-        EXPECT_EQ(Doc().IsModified(), std::string(a.text) != "abc");
+        EXPECT_EQ(Doc()->IsModified(), std::string(a.text) != "abc");
     }
 
     Choose(ID_EDIT_SELECT_ALL);
-    const int length = View().GetTextEdit().GetWindowTextLength();
-    EXPECT_EQ(View().GetTextEdit().GetSel(), std::make_pair(0, length));
+    const int length = View()->GetTextEdit().GetWindowTextLength();
+    EXPECT_EQ(View()->GetTextEdit().GetSel(), std::make_pair(0, length));
 }
 
 TEST_F(WorkspaceCommands, PastedTextShowsAsItIsGenerated)
@@ -280,13 +265,13 @@ TEST_F(WorkspaceCommands, PastedTextShowsAsItIsGenerated)
     };
     for (bool byMenu : {true, false}) {
         SCOPED_TRACE(byMenu ? "menu" : "key");
-        View().GetTextEdit().SetWindowText("");
-        Doc().SetModifiedFlag(false);
+        View()->GetTextEdit().SetWindowText("");
+        Doc()->SetModifiedFlag(false);
         SetClipboard(foreign);
         paste(byMenu);
-        EXPECT_EQ(View().GetTextEdit().GetWindowText(), "e??");
-        EXPECT_EQ(View().GetTextEdit().GetWidget()->toPlainText(), QStringLiteral("e??"));
-        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "e??");
+        EXPECT_EQ(View()->GetTextEdit().GetWidget()->toPlainText(), QStringLiteral("e??"));
+        EXPECT_TRUE(Doc()->IsModified());
         Choose(ID_FILE_COPY_TAGS);
         EXPECT_EQ(ClipboardText(),
             QStringLiteral("<font color=\"#000000\">e</font><font color=\"#000000\">?</font>"
@@ -301,23 +286,23 @@ TEST_F(WorkspaceCommands, EditKeysDoNothingOnThePreviewAndSourceTabs)
         SelectTab(CMyView::kEditTab);
         PrepareEdit();
         SelectTab(tab);
-        Doc().SetModifiedFlag(false);
+        Doc()->SetModifiedFlag(false);
         for (const EditAction& a : kEditActions) {
             if (a.menuId)
                 continue;
             SCOPED_TRACE(a.name);
             Key(a.key, a.mods);
-            EXPECT_EQ(View().GetTextEdit().GetWindowText(), "abc");
+            EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "abc");
             EXPECT_EQ(ClipboardText().toStdString(), "x");
         }
-        EXPECT_FALSE(Doc().IsModified());
-        EXPECT_EQ(View().GetActiveIndex(), tab);
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(View()->GetActiveIndex(), tab);
     }
 }
 
 TEST_F(WorkspaceCommands, SelectAllThenCopyOnThePreviewAndSourceTabs)
 {
-    View().GetTextEdit().SetWindowText("abc");
+    View()->GetTextEdit().SetWindowText("abc");
     struct Case
     {
         int tab;
@@ -338,7 +323,7 @@ TEST_F(WorkspaceCommands, SelectAllThenCopyOnThePreviewAndSourceTabs)
         EXPECT_TRUE(QTest::qWaitFor([&] { return ClipboardText().trimmed() == c.shown(); }, kTimeoutMs))
             << ClipboardText().toStdString();
     }
-    const std::string source = View().GetSourceEdit().GetWindowText();
+    const std::string source = View()->GetSourceEdit().GetWindowText();
     EXPECT_NE(source.find("c</font><br>"), std::string::npos);
 }
 
@@ -374,21 +359,21 @@ TEST_F(WorkspaceCommands, PreviewCommandsOnThePreviewTabRewriteAndReloadAtOnce)
         {"colour cancelled", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView&) { p.QueueColor(std::nullopt); }, false,
             false, nullptr},
     };
-    View().GetTextEdit().SetWindowText("abc");
+    View()->GetTextEdit().SetWindowText("abc");
     SelectTab(CMyView::kPreviewTab);
     for (const PreviewCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Doc().SetModifiedFlag(false);
+        Doc()->SetModifiedFlag(false);
         RemovePreview();
-        const LOGFONT font = View().GetPreviewFont().GetLogFont();
-        const COLORREF bg = View().GetBgColor();
+        const LOGFONT font = View()->GetPreviewFont().GetLogFont();
+        const COLORREF bg = View()->GetBgColor();
         if (c.answer)
-            c.answer(m_prompts, View());
+            c.answer(m_prompts, *View());
         m_prompts.ClearRecords();
         QSignalSpy loads(Page(), &QWebEnginePage::loadFinished);
 
         Choose(c.id);
-        EXPECT_EQ(Doc().IsModified(), c.modified);
+        EXPECT_EQ(Doc()->IsModified(), c.modified);
         EXPECT_EQ(PreviewExists(), c.refreshed);
         if (c.inPage) {
             EXPECT_NE(PreviewBytes().find(c.inPage), std::string::npos) << PreviewBytes();
@@ -423,15 +408,15 @@ TEST_F(WorkspaceCommands, PreviewFontAndColourOnTheEditTabWaitForTheTabToBeLeft)
         {"colour", ID_HTML_BGCOLOR, [](CScriptedPrompts& p, CMyView&) { p.QueueColor(RGB(0xab, 0xcd, 0xef)); },
             "#abcdef"},
     };
-    View().GetTextEdit().SetWindowText("abc");
+    View()->GetTextEdit().SetWindowText("abc");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SelectTab(CMyView::kEditTab);
-        Doc().SetModifiedFlag(false);
+        Doc()->SetModifiedFlag(false);
         RemovePreview();
-        c.answer(m_prompts, View());
+        c.answer(m_prompts, *View());
         Choose(c.id);
-        EXPECT_TRUE(Doc().IsModified());
+        EXPECT_TRUE(Doc()->IsModified());
         EXPECT_FALSE(PreviewExists());
         SelectTab(CMyView::kSourceTab);
         EXPECT_NE(PreviewBytes().find(c.inPage), std::string::npos);
@@ -454,24 +439,24 @@ std::optional<LOGFONT> ChooserAnswer(const LOGFONT& initial, const char* family)
 
 TEST_F(WorkspaceCommands, FontChoosersConfirmedAsTheyOpenedChangeNoFont)
 {
-    View().GetTextEdit().SetWindowText("abc");
+    View()->GetTextEdit().SetWindowText("abc");
     SelectTab(CMyView::kPreviewTab);
-    const LOGFONT preview = View().GetPreviewFont().GetLogFont();
+    const LOGFONT preview = View()->GetPreviewFont().GetLogFont();
     ASSERT_EQ(preview.lfWeight, 0);
     const std::string page = PreviewBytes();
     ASSERT_NE(page.find("font-style:normal;font-weight:0;"), std::string::npos) << page;
-    Doc().SetModifiedFlag(false);
+    Doc()->SetModifiedFlag(false);
     m_prompts.QueueFont([](const LOGFONT& lf) { return ChooserAnswer(lf, nullptr); });
     Choose(ID_HTML_FONT);
-    EXPECT_TRUE(Doc().IsModified());
-    EXPECT_EQ(View().GetPreviewFont().GetLogFont(), preview);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(View()->GetPreviewFont().GetLogFont(), preview);
     EXPECT_EQ(PreviewBytes(), page);
 
     // Another family for the edits: upright and of normal weight as before.
-    const LOGFONT editor = View().GetEditorFont().GetLogFont();
+    const LOGFONT editor = View()->GetEditorFont().GetLogFont();
     m_prompts.QueueFont([](const LOGFONT& lf) { return ChooserAnswer(lf, "DejaVu Sans Mono"); });
     Choose(ID_EDIT_FONT);
-    const LOGFONT chosen = View().GetEditorFont().GetLogFont();
+    const LOGFONT chosen = View()->GetEditorFont().GetLogFont();
     EXPECT_EQ(chosen.faceName(), "DejaVu Sans Mono");
     EXPECT_EQ(chosen.lfWeight, editor.lfWeight);
     EXPECT_EQ(chosen.lfItalic, 0);
@@ -483,7 +468,7 @@ TEST_F(WorkspaceCommands, FontChoosersConfirmedAsTheyOpenedChangeNoFont)
 
 TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)
 {
-    const LOGFONT start = View().GetEditorFont().GetLogFont();
+    const LOGFONT start = View()->GetEditorFont().GetLogFont();
     LOGFONT large = WithFace(start, "DejaVu Sans Mono");
     large.lfHeight = -40;
     const struct
@@ -515,7 +500,7 @@ TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SelectTab(c.tab);
-        Doc().SetModifiedFlag(c.modified);
+        Doc()->SetModifiedFlag(c.modified);
         m_prompts.ClearRecords();
         m_prompts.QueueFont(c.answer);
         Choose(ID_EDIT_FONT);
@@ -523,8 +508,8 @@ TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)
         EXPECT_EQ(m_prompts.RecordsOf(Kind::Font)[0].initialFont, current);
         if (c.answer)
             current = *c.answer;
-        EXPECT_EQ(Doc().IsModified(), c.modified);
-        EXPECT_EQ(View().GetEditorFont().GetLogFont(), current);
+        EXPECT_EQ(Doc()->IsModified(), c.modified);
+        EXPECT_EQ(View()->GetEditorFont().GetLogFont(), current);
         for (QPlainTextEdit* edit : {Edit(), Source()}) {
             EXPECT_EQ(edit->font(), QFontFromLogFont(current));
             EXPECT_DOUBLE_EQ(edit->tabStopDistance(), expectedTabStop(current));
@@ -538,9 +523,9 @@ TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
     while (text.size() < CSourceEdit::kEditBytes / 10)
         text += "a<b>&\x82\xa0"
                 "c\r\n";
-    View().GetTextEdit().SetWindowText(text);
+    View()->GetTextEdit().SetWindowText(text);
     SelectTab(CMyView::kSourceTab);
-    CSourceEdit& source = View().GetSourceEdit();
+    CSourceEdit& source = View()->GetSourceEdit();
     ASSERT_TRUE(source.IsShowingFile());
     EXPECT_EQ(source.GetWindowText(), PreviewBytes());
     EXPECT_EQ(QApplication::focusWidget(), source.GetFileView());
@@ -554,7 +539,7 @@ TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
     QString page = QString::fromStdString(Utf8FromCp932(PreviewBytes()));
     EXPECT_EQ(ClipboardText(), page.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    LOGFONT font = WithFace(View().GetEditorFont().GetLogFont(), "DejaVu Sans Mono");
+    LOGFONT font = WithFace(View()->GetEditorFont().GetLogFont(), "DejaVu Sans Mono");
     font.lfHeight = -30;
     m_prompts.QueueFont(font);
     Choose(ID_EDIT_FONT);
@@ -564,10 +549,10 @@ TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
 
 TEST_F(WorkspaceCommands, CopyTagsBeyondTheClipboardLimitIsRefusedWithAMessage)
 {
-    View().GetTextEdit().SetWindowText("abcd");
+    View()->GetTextEdit().SetWindowText("abcd");
     CMyView::SizeLimits limits;
     limits.clipboardTags = TagsTextSize({"abcd"}) - 1;
-    View().SetSizeLimits(limits);
+    View()->SetSizeLimits(limits);
     SetClipboard(QStringLiteral("before"));
     m_prompts.QueueMessageAnswer(MsgAnswer::Ok);
     Choose(ID_FILE_COPY_TAGS);
@@ -577,7 +562,7 @@ TEST_F(WorkspaceCommands, CopyTagsBeyondTheClipboardLimitIsRefusedWithAMessage)
     EXPECT_EQ(ClipboardText(), QStringLiteral("before"));
 
     limits.clipboardTags = TagsTextSize({"abcd"});
-    View().SetSizeLimits(limits);
+    View()->SetSizeLimits(limits);
     Choose(ID_FILE_COPY_TAGS);
     EXPECT_TRUE(ClipboardText().startsWith(QStringLiteral("<font")));
 }

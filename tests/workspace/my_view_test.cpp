@@ -2,7 +2,7 @@
 #include "core_base/point_font.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
-#include "core_project/settings_keys.h"
+#include "core_storage/settings_keys.h"
 #include "framework/local_file_scheme.h"
 #include "view_test_fixture.h"
 

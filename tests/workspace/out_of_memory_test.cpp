@@ -1,5 +1,5 @@
-#include "core_base/byte_stream.h"
 #include "core_project/project_codec.h"
+#include "core_system/file_stream.h"
 #include "framework/standard_ids.h"
 #include "resources/command_ids.h"
 #include "support/program_test.h"
@@ -117,20 +117,16 @@ public:
         ProgramTest::TearDown();
     }
 
-    void SelectTab(int index)
-    {
-        ClickTab(View()->GetTabCtrl(), index);
-        ASSERT_EQ(View()->GetActiveIndex(), index);
-    }
     // The preview tab, once its page can be refreshed.
     void ShowLoadedPreview()
     {
-        SelectTab(CMyView::kPreviewTab);
+        ClickOnTab(CMyView::kPreviewTab);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return (View()->GetHtmlCtrl().QueryStatusWB(OLECMDID_REFRESH) & OLECMDF_ENABLED) != 0; }, 15000));
     }
-    void Choose(UINT id) { ProgramTest::Choose(id); }
-    CMyDoc* Doc() const { return ProgramTest::Doc(); }
+    using ProgramTest::Choose;
+    using ProgramTest::ClickOnTab;
+    using ProgramTest::Doc;
     QString Path(const char* name) const { return ProgramTest::Path(QString::fromUtf8(name)); }
     CScriptedPrompts& Prompts() { return m_prompts; }
 };
@@ -146,8 +142,8 @@ TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
     // lasts: each later step is measured against them.
     view.GetTextEdit().SetWindowText(BigText());
     Doc()->SetModifiedFlag(true);
-    SelectTab(CMyView::kPreviewTab);
-    SelectTab(CMyView::kSourceTab);
+    ClickOnTab(CMyView::kPreviewTab);
+    ClickOnTab(CMyView::kSourceTab);
     const QString previewPath = QFile::decodeName(view.GetPreviewPath().c_str());
     const std::string page = ReadBytes(previewPath);
     ASSERT_GT(page.size(), kLimit);
@@ -155,7 +151,7 @@ TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
     if (c.startTab == CMyView::kPreviewTab)
         ShowLoadedPreview();
     else
-        SelectTab(c.startTab);
+        ClickOnTab(c.startTab);
     QApplication::clipboard()->setText(QStringLiteral("before"));
     {
         ProjectRecord big;
@@ -191,10 +187,10 @@ TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
 
 INSTANTIATE_TEST_SUITE_P(Actions, OutOfMemory,
     ::testing::Values(Case{"LeavingTheEditTab", CMyView::kEditTab,
-                          [](OutOfMemory& t) { t.SelectTab(CMyView::kPreviewTab); }, "ﾒﾓﾘが不足しています。", true},
+                          [](OutOfMemory& t) { t.ClickOnTab(CMyView::kPreviewTab); }, "ﾒﾓﾘが不足しています。", true},
         Case{"RefreshingThePreview", CMyView::kPreviewTab, [](OutOfMemory& t) { t.Choose(ID_HTML_REFRESH); },
             "ﾒﾓﾘが不足しています。", true},
-        Case{"ShowingTheSource", CMyView::kPreviewTab, [](OutOfMemory& t) { t.SelectTab(CMyView::kSourceTab); },
+        Case{"ShowingTheSource", CMyView::kPreviewTab, [](OutOfMemory& t) { t.ClickOnTab(CMyView::kSourceTab); },
             "ﾒﾓﾘが不足しています。", true},
         Case{"CopyingTheTags", CMyView::kEditTab, [](OutOfMemory& t) { t.Choose(ID_FILE_COPY_TAGS); },
             "ﾒﾓﾘが不足しています。", true},

@@ -1,5 +1,6 @@
 #include "framework/control_id.h"
 #include "recording_tab_view.h"
+#include "resources/dialog_templates.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,15 +16,21 @@ namespace {
 
 using Call = CRecordingTabView::Call;
 
+// Identifiers of pages that are not the program's: one added without a
+// template, one whose adding fails, and a template that does not exist.
+constexpr UINT kUntemplatedPage = 7;
+constexpr UINT kFailedPage = 140;
+constexpr UINT kUnknownTemplate = 999;
+
 struct TabViewTest : ::testing::Test
 {
     std::unique_ptr<CRecordingTabView> view = std::make_unique<CRecordingTabView>();
 
     void AddThreePages()
     {
-        ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
-        ASSERT_EQ(view->AddPage(QStringLiteral("b"), 131, 131), 1);
-        ASSERT_EQ(view->AddPage(QStringLiteral("c"), 132, 132), 2);
+        ASSERT_EQ(view->AddPage(QStringLiteral("a"), IDD_EDIT_PAGE, IDD_EDIT_PAGE), 0);
+        ASSERT_EQ(view->AddPage(QStringLiteral("b"), IDD_PREVIEW_PAGE, IDD_PREVIEW_PAGE), 1);
+        ASSERT_EQ(view->AddPage(QStringLiteral("c"), IDD_SOURCE_PAGE, IDD_SOURCE_PAGE), 2);
     }
     void ShowActive()
     {
@@ -53,32 +60,66 @@ TEST_F(TabViewTest, ThreePagesOnlyFirstShownAndSelected)
     // OnInitPage ran once per page, with the page already there.
     EXPECT_EQ(view->calls,
         (std::vector<Call>{
-            {"init", 0, 130, true, false, 0}, {"init", 1, 131, true, false, 0}, {"init", 2, 132, true, false, 0}}));
-    EXPECT_EQ(view->GetSavedFocus(0), Control(0, 1004));
-    EXPECT_EQ(view->GetSavedFocus(2), Control(2, 1005));
+            {.hook = "init", .index = 0, .id = IDD_EDIT_PAGE, .pageExists = true, .pageShown = false, .activeIndex = 0},
+            {.hook = "init",
+                .index = 1,
+                .id = IDD_PREVIEW_PAGE,
+                .pageExists = true,
+                .pageShown = false,
+                .activeIndex = 0},
+            {.hook = "init",
+                .index = 2,
+                .id = IDD_SOURCE_PAGE,
+                .pageExists = true,
+                .pageShown = false,
+                .activeIndex = 0}}));
+    EXPECT_EQ(view->GetSavedFocus(0), Control(0, IDC_TEXT_EDIT));
+    EXPECT_EQ(view->GetSavedFocus(2), Control(2, IDC_SOURCE_EDIT));
 }
 
 TEST_F(TabViewTest, UserTabChangeRunsHooksAroundTheSwitch)
 {
     AddThreePages();
     ShowActive();
-    QWidget* edit = Control(0, 1004);
+    QWidget* edit = Control(0, IDC_TEXT_EDIT);
     edit->setFocus();
     view->calls.clear();
 
     ClickTab(1);
     // Deactivate sees the old tab still selected and its page still shown;
     // activate sees the new page placed and shown.
-    EXPECT_EQ(
-        view->calls, (std::vector<Call>{{"deactivate", 0, 130, true, true, 0}, {"activate", 1, 131, true, true, 1}}));
+    EXPECT_EQ(view->calls,
+        (std::vector<Call>{{.hook = "deactivate",
+                               .index = 0,
+                               .id = IDD_EDIT_PAGE,
+                               .pageExists = true,
+                               .pageShown = true,
+                               .activeIndex = 0},
+            {.hook = "activate",
+                .index = 1,
+                .id = IDD_PREVIEW_PAGE,
+                .pageExists = true,
+                .pageShown = true,
+                .activeIndex = 1}}));
     EXPECT_FALSE(view->GetPage(0)->isVisible());
     EXPECT_EQ(view->GetSavedFocus(0), edit);
     EXPECT_EQ(view->GetPage(1)->geometry(), view->AdjustRect(view->rect()));
 
     view->calls.clear();
     ClickTab(0);
-    EXPECT_EQ(
-        view->calls, (std::vector<Call>{{"deactivate", 1, 131, true, true, 1}, {"activate", 0, 130, true, true, 0}}));
+    EXPECT_EQ(view->calls,
+        (std::vector<Call>{{.hook = "deactivate",
+                               .index = 1,
+                               .id = IDD_PREVIEW_PAGE,
+                               .pageExists = true,
+                               .pageShown = true,
+                               .activeIndex = 1},
+            {.hook = "activate",
+                .index = 0,
+                .id = IDD_EDIT_PAGE,
+                .pageExists = true,
+                .pageShown = true,
+                .activeIndex = 0}}));
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
@@ -86,7 +127,7 @@ TEST_F(TabViewTest, SetActivePageRunsNoHook)
 {
     AddThreePages();
     ShowActive();
-    QWidget* edit = Control(0, 1004);
+    QWidget* edit = Control(0, IDC_TEXT_EDIT);
     edit->setFocus();
     view->calls.clear();
 
@@ -114,17 +155,34 @@ TEST_F(TabViewTest, SetActivePageRunsNoHook)
 
 TEST_F(TabViewTest, TabWithoutTemplateHasNoPageAndNoFocus)
 {
-    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
-    ASSERT_EQ(view->AddPage(QStringLiteral("none"), 7, 0), 1);
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), IDD_EDIT_PAGE, IDD_EDIT_PAGE), 0);
+    ASSERT_EQ(view->AddPage(QStringLiteral("none"), kUntemplatedPage, 0), 1);
     ShowActive();
     EXPECT_EQ(view->GetPage(1), nullptr);
     EXPECT_EQ(view->GetSavedFocus(1), nullptr);
-    EXPECT_EQ(view->calls.back(), (Call{"init", 1, 7, false, false, 0}));
+    EXPECT_EQ(view->calls.back(),
+        (Call{.hook = "init",
+            .index = 1,
+            .id = kUntemplatedPage,
+            .pageExists = false,
+            .pageShown = false,
+            .activeIndex = 0}));
     view->calls.clear();
 
     ClickTab(1);
-    EXPECT_EQ(
-        view->calls, (std::vector<Call>{{"deactivate", 0, 130, true, true, 0}, {"activate", 1, 7, false, false, 1}}));
+    EXPECT_EQ(view->calls,
+        (std::vector<Call>{{.hook = "deactivate",
+                               .index = 0,
+                               .id = IDD_EDIT_PAGE,
+                               .pageExists = true,
+                               .pageShown = true,
+                               .activeIndex = 0},
+            {.hook = "activate",
+                .index = 1,
+                .id = kUntemplatedPage,
+                .pageExists = false,
+                .pageShown = false,
+                .activeIndex = 1}}));
     EXPECT_FALSE(view->GetPage(0)->isVisible());
 }
 
@@ -135,7 +193,7 @@ TEST_F(TabViewTest, InitPageFalseKeepsTheFocusOfTheMoment)
     outside->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), outside);
     view->initResult = FALSE;
-    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), IDD_EDIT_PAGE, IDD_EDIT_PAGE), 0);
     EXPECT_EQ(view->GetSavedFocus(0), outside);
 }
 
@@ -146,8 +204,24 @@ TEST_F(TabViewTest, DestroyRunsHooksLastToFirstBeforeEachPageGoes)
     view->calls.clear();
     view->DestroyPages();
     EXPECT_EQ(view->calls,
-        (std::vector<Call>{{"destroy", 2, 132, true, false, 0}, {"destroy", 1, 131, true, false, 0},
-            {"destroy", 0, 130, true, false, 0}}));
+        (std::vector<Call>{{.hook = "destroy",
+                               .index = 2,
+                               .id = IDD_SOURCE_PAGE,
+                               .pageExists = true,
+                               .pageShown = false,
+                               .activeIndex = 0},
+            {.hook = "destroy",
+                .index = 1,
+                .id = IDD_PREVIEW_PAGE,
+                .pageExists = true,
+                .pageShown = false,
+                .activeIndex = 0},
+            {.hook = "destroy",
+                .index = 0,
+                .id = IDD_EDIT_PAGE,
+                .pageExists = true,
+                .pageShown = false,
+                .activeIndex = 0}}));
     for (const auto& p : pages)
         EXPECT_TRUE(p.isNull());
     EXPECT_EQ(view->GetPage(0), nullptr);
@@ -170,14 +244,14 @@ class AddPageFailureTest : public TabViewTest, public ::testing::WithParamInterf
 
 TEST_P(AddPageFailureTest, LeavesEverythingAsBefore)
 {
-    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), IDD_EDIT_PAGE, IDD_EDIT_PAGE), 0);
     ShowActive();
     const int childrenBefore = int(view->findChildren<CTabPage*>().size());
     view->calls.clear();
     view->failInsert = GetParam().failInsert;
     view->failAlloc = GetParam().failAlloc;
 
-    EXPECT_EQ(view->AddPage(QStringLiteral("x"), 140, GetParam().templateId), -1);
+    EXPECT_EQ(view->AddPage(QStringLiteral("x"), kFailedPage, GetParam().templateId), -1);
     EXPECT_EQ(view->GetTabCtrl()->count(), 1);
     EXPECT_EQ(view->GetActiveIndex(), 0);
     EXPECT_EQ(view->GetPage(1), nullptr);
@@ -186,12 +260,17 @@ TEST_P(AddPageFailureTest, LeavesEverythingAsBefore)
 
     // The next page takes the index the failed one would have had.
     view->failInsert = view->failAlloc = false;
-    EXPECT_EQ(view->AddPage(QStringLiteral("b"), 131, 131), 1);
+    EXPECT_EQ(view->AddPage(QStringLiteral("b"), IDD_PREVIEW_PAGE, IDD_PREVIEW_PAGE), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, AddPageFailureTest,
-    ::testing::Values(AddPageFailure{"UnknownTemplate", 999, false, false},
-        AddPageFailure{"InsertionFails", 131, true, false}, AddPageFailure{"AllocationFails", 131, false, true}),
+    ::testing::Values(
+        AddPageFailure{
+            .name = "UnknownTemplate", .templateId = kUnknownTemplate, .failInsert = false, .failAlloc = false},
+        AddPageFailure{
+            .name = "InsertionFails", .templateId = IDD_PREVIEW_PAGE, .failInsert = true, .failAlloc = false},
+        AddPageFailure{
+            .name = "AllocationFails", .templateId = IDD_PREVIEW_PAGE, .failInsert = false, .failAlloc = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The page keeps a 4-pixel margin inside what the tabs leave over; the tab
@@ -213,7 +292,7 @@ TEST_P(LayoutTest, PlacesThePageBesideTheTabBand)
         QStringLiteral("QTabBar::tab { margin: 0; padding: 0; border: none; min-width: 30px; max-width: 30px;"
                        " min-height: 20px; max-height: 20px; }"));
     view->SetTabStyle(GetParam().style);
-    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), IDD_EDIT_PAGE, IDD_EDIT_PAGE), 0);
     ShowActive();
     const QRect item = view->GetTabCtrl()->tabRect(0);
     ASSERT_EQ(
@@ -234,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Sides, LayoutTest,
 TEST_F(TabViewTest, PageAddedToAnEmptyViewIsPlacedByTheNextResize)
 {
     view->resize(0, 0);
-    ASSERT_EQ(view->AddPage(QStringLiteral("a"), 130, 130), 0);
-    ASSERT_EQ(view->AddPage(QStringLiteral("b"), 131, 131), 1);
+    ASSERT_EQ(view->AddPage(QStringLiteral("a"), IDD_EDIT_PAGE, IDD_EDIT_PAGE), 0);
+    ASSERT_EQ(view->AddPage(QStringLiteral("b"), IDD_PREVIEW_PAGE, IDD_PREVIEW_PAGE), 1);
     const QRect untouched = view->GetPage(1)->geometry();
     view->resize(400, 300);
     view->show();
@@ -248,7 +327,7 @@ TEST_F(TabViewTest, FocusOnTheViewGoesToTheSavedFocusAndAClickOnATabTakesNone)
     AddThreePages();
     auto* outside = new QLineEdit(view.get());
     ShowActive();
-    QWidget* edit = Control(0, 1004);
+    QWidget* edit = Control(0, IDC_TEXT_EDIT);
     view->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), edit);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core_base/settings_store.h"
+#include "core_system/settings_store.h"
 #include "framework/screen_dpi.h"
 #include "support/scripted_prompts.h"
 #include "support/user_input.h"

@@ -1,0 +1,65 @@
+#include "core_storage/preview_file.h"
+
+#include "core_gradient/preview_page.h"
+#include "core_gradient/tags_writer.h"
+#include "core_system/background_sink.h"
+#include "core_system/file_stream.h"
+
+#include <memory>
+
+namespace {
+
+// The page file lives only while the program runs and is read on this
+// system alone, which sees it complete once it is in place: it is not
+// flushed to the disk.
+std::unique_ptr<FileWriteStream> OpenPage(const std::string& path)
+{
+    try {
+        return std::make_unique<FileWriteStream>(path, NonRegularTarget::Refuse, CommitSync::None);
+    } catch (const StreamError&) {
+        return nullptr;
+    }
+}
+
+// Writes to the file, and hands each piece on to `seen` after it.
+class PageFileSink final : public ByteSink
+{
+public:
+    PageFileSink(FileWriteStream& file, ByteSink* seen) : m_file(file), m_seen(seen) { }
+
+    using ByteSink::Write;
+    void Write(const char* data, std::size_t size) override
+    {
+        m_file.Write(data, size);
+        if (m_seen)
+            m_seen->Write(data, size);
+    }
+
+private:
+    FileWriteStream& m_file;
+    ByteSink* m_seen;
+};
+
+} // namespace
+
+PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,
+    const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners, int logPixelsY, ByteSink* seen)
+{
+    const std::unique_ptr<FileWriteStream> file = OpenPage(path);
+    if (!file)
+        return {PreviewWriteResult::Status::NotOpened, 0};
+    try {
+        // The tags are made here while a thread of the sink's own writes
+        // them, so they are never held whole.
+        PageFileSink sink(*file, seen);
+        BackgroundSink writer(sink);
+        writer.Write(PreviewPageHead(background, font, logPixelsY));
+        WriteTagsText(lines, corners, TagsStyle{}, writer);
+        writer.Write(kPreviewPageTail);
+        writer.Finish();
+        file->Commit();
+    } catch (const StreamError& e) {
+        return {PreviewWriteResult::Status::Failed, e.ErrorNumber()};
+    }
+    return {};
+}

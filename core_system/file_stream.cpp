@@ -1,0 +1,365 @@
+#include "core_system/file_stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileReadStream::FileReadStream(const std::string& path, bool regularOnly) : m_path(path)
+{
+    do
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+    while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0)
+        throw StreamError(errno, path);
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
+        int err = errno;
+        ::close(m_fd);
+        throw StreamError(err, path);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(m_fd);
+        throw StreamError(EISDIR, path);
+    }
+    if (regularOnly) {
+        if (!S_ISREG(st.st_mode)) {
+            ::close(m_fd);
+            throw StreamError(EINVAL, path);
+        }
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    if (S_ISREG(st.st_mode))
+        m_size = std::uint64_t(st.st_size);
+}
+
+FileReadStream::FileReadStream(int fd, std::string name) : m_path(std::move(name)), m_fd(fd), m_ownsFd(false)
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        throw StreamError(errno, m_path);
+    if (S_ISDIR(st.st_mode))
+        throw StreamError(EISDIR, m_path);
+    if (S_ISREG(st.st_mode))
+        m_size = std::uint64_t(st.st_size);
+}
+
+FileReadStream::~FileReadStream()
+{
+    if (m_fd >= 0 && m_ownsFd)
+        ::close(m_fd);
+}
+
+void FileReadStream::Write(const void*, std::size_t) { throw StreamError(EBADF, m_path); }
+
+std::size_t FileReadStream::Read(void* data, std::size_t n)
+{
+    auto* p = static_cast<std::uint8_t*>(data);
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::read(m_fd, p + done, std::min<std::size_t>(n - done, SSIZE_MAX));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw StreamError(errno, m_path);
+        }
+        if (got == 0)
+            break;
+        done += std::size_t(got);
+    }
+    m_pos += done;
+    return done;
+}
+
+std::optional<std::uint64_t> FileReadStream::Remaining() const
+{
+    if (!m_size)
+        return std::nullopt;
+    return *m_size > m_pos ? *m_size - m_pos : 0;
+}
+
+std::string FileReadStream::ReadAll()
+{
+    std::string bytes(std::size_t(Remaining().value_or(0)), '\0');
+    const std::size_t got = Read(bytes.data(), bytes.size());
+    if (got < bytes.size()) {
+        bytes.resize(got);
+        return bytes;
+    }
+    char piece[64 * 1024];
+    for (;;) {
+        const std::size_t n = Read(piece, sizeof piece);
+        bytes.append(piece, n);
+        if (n < sizeof piece)
+            return bytes;
+    }
+}
+
+namespace {
+
+// Linux follows at most 40 links in one path; so do we.
+constexpr int kMaxLinks = 40;
+
+std::string FolderOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that writing through path lands on, and whether it exists (then
+// st describes it). An existing regular file is named by its real path, so
+// that the new file goes beside it and a link to it stays a link; anything
+// else that exists keeps the path as given, since it is opened in place and
+// the system follows every kind of link on opening. A missing path or a
+// chain of links ending at a missing name gives that missing name: the file
+// is created there. Returns 0 or an errno value.
+int ResolveTarget(const std::string& path, std::string& target, struct stat& st, bool& exists)
+{
+    if (::stat(path.c_str(), &st) == 0) {
+        exists = true;
+        struct stat own;
+        if (!S_ISREG(st.st_mode) || (::lstat(path.c_str(), &own) == 0 && !S_ISLNK(own.st_mode))) {
+            target = path;
+            return 0;
+        }
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real)
+            return errno;
+        target = real;
+        std::free(real);
+        return 0;
+    }
+    if (errno != ENOENT)
+        return errno;
+    exists = false;
+    std::string at = path;
+    for (int hops = 0;; ++hops) {
+        struct stat own;
+        if (::lstat(at.c_str(), &own) != 0) {
+            if (errno != ENOENT)
+                return errno;
+            target = at;
+            return 0;
+        }
+        if (!S_ISLNK(own.st_mode)) {
+            // It appeared meanwhile; the writer's checks see it from here.
+            target = at;
+            return 0;
+        }
+        if (hops >= kMaxLinks)
+            return ELOOP;
+        std::string link(std::size_t(PATH_MAX), '\0');
+        ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n < 0)
+            return errno;
+        if (std::size_t(n) >= link.size())
+            return ENAMETOOLONG;
+        link.resize(std::size_t(n));
+        at = !link.empty() && link.front() == '/' ? link : FolderOf(at) + "/" + link;
+    }
+}
+
+// A regular file may be replaced only by someone who may write it; a file
+// with no write bit at all is protected from everyone, root included, as a
+// read-only file is.
+int CheckWritable(const std::string& target, const struct stat& st)
+{
+    if ((st.st_mode & 0222) == 0)
+        return EACCES;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    return 0;
+}
+
+// A name for the new file beside the target: a short piece of the target's
+// name (cut at a character boundary) and a random part, so that it always
+// fits, however long the target's name is.
+std::string TempName(const std::string& targetName)
+{
+    // One generator per thread: the preview page is written on a thread of its own.
+    thread_local std::mt19937 rng{std::random_device{}() ^ unsigned(::getpid())};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr std::size_t kKeep = 32;
+    std::size_t keep = std::min(targetName.size(), kKeep);
+    while (keep > 0 && keep < targetName.size() && (std::uint8_t(targetName[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::string name = "." + targetName.substr(0, keep) + ".";
+    for (int i = 0; i < 6; ++i)
+        name += letters[rng() % (sizeof letters - 1)];
+    return name + ".new";
+}
+
+std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+bool IsUnsupported(int err)
+{
+    // What the system answers when a file system or kernel lacks O_TMPFILE.
+    return err == EOPNOTSUPP || err == EISDIR || err == EINVAL;
+}
+
+} // namespace
+
+FileWriteStream::FileWriteStream(const std::string& path, NonRegularTarget nonRegular, CommitSync sync)
+    : m_path(path), m_sync(sync)
+{
+    struct stat st;
+    bool exists = false;
+    if (int err = ResolveTarget(path, m_target, st, exists))
+        throw StreamError(err, m_path);
+    if (exists && S_ISDIR(st.st_mode))
+        throw StreamError(EISDIR, m_path);
+    if (exists && !S_ISREG(st.st_mode)) {
+        if (nonRegular == NonRegularTarget::Refuse)
+            throw StreamError(EINVAL, m_path);
+        OpenInPlace();
+        return;
+    }
+    if (exists)
+        if (int err = CheckWritable(m_target, st))
+            throw StreamError(err, m_path);
+    OpenTemporary(exists ? &st : nullptr);
+}
+
+void FileWriteStream::OpenInPlace()
+{
+    // A pipe waits here for its reader, as a shell's redirection does.
+    do
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0)
+        throw StreamError(errno, m_path);
+    struct stat st;
+    int err = ::fstat(m_fd, &st) != 0 ? errno : 0;
+    // Replaced by a regular file meanwhile: writing over it in place would
+    // not be atomic.
+    if (err == 0 && S_ISREG(st.st_mode))
+        err = EAGAIN;
+    if (err != 0) {
+        Discard();
+        throw StreamError(err, m_path);
+    }
+    m_inPlace = true;
+}
+
+void FileWriteStream::OpenTemporary(const struct stat* existing)
+{
+    m_dirFd = ::open(FolderOf(m_target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_dirFd < 0)
+        throw StreamError(errno, m_path);
+#ifdef O_TMPFILE
+    m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_fd >= 0) {
+        // Naming it later goes through /proc; without /proc, use a named file.
+        if (::access(ProcFdPath(m_fd).c_str(), F_OK) == 0) {
+            m_unnamed = true;
+        } else {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    } else if (!IsUnsupported(errno)) {
+        int err = errno;
+        Discard();
+        throw StreamError(err, m_path);
+    }
+#endif
+    for (unsigned attempt = 0; m_fd < 0; ++attempt) {
+        std::string name = TempName(NameOf(m_target));
+        m_fd = ::openat(m_dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_tempName = std::move(name);
+        } else if ((errno != EEXIST && errno != EINTR) || attempt > 100) {
+            int err = errno;
+            Discard();
+            throw StreamError(err, m_path);
+        }
+    }
+    if (existing)
+        (void)::fchmod(m_fd, existing->st_mode & 07777);
+}
+
+FileWriteStream::~FileWriteStream()
+{
+    if (!m_committed)
+        Discard();
+}
+
+void FileWriteStream::Discard() noexcept
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempName.empty()) {
+        ::unlinkat(m_dirFd, m_tempName.c_str(), 0);
+        m_tempName.clear();
+    }
+    if (m_dirFd >= 0) {
+        ::close(m_dirFd);
+        m_dirFd = -1;
+    }
+}
+
+void FileWriteStream::Write(const void* data, std::size_t n)
+{
+    if (m_fd < 0)
+        throw StreamError(EBADF, m_path);
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    while (n > 0) {
+        ssize_t put = ::write(m_fd, p, std::min<std::size_t>(n, SSIZE_MAX));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throw StreamError(errno, m_path);
+        }
+        p += put;
+        n -= std::size_t(put);
+    }
+}
+
+std::size_t FileWriteStream::Read(void*, std::size_t) { throw StreamError(EBADF, m_path); }
+
+void FileWriteStream::Commit()
+{
+    if (m_fd < 0)
+        throw StreamError(EBADF, m_path);
+    int err = 0;
+    // Pipes and many devices cannot be synced (EINVAL); that is no failure.
+    if (m_sync == CommitSync::ToDisk && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        err = errno;
+    // The unnamed file gets a name only now that it is complete; the name is
+    // then moved over the target in one step.
+    for (unsigned attempt = 0; err == 0 && m_unnamed; ++attempt) {
+        std::string name = TempName(NameOf(m_target));
+        if (::linkat(AT_FDCWD, ProcFdPath(m_fd).c_str(), m_dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tempName = std::move(name);
+            m_unnamed = false;
+        } else if ((errno != EEXIST && errno != EINTR) || attempt > 100) {
+            err = errno;
+        }
+    }
+    if (::close(m_fd) != 0 && err == 0 && errno != EINTR)
+        err = errno;
+    m_fd = -1;
+    if (err == 0 && !m_inPlace && ::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, NameOf(m_target).c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        Discard();
+        throw StreamError(err, m_path);
+    }
+    m_tempName.clear();
+    Discard();
+    m_committed = true;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core_base/byte_stream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct stat;
+
+// Reads a file. Opening, reading and writing failures throw StreamError;
+// writing to it always fails (EBADF).
+class FileReadStream : public ByteStream
+{
+public:
+    // With regularOnly, anything but a regular file (a named pipe, a device,
+    // a folder) is refused with EINVAL at once instead of being opened, so
+    // that opening it can never wait for a writer.
+    explicit FileReadStream(const std::string& path, bool regularOnly = false);
+    // Reads from a descriptor that is open already and stays open (standard
+    // input); name stands for it in errors.
+    FileReadStream(int fd, std::string name);
+    ~FileReadStream() override;
+    FileReadStream(const FileReadStream&) = delete;
+    FileReadStream& operator=(const FileReadStream&) = delete;
+
+    void Write(const void* data, std::size_t n) override;
+    std::size_t Read(void* data, std::size_t n) override;
+    // Known for a regular file; unknown for a pipe or a device.
+    std::optional<std::uint64_t> Remaining() const override;
+    // Reads everything up to the end. A regular file is read straight into
+    // a string of its size, so that its bytes are held once; anything else
+    // is gathered as it comes.
+    std::string ReadAll();
+
+    // The file's size when it was opened, when known.
+    std::optional<std::uint64_t> Size() const { return m_size; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    bool m_ownsFd = true;
+    std::optional<std::uint64_t> m_size;
+    std::uint64_t m_pos = 0;
+};
+
+// What a FileWriteStream does with a target that exists but is not a
+// regular file or a folder (a named pipe, a device, a terminal).
+enum class NonRegularTarget {
+    Refuse, // fails with EINVAL, without opening it
+    WriteInPlace, // opens it and writes to it directly
+};
+
+// Whether Commit() flushes the new file to the disk before it takes the
+// target's place. A file that only lives while the program runs (and that
+// readers on this system see complete once it is in place) can skip it.
+enum class CommitSync {
+    ToDisk,
+    None,
+};
+
+// Writes a file atomically: the bytes go to a new file in the same folder,
+// unnamed where the file system allows it, which Commit() puts in place of
+// the target. Destroyed without a successful Commit(), the stream drops the
+// new file and the target keeps its old content; a process killed while
+// writing leaves no new file behind where it was unnamed. A target that is
+// a symbolic link is written through the link, a dangling link creating the
+// file it names; an existing target's permissions are kept. An existing
+// regular file that may not be written (no write permission, or no write
+// bit at all, which counts for every user including root) is refused with
+// EACCES and left alone. A named pipe or a device is refused or written in
+// place, as asked. Failures throw StreamError with the path given.
+class FileWriteStream : public ByteStream
+{
+public:
+    explicit FileWriteStream(const std::string& path, NonRegularTarget nonRegular = NonRegularTarget::Refuse,
+        CommitSync sync = CommitSync::ToDisk);
+    ~FileWriteStream() override;
+    FileWriteStream(const FileWriteStream&) = delete;
+    FileWriteStream& operator=(const FileWriteStream&) = delete;
+
+    void Write(const void* data, std::size_t n) override;
+    // Reading always fails (EBADF).
+    std::size_t Read(void* data, std::size_t n) override;
+    std::optional<std::uint64_t> Remaining() const override { return 0; }
+
+    // Flushes the bytes to the disk (unless told not to) and puts the new
+    // file in place of the target (for a target written in place: flushes
+    // and closes it).
+    void Commit();
+    const std::string& Path() const { return m_path; }
+
+private:
+    void OpenInPlace();
+    void OpenTemporary(const struct stat* existing);
+    void Discard() noexcept;
+
+    std::string m_path;
+    std::string m_target; // the file that is finally written
+    std::string m_tempName; // the new file's name in the folder, once it has one
+    int m_dirFd = -1; // the target's folder
+    int m_fd = -1;
+    bool m_unnamed = false; // the new file has no name yet
+    bool m_inPlace = false;
+    bool m_committed = false;
+    CommitSync m_sync = CommitSync::ToDisk;
+};

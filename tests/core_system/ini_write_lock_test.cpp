@@ -1,0 +1,73 @@
+#include "core_system/ini_file.h"
+#include "core_system/interprocess_lock.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(InterprocessLock, IsExclusiveAndItsWaitIsBounded)
+{
+    TempFolder dir;
+    const std::string lockPath = dir.File("t.ini.lock");
+    {
+        InterprocessLock first(lockPath, milliseconds(0));
+        ASSERT_TRUE(first.Held());
+        // A second open of the file is what another process would have.
+        InterprocessLock second(lockPath, milliseconds(30));
+        EXPECT_FALSE(second.Held());
+    }
+    InterprocessLock again(lockPath, milliseconds(0));
+    EXPECT_TRUE(again.Held());
+    EXPECT_FALSE(InterprocessLock(dir.File("missing/t.ini.lock"), milliseconds(0)).Held());
+}
+
+// Two processes each writing their own keys into one file, interleaved as
+// closely as they can: every key of both must be there at the end.
+TEST(IniFile, TwoProcessesWritingAtOnceLoseNoKey)
+{
+    TempFolder dir;
+    const std::string path = dir.File("shared.ini");
+    constexpr int kRounds = 150;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        if (children[c] == 0) {
+            ::close(go[1]);
+            char start;
+            if (::read(go[0], &start, 1) != 0)
+                _exit(2);
+            bool ok = true;
+            for (int i = 0; i < kRounds; ++i) {
+                const std::string key = std::string(1, char('A' + c)) + std::to_string(i);
+                // Both sections are shared, so each write changes lines the
+                // other process changes too.
+                ok &= IniWriteString(i % 2 ? "Settings" : "Html", key, std::to_string(i * 7), path);
+            }
+            _exit(ok ? 0 : 1);
+        }
+    }
+    ::close(go[0]);
+    ::close(go[1]); // end of file: both start at once
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int lost = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kRounds; ++i) {
+            const std::string key = std::string(1, char('A' + c)) + std::to_string(i);
+            lost += IniGetString(i % 2 ? "Settings" : "Html", key, "lost", path) != std::to_string(i * 7);
+        }
+    EXPECT_EQ(lost, 0);
+}
+
+} // namespace
