@@ -78,6 +78,8 @@ public:
         RenderOptions& o = m_out.options;
         if (o.command == RenderCommand::Page && o.style.format == TagsFormat::Ansi)
             return Fail("the page command cannot use --format ansi");
+        if (o.bestFit && o.encoding != TextEncoding::Utf8)
+            return Fail("--best-fit needs --encoding utf-8");
         if (o.command == RenderCommand::Page && o.style.format == TagsFormat::BBCode)
             return Fail("the page command cannot use --format bbcode, whose text is not HTML "
                         "(use --format span for a page)");
@@ -186,6 +188,8 @@ private:
                 else
                     Fail("unknown colours " + Quoted(*v) + " for --ansi-colors (24bit or 256)");
             }
+        } else if (name == "--best-fit") {
+            flag(o.bestFit);
         } else if (name == "--format") {
             if (auto v = Value(name, attached)) {
                 if (*v == "font")

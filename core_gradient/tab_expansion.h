@@ -15,13 +15,13 @@ inline constexpr std::size_t kTabStop = 8;
 // The line with its tabs expanded.
 std::string ExpandTabs(std::string_view line);
 
-// Views of the lines with their tabs expanded; a line without a tab is
-// viewed where it is.
+// Views of the lines with their tabs expanded by expand (ExpandTabs unless
+// told); a line without a tab is viewed where it is.
 class ExpandedLines
 {
 public:
-    template <class Lines>
-    explicit ExpandedLines(const Lines& lines)
+    template <class Lines, class Expand = std::string (*)(std::string_view)>
+    explicit ExpandedLines(const Lines& lines, Expand expand = &ExpandTabs)
     {
         m_views.reserve(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -35,7 +35,7 @@ public:
         }
         m_storage.reserve(m_expanded.size());
         for (std::size_t i : m_expanded) {
-            m_storage.push_back(ExpandTabs(std::string_view(lines[i].data(), lines[i].size())));
+            m_storage.push_back(expand(std::string_view(lines[i].data(), lines[i].size())));
             m_views[i] = m_storage.back();
         }
     }

@@ -3,6 +3,7 @@
 #include "core_base/utf8_sink.h"
 #include "core_gradient/tab_expansion.h"
 #include "core_gradient/tags_generator.h"
+#include "core_gradient/unicode_tags_generator.h"
 
 using namespace tags_detail;
 
@@ -84,7 +85,69 @@ void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const Tag
     WriteLines(lines, corners, style, sink, encoding);
 }
 
+template <class Markup>
+void WriteUnicodeIn(std::span<const std::string_view> lines, std::size_t width, const std::array<COLORREF, 4>& corners,
+    const TagsStyle& style, ByteSink& sink)
+{
+    auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
+    if (style.blend == GradientBlend::Oklab) {
+        if (style.merge)
+            GenerateUnicodeTags<Markup, true, OklabBlend>(lines, width, corners, flush);
+        else
+            GenerateUnicodeTags<Markup, false, OklabBlend>(lines, width, corners, flush);
+    } else if (style.merge) {
+        GenerateUnicodeTags<Markup, true>(lines, width, corners, flush);
+    } else {
+        GenerateUnicodeTags<Markup, false>(lines, width, corners, flush);
+    }
+}
+
+void WriteUnicodeAs(std::span<const std::string_view> lines, std::size_t w, const std::array<COLORREF, 4>& corners,
+    const TagsStyle& style, ByteSink& sink)
+{
+    const bool blanks = style.keepBlanks;
+    switch (style.format) {
+    case TagsFormat::Font:
+        if (blanks)
+            return WriteUnicodeIn<HtmlBlanksMarkup<FontMarkup>>(lines, w, corners, style, sink);
+        return WriteUnicodeIn<FontMarkup>(lines, w, corners, style, sink);
+    case TagsFormat::Span:
+        if (blanks)
+            return WriteUnicodeIn<HtmlBlanksMarkup<SpanMarkup>>(lines, w, corners, style, sink);
+        return WriteUnicodeIn<SpanMarkup>(lines, w, corners, style, sink);
+    case TagsFormat::BBCode:
+        if (blanks)
+            return WriteUnicodeIn<Utf8BlanksBBCodeMarkup>(lines, w, corners, style, sink);
+        return WriteUnicodeIn<BBCodeMarkup>(lines, w, corners, style, sink);
+    case TagsFormat::Ansi:
+        if (style.ansiColours == AnsiColours::Palette256)
+            return WriteUnicodeIn<Ansi256Markup>(lines, w, corners, style, sink);
+        return WriteUnicodeIn<AnsiMarkup>(lines, w, corners, style, sink);
+    }
+}
+
 } // namespace
+
+UnicodeMeasure MeasureUnicodeLines(std::span<const std::string_view> lines)
+{
+    const auto [width, valid] = tags_detail::MeasureUnicodeLines(lines);
+    return {width, valid};
+}
+
+void WriteUnicodeTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
+    const TagsStyle& style, ByteSink& sink, std::optional<UnicodeMeasure> measure)
+{
+    if (style.keepBlanks && style.format != TagsFormat::Ansi) {
+        // Tabs become blanks at the columns of the clusters before them; the
+        // longest line is measured anew.
+        const ExpandedLines expanded(lines, [](std::string_view line) { return ExpandUnicodeTabs<kTabStop>(line); });
+        if (expanded.Changed()) {
+            const std::span<const std::string_view> views = expanded.Views();
+            return WriteUnicodeAs(views, MeasureUnicodeLines(views).width, corners, style, sink);
+        }
+    }
+    WriteUnicodeAs(lines, measure ? measure->width : MeasureUnicodeLines(lines).width, corners, style, sink);
+}
 
 void WriteTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
     const TagsStyle& style, ByteSink& sink, TagsEncoding encoding)

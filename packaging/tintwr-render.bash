@@ -4,7 +4,7 @@ _tintwr_render()
 {
     local cur prev words cword split
     _init_completion -s || return
-    local options='--colors --background --format --merge --keep-blanks --blend --ansi-colors --font --font-size --font-height --font-weight --italic --dpi --encoding --strict -o --output -h --help --version'
+    local options='--colors --background --format --merge --keep-blanks --blend --ansi-colors --font --font-size --font-height --font-weight --italic --dpi --encoding --best-fit --strict -o --output -h --help --version'
 
     case $prev in
         -o | --output)

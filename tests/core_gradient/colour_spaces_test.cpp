@@ -117,7 +117,8 @@ TEST(Xterm256, NearestOfAllTheColoursTheLowerIndexOnATie)
             for (int b : values) {
                 int best = 16;
                 for (int i = 17; i < 256; ++i)
-                    if (SquaredDistance(r, g, b, Xterm256ColourOf(i)) < SquaredDistance(r, g, b, Xterm256ColourOf(best)))
+                    if (SquaredDistance(r, g, b, Xterm256ColourOf(i))
+                        < SquaredDistance(r, g, b, Xterm256ColourOf(best)))
                         best = i;
                 ASSERT_EQ(NearestXterm256(r, g, b), best) << r << " " << g << " " << b;
             }
