@@ -25,8 +25,8 @@ public:
         all.prepend(QStandardPaths::locate(
             QStandardPaths::GenericDataLocation, QStringLiteral("mime/packages/freedesktop.org.xml")));
         for (const QString& package : all)
-            m_ready = m_ready
-                && QFile::copy(package, mime + QStringLiteral("/packages/") + QFileInfo(package).fileName());
+            m_ready
+                = m_ready && QFile::copy(package, mime + QStringLiteral("/packages/") + QFileInfo(package).fileName());
         if (m_ready)
             m_ready = QProcess::execute(QStringLiteral("update-mime-database"), {mime}) == 0;
         qputenv("XDG_DATA_DIRS", QFile::encodeName(share));
