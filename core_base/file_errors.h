@@ -4,39 +4,28 @@
 #include <string>
 #include <string_view>
 
-// A failure of a file operation, with the cause the document's messages are
-// chosen by and the path of the file.
-class CFileException : public std::runtime_error
-{
-public:
-    enum Cause {
-        none,
-        genericException,
-        fileNotFound,
-        badPath,
-        tooManyOpenFiles,
-        accessDenied,
-        invalidFile,
-        removeCurrentDir,
-        directoryFull,
-        badSeek,
-        hardIO,
-        sharingViolation,
-        lockViolation,
-        diskFull,
-        endOfFile,
-    };
-
-    CFileException(Cause cause, int osError, std::string fileName);
-
-    // The cause of a system call's errno; genericException for one that no
-    // cause describes.
-    static Cause ErrnoToCause(int errorNumber);
-
-    Cause m_cause;
-    int m_lOsError;
-    std::string m_strFileName;
+// Why a file operation failed: what the document's messages are chosen by.
+enum class FileErrorCause {
+    none,
+    genericException,
+    fileNotFound,
+    badPath,
+    tooManyOpenFiles,
+    accessDenied,
+    invalidFile,
+    removeCurrentDir,
+    directoryFull,
+    badSeek,
+    hardIO,
+    sharingViolation,
+    lockViolation,
+    diskFull,
+    endOfFile,
 };
+
+// The cause of a system call's errno; genericException for one that no
+// cause describes.
+FileErrorCause FileErrorCauseOf(int errorNumber);
 
 // A failure of an archive's reading or writing that is not one of the file
 // system: the data ended, for instance.
@@ -57,12 +46,12 @@ public:
     explicit CArchiveException(Cause cause, std::string fileName = {});
 
     Cause m_cause;
-    std::string m_strFileName;
+    std::string m_fileName;
 };
 
 // The message for a file error of that cause, with the file's full path in
 // place of %1 (UTF-8, as the path is).
-std::string FileErrorMessage(CFileException::Cause cause, std::string_view path);
+std::string FileErrorMessage(FileErrorCause cause, std::string_view path);
 
 // The document's own failure messages.
 inline constexpr char kMsgInvalidFormat[] = "予期しないﾌｧｲﾙ形式です。";
