@@ -4,6 +4,7 @@
 #include "framework/control_id.h"
 #include "framework/dialog.h"
 #include "framework/dialog_template.h"
+#include "framework/edit_lines.h"
 #include "framework/font.h"
 #include "framework/progress.h"
 #include "framework/qt_code_page.h"
@@ -186,6 +187,13 @@ std::string CEdit::GetLine(int line) const
     if (!m_edit || line < 0 || line >= GetLineCount())
         return {};
     return Cp932FromQString(m_edit->document()->findBlockByNumber(line).text());
+}
+
+std::vector<std::string> CEdit::GetLines() const
+{
+    if (!m_edit)
+        return {};
+    return EditLinesOf(m_edit->document()->toRawText());
 }
 
 std::pair<int, int> CEdit::GetSel() const

@@ -215,14 +215,9 @@ std::string CMyView::GetLineText(int line)
 
 std::vector<std::string> CMyView::GetLines()
 {
-    const int n = m_textEdit.GetLineCount();
     if (GetMaxLineLength() <= 0)
         return {};
-    std::vector<std::string> lines;
-    lines.reserve(std::size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i)
-        lines.push_back(GetLineText(i));
-    return lines;
+    return m_textEdit.GetLines();
 }
 
 std::array<COLORREF, 4> CMyView::GetCornerColors() const
@@ -248,7 +243,7 @@ void CMyView::WritePreview()
     CPreviewWriter::Job job;
     try {
         // The edit's text as it holds it, copied at once; its lines are
-        // made from it where the page is made, as GenerateTags makes them.
+        // made from it where the page is made, as the edit gives them.
         if (QPlainTextEdit* edit = m_textEdit.GetWidget())
             job.text = edit->document()->toRawText();
     } catch (const std::bad_alloc&) {
