@@ -2,6 +2,8 @@
 
 #include <QPlainTextEdit>
 
+class QTextCursor;
+
 // The plain-text editor of a multi-line edit control. It holds only what the
 // code page can hold, as a code-page edit control does: text that enters it
 // (typed, committed by an input method, pasted, dropped) passes through the
@@ -9,15 +11,41 @@
 // or "?" at once, and the user sees what will be generated and saved. An
 // input method's composition is left alone until it is committed. What it
 // puts on the clipboard or into a drag is plain text only.
+//
+// With a line bound set, no edit of the user's (typing, deleting a line
+// break, cut, paste, drop, a committed composition) makes a line longer
+// than the bound in code-page bytes: such an edit is not made and
+// lineTooLong() is emitted instead. Text set by code is not checked.
 class CodePageTextEdit : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // 0: no bound.
+    void setMaxLineBytes(int bytes);
+    int maxLineBytes() const { return m_maxLineBytes; }
+    // Whether replacing the range's selection by inserted keeps every line
+    // it touches within the bound.
+    bool fits(const QTextCursor& range, const QString& inserted) const;
+
+signals:
+    void lineTooLong();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    // The range a key would remove, or a null cursor when the key removes
+    // nothing or cannot join lines.
+    QTextCursor removedByKey(QKeyEvent* event) const;
+    void checkChangedLines(int position, int added);
+    void takeBackChange();
+
+    int m_maxLineBytes = 0;
+    bool m_takingBack = false;
+    QMetaObject::Connection m_watch;
 };

@@ -5,9 +5,12 @@
 #include <QWidget>
 
 // What a control tells its dialog about itself, apart from the commands it
-// sends: Change is an edit's text changed by the user.
+// sends: Change is an edit's text changed by the user, LineTooLong an edit
+// of the user's refused for the line it would make (the edit control's
+// EN_CHANGE and EN_MAXTEXT).
 enum class ControlNotify {
     Change,
+    LineTooLong,
 };
 
 // A dialog: a widget built from a template whose controls tell it of their

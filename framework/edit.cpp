@@ -1,6 +1,7 @@
 #include "framework/edit.h"
 
 #include "framework/cmd_target.h"
+#include "framework/code_page_text_edit.h"
 #include "framework/control_id.h"
 #include "framework/dialog.h"
 #include "framework/dialog_template.h"
@@ -90,20 +91,55 @@ void CEdit::Connect()
     m_contentsChanged
         = QObject::connect(m_edit->document(), &QTextDocument::contentsChanged, m_edit, [this] { m_dirty = true; });
     m_textChanged = QObject::connect(m_edit, &QPlainTextEdit::textChanged, m_edit, [this] { NotifyChange(); });
+    if (auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data())) {
+        edit->setMaxLineBytes(m_lineLimit);
+        m_lineTooLong = QObject::connect(
+            edit, &CodePageTextEdit::lineTooLong, edit, [this] { Notify(ControlNotify::LineTooLong); });
+    }
 }
 
 void CEdit::Disconnect()
 {
     QObject::disconnect(m_contentsChanged);
     QObject::disconnect(m_textChanged);
+    QObject::disconnect(m_lineTooLong);
+    if (auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data()))
+        edit->setMaxLineBytes(0);
 }
 
 void CEdit::NotifyChange()
 {
-    if (m_settingText || !m_edit)
+    if (!m_settingText)
+        Notify(ControlNotify::Change);
+}
+
+void CEdit::Notify(ControlNotify code)
+{
+    if (!m_edit)
         return;
     if (CDialog* dialog = CDialog::OfControl(m_edit))
-        dialog->NotifyFromControl(GetControlId(m_edit), ControlNotify::Change);
+        dialog->NotifyFromControl(GetControlId(m_edit), code);
+}
+
+void CEdit::SetLineLimit(int bytes)
+{
+    m_lineLimit = std::max(bytes, 0);
+    if (auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data()))
+        edit->setMaxLineBytes(m_lineLimit);
+}
+
+std::size_t CEdit::LongestLine(std::string_view cp932)
+{
+    cp932 = UpToZero(cp932);
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    for (std::size_t lf = cp932.find('\n'); lf != std::string_view::npos; lf = cp932.find('\n', lf + 1)) {
+        if (lf == 0 || cp932[lf - 1] != '\r')
+            continue;
+        longest = std::max(longest, lf - 1 - start);
+        start = lf + 1;
+    }
+    return std::max(longest, cp932.size() - start);
 }
 
 void CEdit::Refresh() const
@@ -120,6 +156,7 @@ void CEdit::Refresh() const
         offset += bytes + kLineBreakBytes;
     }
     m_dirty = false;
+    ++m_lineIndexBuilds;
 }
 
 int CEdit::BytesOfPosition(int pos) const
@@ -204,6 +241,8 @@ std::pair<int, int> CEdit::GetSel() const
     return {BytesOfPosition(c.selectionStart()), BytesOfPosition(c.selectionEnd())};
 }
 
+bool CEdit::HasSelection() const { return m_edit && m_edit->textCursor().hasSelection(); }
+
 void CEdit::SetSel(int start, int end)
 {
     if (!m_edit)
@@ -234,9 +273,18 @@ bool CEdit::Undo()
 
 bool CEdit::CanUndo() const { return m_edit && m_edit->document()->isUndoAvailable(); }
 
+bool CEdit::RemovalFits() const
+{
+    auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data());
+    if (!edit || edit->fits(edit->textCursor(), QString()))
+        return true;
+    emit edit->lineTooLong();
+    return false;
+}
+
 void CEdit::Cut()
 {
-    if (m_edit && !m_edit->isReadOnly())
+    if (m_edit && !m_edit->isReadOnly() && RemovalFits())
         m_edit->cut();
 }
 
@@ -257,7 +305,7 @@ void CEdit::Clear()
     if (!m_edit || m_edit->isReadOnly())
         return;
     QTextCursor c = m_edit->textCursor();
-    if (!c.hasSelection())
+    if (!c.hasSelection() || !RemovalFits())
         return;
     c.removeSelectedText();
     m_edit->setTextCursor(c);
@@ -318,6 +366,8 @@ bool CEdit::SetWindowText(std::string_view cp932, CProgress& progress, std::size
     m_settingText = false;
     return whole;
 }
+
+bool CEdit::IsEmpty() const { return !m_edit || m_edit->document()->isEmpty(); }
 
 std::string CEdit::GetWindowText() const
 {

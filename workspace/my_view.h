@@ -69,8 +69,15 @@ public:
         // A loaded text beyond this goes into the edit in pieces of about
         // this size, with its progress shown.
         std::size_t loadPiece = CEdit::kPieceBytes;
+        // The longest line the edit holds, in bytes. Laying out a line costs
+        // the edit time that grows faster than its length (here some 0.1 s
+        // for 32 KiB of Japanese text, 3 s for 1 MB, over 120 s for 16 MB,
+        // and a crash beyond), and a line is laid out again on every key
+        // typed into it; a project with a longer line is not opened, and an
+        // edit that would make one is not made.
+        int editLine = 32 * 1024;
     };
-    void SetSizeLimits(const SizeLimits& limits) { m_limits = limits; }
+    void SetSizeLimits(const SizeLimits& limits);
 
     const CCommandMap* GetCommandMap() const override { return &m_commands; }
 

@@ -10,13 +10,6 @@
 namespace {
 
 template <class Edit>
-bool HasSelection(const Edit& edit)
-{
-    const auto [start, end] = edit.GetSel();
-    return start != end;
-}
-
-template <class Edit>
 void SelectAllAndScroll(Edit& edit)
 {
     edit.SetSel(0, -1);
@@ -75,7 +68,7 @@ void CMyView::OnFileCopyTags()
     }
 }
 
-void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(m_textEdit.GetWindowTextLength() != 0); }
+void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(!m_textEdit.IsEmpty()); }
 
 void CMyView::OnEditUndo()
 {
@@ -99,7 +92,7 @@ void CMyView::OnEditClear()
 
 void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui)
 {
-    ui.Enable(GetActiveIndex() == kEditTab && HasSelection(m_textEdit));
+    ui.Enable(GetActiveIndex() == kEditTab && m_textEdit.HasSelection());
 }
 
 void CMyView::OnEditCopy()
@@ -115,9 +108,9 @@ void CMyView::OnEditCopy()
 void CMyView::OnUpdateEditCopy(CCmdUI& ui)
 {
     switch (GetActiveIndex()) {
-    case kEditTab: ui.Enable(HasSelection(m_textEdit)); break;
+    case kEditTab: ui.Enable(m_textEdit.HasSelection()); break;
     case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_COPY)); break;
-    case kSourceTab: ui.Enable(HasSelection(m_sourceEdit)); break;
+    case kSourceTab: ui.Enable(m_sourceEdit.HasSelection()); break;
     default: ui.Enable(false); break;
     }
 }
@@ -143,9 +136,9 @@ void CMyView::OnEditSelectAll()
 void CMyView::OnUpdateEditSelectAll(CCmdUI& ui)
 {
     switch (GetActiveIndex()) {
-    case kEditTab: ui.Enable(m_textEdit.GetWindowTextLength() != 0); break;
+    case kEditTab: ui.Enable(!m_textEdit.IsEmpty()); break;
     case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_SELECTALL)); break;
-    case kSourceTab: ui.Enable(m_sourceEdit.GetWindowTextLength() != 0); break;
+    case kSourceTab: ui.Enable(!m_sourceEdit.IsEmpty()); break;
     default: ui.Enable(false); break;
     }
 }

@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -370,6 +371,123 @@ INSTANTIATE_TEST_SUITE_P(Ways, EditEntryTest,
             "e??"},
         EntryCase{"Drop", [](EditTest& t) { Drop(t, kForeign); }, "e??"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// No edit of the user's makes a line longer than the limit (8 bytes here);
+// a refused edit leaves the text as it was and tells the dialog so.
+struct LineLimitCase
+{
+    const char* name;
+    std::string text; // CP932, before
+    int selStart, selEnd;
+    std::function<void(EditTest&)> action;
+    const char* after; // the text afterwards; null: refused, unchanged
+    friend void PrintTo(const LineLimitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditLineLimitTest : public EditTest, public ::testing::WithParamInterface<LineLimitCase>
+{ };
+
+void Key(EditTest& t, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(t.edit.GetWidget(), key, modifiers);
+}
+
+void Paste(EditTest& t, const char* text)
+{
+    QApplication::clipboard()->setText(QString::fromUtf8(text));
+    Key(t, Qt::Key_V, Qt::ControlModifier);
+}
+
+TEST_P(EditLineLimitTest, EditsThatMakeALineTooLongAreRefused)
+{
+    const LineLimitCase& c = GetParam();
+    edit.SetLineLimit(8);
+    edit.SetWindowText(c.text);
+    edit.SetSel(c.selStart, c.selEnd);
+    notices.clear();
+
+    c.action(*this);
+    QCoreApplication::processEvents();
+
+    const auto maxText = std::count(notices.begin(), notices.end(), Notice{kEditId, ControlNotify::LineTooLong});
+    if (c.after) {
+        EXPECT_EQ(edit.GetWindowText(), Cp932(c.after));
+        EXPECT_EQ(maxText, 0);
+    } else {
+        EXPECT_EQ(edit.GetWindowText(), c.text);
+        EXPECT_EQ(maxText, 1);
+        EXPECT_FALSE(edit.GetWidget()->document()->isRedoAvailable());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditLineLimitTest,
+    ::testing::Values(LineLimitCase{"TypingUpToTheLimit", "1234567", 7, 7, [](EditTest& t) { Type(t, "x"); },
+                          "1234567x"},
+        LineLimitCase{"TypingIntoAFullLine", "12345678", 8, 8, [](EditTest& t) { Type(t, "x"); }, nullptr},
+        LineLimitCase{"TypingOverASelection", "12345678", 2, 4, [](EditTest& t) { Type(t, "x"); }, "12x5678"},
+        LineLimitCase{"TypingCountsBytes", Cp932("漢字漢a"), 7, 7, [](EditTest& t) { Type(t, "b"); }, "漢字漢ab"},
+        LineLimitCase{"TypingIntoAFullLineOfDoubleBytes", Cp932("漢字漢ab"), 8, 8, [](EditTest& t) { Type(t, "c"); },
+            nullptr},
+        LineLimitCase{"DoubleByteCharacterPastTheLimit", "1234567", 7, 7, [](EditTest& t) { t.Commit("漢"); },
+            nullptr},
+        LineLimitCase{"EnterSplitsAFullLine", "12345678", 4, 4, [](EditTest& t) { Key(t, Qt::Key_Return); },
+            "1234\r\n5678"},
+        LineLimitCase{"DeleteJoiningLines", "1234\r\n56789", 4, 4, [](EditTest& t) { Key(t, Qt::Key_Delete); },
+            nullptr},
+        LineLimitCase{"BackspaceJoiningLines", "1234\r\n56789", 6, 6,
+            [](EditTest& t) { Key(t, Qt::Key_Backspace); }, nullptr},
+        LineLimitCase{"BackspaceJoiningShortLines", "1234\r\n5678", 6, 6,
+            [](EditTest& t) { Key(t, Qt::Key_Backspace); }, "12345678"},
+        LineLimitCase{"CutKeyJoiningLines", "1234\r\n56789", 4, 6,
+            [](EditTest& t) { Key(t, Qt::Key_X, Qt::ControlModifier); }, nullptr},
+        LineLimitCase{"CutCommandJoiningLines", "1234\r\n56789", 3, 6, [](EditTest& t) { t.edit.Cut(); },
+            "12356789"},
+        LineLimitCase{"ClearCommandJoiningLines", "1234\r\n56789", 4, 6, [](EditTest& t) { t.edit.Clear(); },
+            nullptr},
+        LineLimitCase{"PasteLinesThatFit", "abc", 3, 3, [](EditTest& t) { Paste(t, "de\n12345678\r\nxy"); },
+            "abcde\r\n12345678\r\nxy"},
+        LineLimitCase{"PasteJoiningTheLineBefore", "abc", 3, 3, [](EditTest& t) { Paste(t, "defghi"); }, nullptr},
+        LineLimitCase{"PasteWithAMiddleLineTooLong", "abc", 3, 3, [](EditTest& t) { Paste(t, "d\n123456789\nx"); },
+            nullptr},
+        LineLimitCase{"PasteJoiningTheLineAfter", "abcdef", 3, 3, [](EditTest& t) { Paste(t, "x\r1234567"); },
+            nullptr},
+        LineLimitCase{"PasteCommand", "abc", 3, 3,
+            [](EditTest& t) {
+                QApplication::clipboard()->setText(QStringLiteral("123456"));
+                t.edit.Paste();
+            },
+            nullptr},
+        LineLimitCase{"Drop", "", 0, 0, [](EditTest& t) { Drop(t, QStringLiteral("123456789")); }, nullptr},
+        // What goes around the checks of keys and pastes, as the context
+        // menu's Delete and a drag moved inside the edit do, is taken back.
+        LineLimitCase{"RemovalByTheWidgetsOwnCursor", "1234\r\n56789", 0, 0,
+            [](EditTest& t) {
+                QTextCursor c = t.edit.GetWidget()->textCursor();
+                c.setPosition(4);
+                c.deleteChar();
+            },
+            nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditLongestLine, CountsBytesBetweenCrLfUpToTheFirstZero)
+{
+    const struct
+    {
+        std::string text;
+        std::size_t longest;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"ab\r\nabcd\r\nc", 4},
+        {"abcd\r\n", 4},
+        // A lone CR or LF belongs to its line.
+        {"ab\ncd\r\ne", 5},
+        {"a\rbc\r\n", 4},
+        {std::string("abcdef\0ghijklmnop", 17), 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CEdit::LongestLine(c.text), c.longest) << c.text;
+}
 
 TEST_F(EditTest, CopyPutsPlainTextOnly)
 {

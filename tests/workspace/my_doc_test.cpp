@@ -20,6 +20,7 @@ constexpr char kCaption[] = "Velmor Tintwright";
 constexpr char kUntitled[] = "無題";
 constexpr char kWrongMagic[] = "ファイル形式が違います。";
 constexpr char kInvalidFormat[] = "予期しないﾌｧｲﾙ形式です。";
+constexpr char kLineTooLong[] = "長すぎる行があるため、このプロジェクトを開けません。1 行は 32768 バイトまでです。";
 constexpr char kNotFound[] = "%1 が見つかりませんでした。";
 
 QString Q(const std::string& path) { return QFile::decodeName(path.c_str()); }
@@ -224,6 +225,15 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LoadTest,
                 return t.Path("colours.twr");
             },
             After::Reset, kInvalidFormat, MsgIcon::Exclamation},
+        // A line the edit could not lay out in good time: refused whole.
+        LoadCase{"LineTooLong",
+            [](ProjectTest& t) {
+                ProjectRecord r = SampleRecord();
+                r.text = "short\r\n" + std::string(32 * 1024 + 1, 'a') + "\r\nend";
+                WriteBytes(t.Path("long.twr"), ProjectBytes(r));
+                return t.Path("long.twr");
+            },
+            After::Untouched, kLineTooLong, MsgIcon::Exclamation},
         LoadCase{"MissingFile", [](ProjectTest& t) { return t.Path("missing.twr"); }, After::Untouched, kNotFound,
             MsgIcon::Exclamation},
         LoadCase{"AccessDenied", [](ProjectTest& t) { return UnreadablePath(t.Path("locked.twr")); }, After::Untouched,

@@ -195,6 +195,24 @@ TEST_F(WorkspaceCommands, RulesFollowTheActiveTabWithTextSelectionAndClipboardTe
     });
 }
 
+// The rules run on every opening of a menu and before every command key:
+// none of them may make the edit's byte index of its lines, a pass over the
+// whole text, on any tab.
+TEST_F(WorkspaceCommands, RulesReadNothingOfTheWholeText)
+{
+    TypeText("abc");
+    View()->GetTextEdit().SetSel(1, 2);
+    for (int tab : {CMyView::kEditTab, CMyView::kPreviewTab, CMyView::kSourceTab, CMyView::kEditTab}) {
+        SCOPED_TRACE(tab);
+        SelectTab(tab);
+        TypeText(tab == CMyView::kEditTab ? "d" : "");
+        const std::size_t builds = View()->GetTextEdit().LineIndexBuilds();
+        for (UINT id : kCommands)
+            IsEnabled(id);
+        EXPECT_EQ(View()->GetTextEdit().LineIndexBuilds(), builds);
+    }
+}
+
 TEST_F(WorkspaceCommands, RulesWithAnEmptyTextAndNoTextOnTheClipboard)
 {
     auto* image = new QMimeData;
