@@ -20,7 +20,7 @@ FileErrorCause FileErrorCauseOf(int errorNumber)
     case EISDIR:
     case EEXIST: return accessDenied;
     case EBADF: return invalidFile;
-    case EMLINK: return directoryFull;
+    case EMLINK: return hardLinked;
     case ESPIPE: return badSeek;
     case EIO:
     case ENXIO:
@@ -59,6 +59,8 @@ const char* FileErrorFormat(FileErrorCause cause)
     case FileErrorCause::lockViolation: return "%1 へのｱｸｾｽ中にﾛｯｸ違反が発生しました。";
     case FileErrorCause::diskFull: return "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
     case FileErrorCause::endOfFile: return "%1 の末尾以降にｱｸｾｽしようとしました。";
+    case FileErrorCause::hardLinked:
+        return "%1 には別の名前 (ﾊｰﾄﾞ ﾘﾝｸ) もあるため、上書きしませんでした。別の名前で保存してください。";
     case FileErrorCause::none:
     case FileErrorCause::genericException: break;
     }

@@ -21,6 +21,9 @@ enum class FileErrorCause {
     lockViolation,
     diskFull,
     endOfFile,
+    // A file with other hard links, which a save by replacement would
+    // split from them.
+    hardLinked,
 };
 
 // The cause of a system call's errno; genericException for one that no
