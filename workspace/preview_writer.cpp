@@ -4,14 +4,11 @@
 #include "framework/edit_lines.h"
 
 #include <QMetaObject>
-#include <QStringView>
 
-#include <algorithm>
 #include <cerrno>
-#include <future>
-#include <iterator>
 #include <new>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
