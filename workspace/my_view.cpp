@@ -159,6 +159,10 @@ void CMyView::OnActivatePage(int, UINT id)
     if (id == kPreviewPageId) {
         m_writer.WhenWritten([this] { ShowPreview(false); });
     } else if (id == kSourcePageId) {
+        // The click on the tab leaves the focus on the tabs; the source text
+        // is what the keys are for (the file view takes it through its proxy).
+        if (QWidget* source = m_sourceEdit.GetWidget())
+            source->setFocus(Qt::TabFocusReason);
         m_writer.WhenWritten([this] { LoadSourceFromPreviewFile(); });
     }
 }

@@ -2,6 +2,7 @@
 #include "framework/dialog_template.h"
 #include "framework/font.h"
 #include "framework/font_chooser.h"
+#include "framework/progress_dialog.h"
 #include "framework/qt_prompts.h"
 #include "framework/screen_dpi.h"
 #include "framework/ui_language.h"
@@ -13,9 +14,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -137,6 +140,23 @@ TEST(MessageBoxes, AreWideEnoughForTheirCaption)
     }
 }
 
+TEST(ProgressWindow, IsWideEnoughForItsCaption)
+{
+    const QString caption = QStringLiteral("Velmor Tintwright");
+    CProgressDialog progress(nullptr, QStringLiteral("読み込んでいます..."), caption);
+    progress.SetRange(10);
+    QTest::qWait(int(CProgressDialog::kShowAfterMs) + 50);
+    progress.Step(1);
+    QProgressDialog* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+            shown = d;
+    ASSERT_NE(shown, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->windowTitle(), caption);
+    EXPECT_GE(shown->width(), TitleBarWidthFor(caption));
+}
+
 } // namespace
 
 namespace {
@@ -190,6 +210,8 @@ TEST(JapaneseUi, FileChooserColumnsAndDatesReadInJapanese)
             EXPECT_EQ(kind, QStringLiteral("フォルダ"));
         } else {
             EXPECT_EQ(size, QStringLiteral("3 バイト"));
+            // Shown whole, not cut to "3…ト".
+            EXPECT_GE(view->header()->sectionSize(1), view->fontMetrics().horizontalAdvance(size));
         }
     }
     // The titles, filters and the proposed name stay the program's.
