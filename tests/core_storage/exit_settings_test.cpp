@@ -137,6 +137,12 @@ TEST(ExitSettings, AKillDuringTheWriteLeavesTheOldSetOrTheNewOneWhole)
         current = *now;
         EXPECT_EQ(CSettingsStore(path).GetProfileString("Other", "Key"), "kept");
     }
+    // A kill between naming the new file and putting it in place leaves it;
+    // the next write of the settings removes it.
+    {
+        Copy next(path, kRounds + 1);
+        ASSERT_EQ(next.Finish(), 0);
+    }
     EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"tintwr.ini", "tintwr.ini.lock"}));
     std::cout << kRounds << " kills: " << kept << " old set, " << replaced << " new set, 0 torn\n";
 }
