@@ -1,5 +1,6 @@
 #include "framework/code_page_text_edit.h"
 
+#include "framework/lone_line_breaks.h"
 #include "framework/qt_code_page.h"
 
 #include <QInputMethodEvent>
@@ -151,7 +152,15 @@ void CodePageTextEdit::insertFromMimeData(const QMimeData* source)
         return;
     }
     QMimeData plain;
-    plain.setText(QStringThroughCp932(source->text()));
+    if (source->hasFormat(QString::fromLatin1(kEditTextFormat))) {
+        // From an edit like this one: its marks of lone CR and LF bytes stay
+        // what they are; the rest goes through the code page all the same.
+        plain.setText(ThroughCp932KeepingMarks(QString::fromUtf8(source->data(QString::fromLatin1(kEditTextFormat)))));
+    } else {
+        // From elsewhere: CR LF, CR and LF are line breaks, and a mark is a
+        // character that the code page lacks, like any other.
+        plain.setText(QStringThroughCp932(source->text()));
+    }
     // Checked before it goes in: a long line inserted into a line on screen
     // is laid out at once.
     if (!fits(textCursor(), plain.text())) {
@@ -164,7 +173,9 @@ void CodePageTextEdit::insertFromMimeData(const QMimeData* source)
 QMimeData* CodePageTextEdit::createMimeDataFromSelection() const
 {
     auto* data = new QMimeData;
-    data->setText(textCursor().selection().toPlainText());
+    const QString text = textCursor().selection().toPlainText();
+    data->setText(text);
+    data->setData(QString::fromLatin1(kEditTextFormat), text.toUtf8());
     return data;
 }
 

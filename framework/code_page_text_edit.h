@@ -10,7 +10,11 @@ class QTextCursor;
 // code page first, so a character the code page lacks shows as its best fit
 // or "?" at once, and the user sees what will be generated and saved. An
 // input method's composition is left alone until it is committed. What it
-// puts on the clipboard or into a drag is plain text only.
+// puts on the clipboard or into a drag is plain text, and the same text in
+// a format of its own: text that comes back in that format keeps the marks
+// of lone CR and LF bytes (framework/lone_line_breaks.h), which text from
+// anywhere else cannot bring in (a mark there is not a code page
+// character, so it becomes "?").
 //
 // With a line bound set, no edit of the user's (typing, deleting a line
 // break, cut, paste, drop, a committed composition) makes a line longer
@@ -21,6 +25,9 @@ class CodePageTextEdit : public QPlainTextEdit
     Q_OBJECT
 public:
     using QPlainTextEdit::QPlainTextEdit;
+
+    // The format of the edit's own text on the clipboard, UTF-8.
+    static constexpr char kEditTextFormat[] = "application/x-code-page-edit-text";
 
     // 0: no bound.
     void setMaxLineBytes(int bytes);

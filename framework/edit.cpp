@@ -6,6 +6,7 @@
 #include "framework/dialog.h"
 #include "framework/dialog_template.h"
 #include "framework/font.h"
+#include "framework/lone_line_breaks.h"
 #include "framework/progress.h"
 #include "framework/qt_code_page.h"
 
@@ -222,7 +223,7 @@ std::string CEdit::GetLine(int line) const
 {
     if (!m_edit || line < 0 || line >= GetLineCount())
         return {};
-    return Cp932FromQString(m_edit->document()->findBlockByNumber(line).text());
+    return Cp932FromEditLine(m_edit->document()->findBlockByNumber(line).text());
 }
 
 std::pair<int, int> CEdit::GetSel() const
@@ -315,7 +316,7 @@ void CEdit::SetWindowText(std::string_view cp932)
 {
     if (!m_edit)
         return;
-    const QString text = QStringFromCp932(UpToZero(cp932));
+    const QString text = EditTextFromCp932(UpToZero(cp932));
     m_settingText = true;
     m_edit->setPlainText(text);
     m_settingText = false;
@@ -332,7 +333,7 @@ bool CEdit::SetWindowText(std::string_view cp932, CProgress& progress, std::size
     // of its own, each piece taking the format of the text before it.
     std::size_t done = PieceEnd(cp932, 0, pieceBytes);
     m_settingText = true;
-    m_edit->setPlainText(QStringFromCp932(cp932.substr(0, done)));
+    m_edit->setPlainText(EditTextFromCp932(cp932.substr(0, done)));
     const QPointer<QTextDocument> doc = m_edit->document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -346,7 +347,7 @@ bool CEdit::SetWindowText(std::string_view cp932, CProgress& progress, std::size
         }
         const std::size_t next = PieceEnd(cp932, done, pieceBytes);
         end.movePosition(QTextCursor::End);
-        end.insertText(QStringFromCp932(cp932.substr(done, next - done)));
+        end.insertText(EditTextFromCp932(cp932.substr(done, next - done)));
         done = next;
     }
     if (doc) {
@@ -369,7 +370,7 @@ std::string CEdit::GetWindowText() const
     for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next()) {
         if (b != m_edit->document()->begin())
             out += "\r\n";
-        out += Cp932FromQString(b.text());
+        out += Cp932FromEditLine(b.text());
     }
     return out;
 }

@@ -17,8 +17,11 @@ class QWidget;
 // A multi-line edit control object over a page's QPlainTextEdit. The text is
 // Unicode inside; every index, length and text it answers with is in CP932
 // bytes, lines being the hard lines and each line break counting as CR LF
-// (2 bytes). A character that CP932 lacks counts and reads as "?"; the edits
-// that dialog templates make (CodePageTextEdit) let no such character in.
+// (2 bytes). Only a CR LF pair of a text set breaks a line: a lone CR or LF
+// stays a character of its line, shown as its mark and read back as its
+// byte (framework/lone_line_breaks.h). A character that CP932 lacks counts
+// and reads as "?"; the edits that dialog templates make (CodePageTextEdit)
+// let no such character in.
 //
 // While attached, the user's edits (typing, paste, cut, undo, clear) tell
 // the dialog that holds the edit ControlNotify::Change with the edit's

@@ -2,10 +2,12 @@
 #include "app/my_app.h"
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
+#include "core_gradient/tags_text.h"
 #include "core_project/project_codec.h"
 #include "core_storage/settings_keys.h"
 #include "framework/doc_template.h"
 #include "resources/command_ids.h"
+#include "support/lone_line_break_cases.h"
 #include "support/menu_driver.h"
 #include "support/program_test.h"
 #include "support/scripted_prompts.h"
@@ -28,6 +30,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
@@ -521,6 +525,73 @@ TEST_F(Shell, SavingOverAFileAnotherProgramChangedAsksFirst)
         }
     }
     EXPECT_TRUE(m_prompts.AllAnswersUsed());
+}
+
+// A project's lone CR or LF is a character of its line: the edit shows it as
+// its mark, never as a line break; a save of the unedited project writes its
+// bytes back as they were; and the tags copied are those that tintwr-render
+// makes of the project (the same lines through the same generator).
+TEST_F(Shell, LoneCrAndLfOfAProjectAreCharactersOfTheirLine)
+{
+    const std::array<COLORREF, 4> corners = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+    auto shown = [](const std::string& line) {
+        QString text = QString::fromStdString(Utf8FromCp932(line));
+        text.replace(QLatin1Char('\r'), QChar(0x240D));
+        text.replace(QLatin1Char('\n'), QChar(0x240A));
+        return text;
+    };
+    auto fileBytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    Start();
+    int n = 0;
+    for (const LoneLineBreakCase& c : LoneLineBreakCases()) {
+        SCOPED_TRACE(c.name);
+        ProjectRecord r;
+        r.corners = corners;
+        r.font = View()->GetPreviewFont().GetLogFont();
+        r.text = c.text;
+        MemoryStream out;
+        WriteProject(r, out);
+        const QByteArray bytes(reinterpret_cast<const char*>(out.Data().data()), qsizetype(out.Data().size()));
+        const QString path = Path(QStringLiteral("lone%1.twr").arg(++n));
+        MakeFile(QFileInfo(path).fileName(), bytes);
+        m_prompts.QueueOpenFile(path);
+        Key(Qt::Key_O);
+        ASSERT_EQ(Caption(), QFileInfo(path).fileName() + QStringLiteral(" - Velmor Tintwright"));
+
+        const QTextDocument* doc = View()->GetTextEdit().GetWidget()->document();
+        ASSERT_EQ(doc->blockCount(), int(c.lines.size()));
+        for (int i = 0; i < doc->blockCount(); ++i)
+            EXPECT_EQ(doc->findBlockByNumber(i).text(), shown(c.lines[std::size_t(i)])) << "line " << i;
+        EXPECT_EQ(View()->GetTextEdit().GetWindowText(), c.text);
+
+        // Written anew (a new file replaces the old one), with the same bytes.
+        auto inodeOf = [&] {
+            struct stat st = {};
+            EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            return st.st_ino;
+        };
+        const auto before = inodeOf();
+        Key(Qt::Key_S);
+        EXPECT_NE(inodeOf(), before);
+        EXPECT_EQ(fileBytes(path), bytes);
+
+        QApplication::clipboard()->clear();
+        Choose(ID_FILE_COPY_TAGS);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(
+            copied->data(QStringLiteral("text/plain")).toStdString(), Utf8FromCp932(BuildTagsText(c.lines, corners)));
+
+        // The preview page holds the same tags.
+        ClickTab(View()->GetTabCtrl(), CMyView::kSourceTab);
+        const QByteArray page = fileBytes(QFile::decodeName(View()->GetPreviewPath().c_str()));
+        EXPECT_TRUE(page.contains(QByteArray::fromStdString(BuildTagsText(c.lines, corners))));
+        ClickTab(View()->GetTabCtrl(), CMyView::kEditTab);
+    }
+    EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
 }
 
 TEST_F(Shell, MissingFileOnTheCommandLineEndsTheProgram)

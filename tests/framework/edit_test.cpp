@@ -489,7 +489,7 @@ TEST(EditLongestLine, CountsBytesBetweenCrLfUpToTheFirstZero)
         EXPECT_EQ(CEdit::LongestLine(c.text), c.longest) << c.text;
 }
 
-TEST_F(EditTest, CopyPutsPlainTextOnly)
+TEST_F(EditTest, CopyPutsNoRichText)
 {
     edit.SetWindowText(Cp932("a\xE6\xBC\xA2"
                              "b\r\nc"));
@@ -498,13 +498,52 @@ TEST_F(EditTest, CopyPutsPlainTextOnly)
         copy(edit);
         const QMimeData* data = QApplication::clipboard()->mimeData();
         ASSERT_TRUE(data);
-        EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
+        EXPECT_EQ(data->formats(),
+            (QStringList{QStringLiteral("text/plain"), QStringLiteral("application/x-code-page-edit-text")}));
         EXPECT_EQ(data->text(),
             QString::fromUtf8("a\xE6\xBC\xA2"
                               "b\nc"));
         edit.SetWindowText(Cp932("a\xE6\xBC\xA2"
                                  "b\r\nc"));
     }
+}
+
+// A lone CR or LF stays a character of its line: one byte, shown as its
+// mark, never a line break.
+TEST_F(EditTest, LoneCrAndLfAreOneByteCharactersShownAsMarks)
+{
+    const std::string text = Cp932("a\nb\rc\r\n\t漢\r");
+    edit.SetWindowText(text);
+    EXPECT_EQ(edit.GetLineCount(), 2);
+    EXPECT_EQ(edit.GetWidget()->toPlainText(), QString::fromUtf8("a\u240Ab\u240Dc\n\t漢\u240D"));
+    EXPECT_EQ(edit.GetWindowText(), text);
+    EXPECT_EQ(edit.GetWindowTextLength(), 11);
+    EXPECT_EQ(edit.LineIndex(1), 7);
+    EXPECT_EQ(edit.LineLength(0), 5);
+    EXPECT_EQ(edit.LineLength(7), 4);
+    EXPECT_EQ(edit.GetLine(0), "a\nb\rc");
+    EXPECT_EQ(edit.GetLine(1), Cp932("\t漢\r"));
+    edit.SetSel(1, 4);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(1, 4));
+    EXPECT_EQ(edit.GetWidget()->textCursor().selectedText(), QString::fromUtf8("\u240Ab\u240D"));
+}
+
+// Text pasted from elsewhere goes through the code page: its CR LF, CR and LF
+// break lines, and a mark in it is a character that CP932 lacks, so "?".
+// What this kind of edit copied itself comes back with its marks.
+TEST_F(EditTest, PasteKeepsMarksOnlyFromAnEditOfItsOwnKind)
+{
+    QApplication::clipboard()->setText(QString::fromUtf8("x\u240Dy\rz\u240A\n"));
+    edit.Paste();
+    EXPECT_EQ(edit.GetWindowText(), "x?y\r\nz?\r\n");
+
+    edit.SetWindowText("a\rb\nc");
+    edit.SetSel(0, -1);
+    edit.Copy();
+    edit.SetSel(5, 5);
+    edit.Paste();
+    EXPECT_EQ(edit.GetWindowText(), "a\rb\nca\rb\nc");
+    EXPECT_FALSE(notices.empty());
 }
 
 // Records each step; cancels at the step given (0: never).
@@ -552,6 +591,8 @@ TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
     edit.SetWindowText(c.text);
     const QString once = edit.GetWidget()->document()->toRawText();
     const std::string onceBytes = edit.GetWindowText();
+    // Every byte comes back, lone CR and LF included.
+    EXPECT_TRUE(onceBytes == c.text.substr(0, shownBytes));
     const int blocksOnce = edit.GetLineCount();
     // History and changes to be replaced.
     QTest::keyClicks(edit.GetWidget(), QStringLiteral("x"));
