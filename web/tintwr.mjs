@@ -64,7 +64,8 @@ export class Tintwr {
             this.check(this.m._tw_set_font(p, n, tenths, weight, italic ? 1 : 0)));
     }
 
-    // The text's lines end at LF or CR LF. Returns { bytes, lacking }:
+    // The text as the desktop's edit holds it: lines end at CR LF (a lone
+    // CR or LF is a character of its line). Returns { bytes, lacking }:
     // the output and the characters that CP932 lacks (they became similar
     // ones or "?").
     render(text, { format = 'font', merge = false, encoding = 'utf-8', page = false } = {}) {
@@ -90,7 +91,7 @@ export class Tintwr {
         return text;
     }
 
-    // The project with this text as .twr bytes.
+    // The project with this text (lines ended by CR LF) as .twr bytes.
     saveProject(text) {
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
         this.withBytes(bytes, (p, n) => this.check(this.m._tw_project_write(p, n, 0)));

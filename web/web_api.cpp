@@ -15,11 +15,10 @@
 #include "core_project/face_names.h"
 #include "core_project/project_codec.h"
 
-#include <emscripten/emscripten.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -76,7 +75,9 @@ std::string Cp932Of(const char* data, std::size_t size, bool utf16)
 std::string Utf8OfUtf16(const char* data, std::size_t size)
 {
     std::string out;
-    auto unit = [data](std::size_t i) { return std::uint32_t(std::uint8_t(data[2 * i]) | (std::uint8_t(data[2 * i + 1]) << 8)); };
+    auto unit = [data](std::size_t i) {
+        return std::uint32_t(std::uint8_t(data[2 * i]) | (std::uint8_t(data[2 * i + 1]) << 8));
+    };
     const std::size_t n = size / 2;
     for (std::size_t i = 0; i < n; ++i) {
         std::uint32_t c = unit(i);
@@ -185,8 +186,8 @@ EMSCRIPTEN_KEEPALIVE int tw_font_points()
 EMSCRIPTEN_KEEPALIVE int tw_font_weight() { return Module().project.font.lfWeight; }
 EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItalic != 0; }
 
-// Renders the text (UTF-8 or UTF-16LE; lines end at LF or CR LF, as the
-// edit holds them) under the project's corners: format 0 font, 1 span,
+// Renders the text (UTF-8 or UTF-16LE, lines ended by CR LF as the edit
+// holds them) under the project's corners: format 0 font, 1 span,
 // 2 bbcode, 3 ansi; the tags alone or the whole page; UTF-8 or CP932 bytes.
 // The output goes to slot 0, the characters CP932 lacks to slot 1. Returns
 // 0, or -1 with a message in slot 3.
@@ -243,8 +244,8 @@ EMSCRIPTEN_KEEPALIVE int tw_project_read(const std::uint8_t* data, std::size_t s
     }
 }
 
-// The project with this text (as tw_render takes it, line breaks made
-// CR LF as the edit holds them) as a project file's bytes, in slot 0.
+// The project with this text (as tw_render takes it) as a project file's
+// bytes, in slot 0.
 EMSCRIPTEN_KEEPALIVE int tw_project_write(const char* text, std::size_t size, int utf16)
 {
     State& m = Module();
