@@ -9,7 +9,7 @@ import { Preview } from './preview.mjs';
 
 const SETTINGS_KEY = 'tintwr-web-settings';
 const SOURCE_SHOWN = 64 * 1024;
-const decoder = new TextDecoder();
+const utf8Decoder = new TextDecoder();
 const $ = (id) => document.getElementById(id);
 
 const ui = {
@@ -97,7 +97,7 @@ function editText() {
 
 function showSource(bytes) {
     const cut = bytes.length > SOURCE_SHOWN;
-    let shown = decoder.decode(cut ? bytes.subarray(0, SOURCE_SHOWN) : bytes);
+    let shown = utf8Decoder.decode(cut ? bytes.subarray(0, SOURCE_SHOWN) : bytes);
     if (ui.format.value === 'ansi') shown = shown.replace(/\x1b/g, '\u241b');
     ui.source.textContent = shown;
     ui.sourceNote.hidden = !cut;
@@ -119,7 +119,7 @@ function render() {
         const shown = tw.render(text, { format: 'span', merge: true });
         const font = tw.font;
         preview.setStyle({ background: ui.background.value, face: font.face, points: Number(ui.size.value) || 12 });
-        preview.update(decoder.decode(shown.bytes));
+        preview.update(utf8Decoder.decode(shown.bytes));
         showSource(out.bytes);
         showLacking(out.lacking);
         const lines = text.length ? text.split('\r\n').length : 1;
@@ -161,7 +161,7 @@ function makeOutput(page) {
 // tags as HTML, so that a rich-text editor shows the colours.
 async function copy(page) {
     const bytes = makeOutput(page);
-    const text = decoder.decode(bytes);
+    const text = utf8Decoder.decode(bytes);
     const html = ui.format.value === 'font' || ui.format.value === 'span' || page;
     try {
         if (html && window.ClipboardItem && navigator.clipboard?.write) {
