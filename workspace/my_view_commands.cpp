@@ -1,3 +1,4 @@
+#include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
 #include "framework/document.h"
 #include "resources/command_ids.h"
@@ -57,11 +58,30 @@ void CMyView::OnFileCopyTags()
 {
     try {
         const std::vector<std::string> lines = GetLines();
-        if (TagsTextSize(lines) > m_limits.clipboardTags) {
-            ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
-            return;
+        // Made in UTF-8 straight into one buffer of its final size, which
+        // both formats share: the tags are written once and never copied.
+        QByteArray utf8;
+        if (const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get()) {
+            const std::size_t size = Utf8TagsTextSize(lines, *chars);
+            if (size > m_limits.clipboardTags) {
+                ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
+                return;
+            }
+            utf8 = QByteArray(qsizetype(size), Qt::Uninitialized);
+            if (WriteUtf8TagsText(lines, GetCornerColors(), *chars, utf8.data(), size) != size)
+                utf8.clear();
         }
-        SetClipboardText(lines.empty() ? std::string() : BuildTagsText(lines, GetCornerColors()));
+        if (utf8.isEmpty() && !lines.empty()) {
+            // Without the characters' table: the tags converted as a whole.
+            if (TagsTextSize(lines) > m_limits.clipboardTags) {
+                ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
+                return;
+            }
+            utf8 = QByteArray::fromStdString(Utf8FromCp932(BuildTagsText(lines, GetCornerColors())));
+        }
+        // A rich-text editor takes the fragment and shows the colours; a
+        // plain one takes the same characters as text.
+        SetClipboardUtf8(utf8, true);
     } catch (const std::bad_alloc&) {
         // The clipboard keeps what it held.
         ShowOutOfMemory();

@@ -154,7 +154,12 @@ TEST_F(WorkspaceCommands, CopyTagsPlacesTheTagsTextAloneFromEveryTab)
             Choose(ID_FILE_COPY_TAGS);
             const QMimeData* now = QApplication::clipboard()->mimeData();
             ASSERT_NE(now, nullptr);
-            EXPECT_EQ(now->formats(), QStringList{QStringLiteral("text/plain")});
+            // The tags as text and as an HTML fragment, the same UTF-8 bytes.
+            QStringList formats = now->formats();
+            formats.sort();
+            EXPECT_EQ(formats, (QStringList{QStringLiteral("text/html"), QStringLiteral("text/plain")}));
+            EXPECT_EQ(now->data(QStringLiteral("text/plain")), QByteArray(c.tagsUtf8));
+            EXPECT_EQ(now->data(QStringLiteral("text/html")), QByteArray(c.tagsUtf8));
             EXPECT_EQ(now->text(), QString::fromUtf8(c.tagsUtf8));
         }
     }
