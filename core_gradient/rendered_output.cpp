@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kHtmlOpen = "<html>";
 constexpr std::string_view kUtf8Head = "<head><meta charset=\"utf-8\"></head>";
+constexpr std::string_view kShiftJisHead = "<head><meta charset=\"Shift_JIS\"></head>";
 
 } // namespace
 
@@ -17,13 +18,15 @@ void WriteRenderedOutput(const RenderRequest& request, std::span<const std::stri
     const bool utf8 = request.encoding == TagsEncoding::Utf8;
     if (request.page) {
         std::string head = PreviewPageHead(request.background, request.font, request.dpi);
-        if (utf8) {
+        if (utf8)
             head = Utf8FromCp932(head);
-            head.insert(kHtmlOpen.size(), kUtf8Head);
-        }
+        head.insert(kHtmlOpen.size(), utf8 ? kUtf8Head : kShiftJisHead);
         out.Write(head);
     }
-    WriteTagsText(lines, request.corners, request.style, out, request.encoding);
+    if (request.keepUnicode && utf8)
+        WriteUnicodeTagsText(lines, request.corners, request.style, out, request.measure);
+    else
+        WriteTagsText(lines, request.corners, request.style, out, request.encoding);
     if (request.page)
         out.Write(kPreviewPageTail);
 }

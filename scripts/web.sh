@@ -27,18 +27,17 @@ jobs=$(nproc)
 # WebAssembly C library has no CP932 to measure them with.
 cmake -S . -B build-web/native -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTINTWR_BUILD_GUI=OFF -DTINTWR_BUILD_TESTS=OFF -DTINTWR_BUILD_BENCH=OFF </dev/null >/dev/null
-cmake --build build-web/native -j "$jobs" --target tintwr_cp932_tables </dev/null
+cmake --build build-web/native -j "$jobs" --target tintwr_cp932_tables </dev/null >/dev/null
 native="$PWD/build-web/native"
 tables=(-DTINTWR_CP932_TABLES_FROM="$native/core_base/generated/core_base/cp932_tables.inc")
-if cmake --build build-web/native --target help | grep -q '^tintwr_unicode_tables'; then
-  cmake --build build-web/native -j "$jobs" --target tintwr_unicode_tables </dev/null
-  tables+=(-DTINTWR_UNICODE_TABLES="$native/core_unicode/generated/core_unicode/unicode_tables.inc")
-fi
+cmake --build build-web/native -j "$jobs" --target tintwr_unicode </dev/null >/dev/null
+tables+=(-DTINTWR_UNICODE_TABLES_FROM="$native/core_unicode/generated/core_unicode/unicode_tables.inc")
 
 # Debian's emscripten: its JavaScript tools find acorn under
-# /usr/share/nodejs, and its library cache is kept with the build.
+# /usr/share/nodejs; its C and C++ libraries, built on first use, are kept
+# in the user's cache (the system's copy cannot be written).
 export NODE_PATH=/usr/share/nodejs
-export EM_CACHE="$PWD/build-web/emcache"
+export EM_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/tintwr/emscripten"
 export EM_FROZEN_CACHE=
 emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTINTWR_BUILD_WEB=ON -DTINTWR_BUILD_GUI=OFF -DTINTWR_BUILD_BENCH=OFF "${tables[@]}" </dev/null >/dev/null

@@ -188,7 +188,9 @@ EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItali
 
 // Renders the text (UTF-8 or UTF-16LE, lines ended by CR LF as the edit
 // holds them) under the project's corners: format 0 font, 1 span,
-// 2 bbcode, 3 ansi; the tags alone or the whole page; UTF-8 or CP932 bytes.
+// 2 bbcode, 3 ansi; the tags alone or the whole page; UTF-8 bytes with
+// every character kept, or CP932 bytes with a similar character or "?" for
+// those it lacks.
 // The output goes to slot 0, the characters CP932 lacks to slot 1. Returns
 // 0, or -1 with a message in slot 3.
 EMSCRIPTEN_KEEPALIVE int tw_render(
@@ -200,13 +202,18 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
     if (page && format >= 2)
         return Fail("a page is made of font or span tags only");
     try {
-        const std::string cp932 = Cp932Of(text, size, utf16 != 0);
-        m.results[kLacking] = LackingCharacters(utf16 ? Utf8OfUtf16(text, size) : std::string(text, size));
-        const std::vector<std::string_view> lines = SplitLineViews(EditText(cp932));
+        // UTF-8 output keeps every character, as tintwr-render's does; the
+        // Shift_JIS output has the characters CP932 holds, as the desktop's.
+        const std::string utf8 = utf16 ? Utf8OfUtf16(text, size) : std::string(text, size);
+        m.results[kLacking] = LackingCharacters(utf8);
+        const std::string bytes
+            = cp932Out ? Cp932Of(text, size, utf16 != 0) : std::string(WithoutUtf8ByteOrderMark(utf8));
+        const std::vector<std::string_view> lines = SplitLineViews(EditText(bytes));
         RenderRequest request;
         request.corners = m.project.corners;
         request.style = TagsStyle{static_cast<TagsFormat>(format), merge != 0};
         request.encoding = cp932Out ? TagsEncoding::Cp932 : TagsEncoding::Utf8;
+        request.keepUnicode = !cp932Out;
         request.page = page != 0;
         request.background = m.project.background;
         request.font = m.project.font;
