@@ -268,8 +268,9 @@ void KeepOwnerAndMode(int fd, const struct stat& old)
 {
     struct stat own;
     if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid))
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd, uid_t(-1), old.st_gid);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+            // Neither could be given: the file stays this process's, and the save goes on.
+        }
     (void)::fchmod(fd, old.st_mode & 07777);
 }
 
