@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStackedLayout>
-#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -53,17 +52,6 @@ QUrl NavigationUrl(const char* url)
         return LocalFileSchemeUrl(QFile::decodeName(url));
     const QUrl parsed(QStringFromCp932(url));
     return parsed.isLocalFile() ? LocalFileSchemeUrl(parsed.toLocalFile()) : parsed;
-}
-
-// "Name: value" lines separated by CR LF.
-void SetHeaders(QWebEngineHttpRequest& request, const char* headers)
-{
-    for (const QByteArray& line : QByteArray(headers).split('\n')) {
-        const int colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        request.setHeader(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
-    }
 }
 
 bool StartsWithAppPrefix(const std::string& url)
@@ -261,20 +249,12 @@ QWidget* CHtmlCtrl::GetWidget() const { return m_browser ? m_host.data() : nullp
 
 QWebEngineView* CHtmlCtrl::GetBrowser() const { return m_browser.data(); }
 
-void CHtmlCtrl::Navigate(
-    const char* url, std::uint32_t, const char*, const char* headers, const void* postData, std::uint32_t postDataLen)
+void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char*, const void*, std::uint32_t)
 {
     if (!m_page || !url || !*url)
         return;
     HideMessage();
-    QWebEngineHttpRequest request(NavigationUrl(url));
-    if (headers)
-        SetHeaders(request, headers);
-    if (postData && postDataLen) {
-        request.setMethod(QWebEngineHttpRequest::Post);
-        request.setPostData(QByteArray(static_cast<const char*>(postData), qsizetype(postDataLen)));
-    }
-    m_page->load(request);
+    m_page->load(NavigationUrl(url));
 }
 
 void CHtmlCtrl::ShowMessagePage(const QString& message)
