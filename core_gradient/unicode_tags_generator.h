@@ -177,7 +177,9 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
         const unsigned char* p = BytesOf(lines[i]);
         std::size_t column = 0;
         [[maybe_unused]] std::uint32_t open = kNone; // the colour of the open piece
-        auto put = [&](std::size_t start, std::size_t end, unsigned columns, bool replaced) [[gnu::always_inline]] {
+        auto put
+            = [&](std::size_t start, std::size_t end, unsigned columns, bool replaced) __attribute__((always_inline))
+        {
             // A cluster takes the colour of its last column, as a double-byte
             // character takes its trail byte's.
             column += columns;
