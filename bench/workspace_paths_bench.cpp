@@ -370,6 +370,37 @@ void BM_CopyTagsRule(benchmark::State& state, Sized size)
     state.counters["old_rule_ms"] = old / n * 1000;
 }
 
+// A click from the edit tab to the preview tab, as the user waits for the
+// window: the time until the click returns to the event loop, and the
+// longest time the loop then does not run until the page is written.
+void BM_LeaveEditTabStalls(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    w.view->GetTextEdit().SetWindowText(w.Text(size));
+    double blocked = 0, longest = 0;
+    for (auto _ : state) {
+        w.view->SetActivePage(CMyView::kEditTab);
+        QCoreApplication::processEvents();
+        const auto t0 = Clock::now();
+        w.view->GetTabCtrl()->setCurrentIndex(CMyView::kPreviewTab);
+        const double b = Seconds(Clock::now() - t0);
+        blocked += b;
+        double gap = 0;
+        auto last = Clock::now();
+        const auto end = last + std::chrono::seconds(2);
+        while (Clock::now() < end || w.view->IsWritingPreview()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const auto now = Clock::now();
+            gap = std::max(gap, Seconds(now - last));
+            last = now;
+        }
+        longest = std::max(longest, gap);
+        state.SetIterationTime(b);
+    }
+    state.counters["blocked_ms"] = blocked / double(state.iterations()) * 1000;
+    state.counters["longest_gap_after_ms"] = longest * 1000;
+}
+
 // Until the page is on disk; "blocked" is the part spent before control
 // came back to the event loop.
 void BM_LeaveEditTab(benchmark::State& state, Sized size)
@@ -478,7 +509,8 @@ int main(int argc, char** argv)
     const Path paths[] = {{"EditSetGet", BM_EditSetGet}, {"EditSetInPiecesGet", BM_EditSetInPiecesGet},
         {"GenerateTags", BM_GenerateTags}, {"ClipboardTags", BM_ClipboardTags}, {"LeaveEditTab", BM_LeaveEditTab},
         {"SourceTabFromEdit", BM_SourceTabFromEdit}, {"SourceLoad", BM_SourceLoad},
-        {"PasteByAnotherProgram", BM_PasteByAnotherProgram}, {"CopyTagsRule", BM_CopyTagsRule}};
+        {"PasteByAnotherProgram", BM_PasteByAnotherProgram}, {"CopyTagsRule", BM_CopyTagsRule},
+        {"LeaveEditTabStalls", BM_LeaveEditTabStalls}};
     for (const Path& p : paths)
         for (const Sized& size : kSizes)
             benchmark::RegisterBenchmark((std::string(p.name) + "/" + size.name).c_str(),
