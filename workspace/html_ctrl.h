@@ -51,7 +51,8 @@ public:
 
     // url is a plain absolute path in the file system's encoding (the page
     // is read as Shift_JIS) or a URL in CP932. The target frame cannot be
-    // chosen in this engine and is not used.
+    // chosen in this engine and is not used; the program only shows pages,
+    // so extra headers and post data are not sent either.
     void Navigate(const char* url, std::uint32_t flags = 0, const char* targetFrameName = nullptr,
         const char* headers = nullptr, const void* postData = nullptr, std::uint32_t postDataLen = 0);
 
