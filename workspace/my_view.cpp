@@ -338,14 +338,14 @@ void CMyView::Serialize(CArchive& ar)
     switch (ReadProject(ar.GetStream(), record)) {
     case ReadOutcome::WrongMagic:
         ShowMessage(QString::fromUtf8(kMsgWrongMagic), MsgIcon::Error);
-        throw CWrongFileKindException();
+        throw WrongFileKindException();
     case ReadOutcome::DataEnded: throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
     case ReadOutcome::Read: break;
     }
     if (CEdit::LongestLine(record.text) > std::size_t(m_limits.editLine)) {
         // Refused whole before anything is taken from it.
         ShowMessage(QString::fromUtf8(strings::kProjectLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
-        throw CWrongFileKindException();
+        throw WrongFileKindException();
     }
     // The text first: a load cancelled while it is set has changed nothing else.
     if (!SetLoadedText(record.text))
