@@ -22,10 +22,10 @@
 #include <QWebEngineView>
 
 // Asks the control before every navigation of the page.
-class CHtmlPage : public QWebEnginePage
+class HtmlPage : public QWebEnginePage
 {
 public:
-    CHtmlPage(CHtmlCtrl* ctrl, QWebEngineProfile* profile, QObject* parent)
+    HtmlPage(CHtmlCtrl* ctrl, QWebEngineProfile* profile, QObject* parent)
         : QWebEnginePage(profile, parent), m_ctrl(ctrl)
     { }
     void Detach() { m_ctrl = nullptr; }
@@ -91,7 +91,7 @@ void InstallLayoutScript(QWebEnginePage* page)
 
 } // namespace
 
-bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+bool HtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
 {
     if (!m_ctrl)
         return true;
@@ -132,7 +132,7 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
 
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     InstallUrlSchemeHandlers(profile);
-    auto* page = new CHtmlPage(this, profile, browser);
+    auto* page = new HtmlPage(this, profile, browser);
     QObject::connect(page, &QWebEnginePage::loadingChanged, host,
         [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
     QObject::connect(page, &QWebEnginePage::selectionChanged, host, [this] { m_selectionCurrent = true; });
@@ -184,6 +184,7 @@ void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char
     if (!m_page || !url || !*url)
         return;
     HideMessage();
+    ShowLoading(true);
     m_page->load(NavigationUrl(url));
 }
 
@@ -198,9 +199,33 @@ void CHtmlCtrl::ShowMessagePage(const QString& message)
         m_message->setAutoFillBackground(true);
         m_host->layout()->addWidget(m_message);
     }
+    ShowLoading(false);
     m_message->setText(message);
     m_message->show();
     static_cast<QStackedLayout*>(m_host->layout())->setCurrentWidget(m_message);
+}
+
+void CHtmlCtrl::ShowLoading(bool loading)
+{
+    if (!m_host)
+        return;
+    if (!loading) {
+        if (m_loading)
+            m_loading->hide();
+        return;
+    }
+    if (!m_loading) {
+        // Over the browser's top left corner, outside the layout, so the
+        // page underneath is laid out and painted as it comes.
+        m_loading = new QLabel(QString::fromUtf8(strings::kLoadingPreview), m_host);
+        m_loading->setAutoFillBackground(true);
+        m_loading->setMargin(6);
+        m_loading->setFrameShape(QFrame::StyledPanel);
+    }
+    m_loading->adjustSize();
+    m_loading->move(0, 0);
+    m_loading->raise();
+    m_loading->show();
 }
 
 void CHtmlCtrl::HideMessage()
@@ -218,6 +243,7 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
     case OLECMDID_SELECTALL: m_page->triggerAction(QWebEnginePage::SelectAll); break;
     case OLECMDID_REFRESH:
         HideMessage();
+        ShowLoading(true);
         m_page->triggerAction(QWebEnginePage::Reload);
         break;
     default: break;
@@ -269,6 +295,7 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
     // A start or a cancelled navigation leaves the shown page as it was.
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        ShowLoading(false);
         m_selectionCurrent = false;
         m_pageShown = true;
         m_loadEnded = true;
@@ -276,6 +303,7 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
             m_browser->show();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        ShowLoading(false);
         m_selectionCurrent = false;
         m_pageShown = false;
         m_loadEnded = true;

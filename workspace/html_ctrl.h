@@ -13,7 +13,7 @@ class QWebEngineLoadingInfo;
 class QWebEngineView;
 class QMenu;
 class QWidget;
-class CHtmlPage;
+class HtmlPage;
 
 // Standard browser commands and their status flags.
 constexpr int OLECMDID_COPY = 12;
@@ -62,6 +62,10 @@ public:
     // The message's label while one is shown, null otherwise.
     QLabel* GetMessageLabel() const { return m_message && m_message->isVisible() ? m_message.data() : nullptr; }
 
+    // The note that a page is loading, shown over the browser from each
+    // navigation or refresh until the load has ended; null when hidden.
+    QLabel* GetLoadingLabel() const { return m_loading && m_loading->isVisible() ? m_loading.data() : nullptr; }
+
     // Copy, select all and refresh; refresh reads the page's file again.
     void ExecWB(int cmdID, int cmdExecOpt, const void* pvaIn = nullptr, void* pvaOut = nullptr);
     // OLECMDF_SUPPORTED for those three, with OLECMDF_ENABLED: copy while
@@ -85,14 +89,16 @@ protected:
     virtual QWebEngineView* CreateBrowser(QWidget* host);
 
 private:
-    friend class CHtmlPage;
+    friend class HtmlPage;
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     void HideMessage();
+    void ShowLoading(bool loading);
 
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_browser;
-    QPointer<CHtmlPage> m_page;
+    QPointer<HtmlPage> m_page;
     QPointer<QLabel> m_message;
+    QPointer<QLabel> m_loading;
     // The engine keeps reporting the selection of a page that a load has
     // replaced, until the selection changes again.
     bool m_selectionCurrent = false;
