@@ -20,7 +20,7 @@ constexpr std::size_t kPieceBytes = 1 << 20;
 QByteArray Utf8TextFromCp932(std::string_view cp932)
 {
     QByteArray out;
-    out.reserve(qsizetype(cp932.size() + cp932.size() / 8));
+    out.reserve(qsizetype(cp932.size()) + qsizetype(cp932.size() / 8));
     while (!cp932.empty()) {
         std::size_t end = std::min(cp932.size(), kPieceBytes);
         while (end < cp932.size() && static_cast<unsigned char>(cp932[end - 1]) >= 0x40)

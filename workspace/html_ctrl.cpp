@@ -59,7 +59,7 @@ QUrl NavigationUrl(const char* url)
 void SetHeaders(QWebEngineHttpRequest& request, const char* headers)
 {
     for (const QByteArray& line : QByteArray(headers).split('\n')) {
-        const int colon = line.indexOf(':');
+        const qsizetype colon = line.indexOf(':');
         if (colon <= 0)
             continue;
         request.setHeader(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());

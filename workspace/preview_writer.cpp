@@ -131,7 +131,7 @@ void CPreviewWriter::Start(Job job)
     });
 }
 
-void CPreviewWriter::OnWorkerDone(Outcome outcome)
+void CPreviewWriter::OnWorkerDone(const Outcome& outcome)
 {
     if (!m_worker.joinable())
         return;
