@@ -16,11 +16,13 @@
 #include "core_system/settings_store.h"
 #include "framework/progress.h"
 #include "framework/url_schemes.h"
-#include "workspace/clipboard_text.h"
+#include "resources/command_ids.h"
 #include "workspace/my_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -266,22 +268,27 @@ void BM_GenerateTags(benchmark::State& state, Sized size)
     Report(state, bytes, seconds, copySeconds);
 }
 
+// The copy-tags command as the menu runs it: the lines read from the edit,
+// the tags made in UTF-8 and handed to the clipboard.
 void BM_ClipboardTags(benchmark::State& state, Sized size)
 {
     Workspace& w = TheWorkspace();
     w.view->GetTextEdit().SetWindowText(w.Text(size));
-    const std::string tags = w.view->GenerateTags();
-    std::string copy(tags.size(), 'x');
-    double seconds = 0, copySeconds = 0;
+    std::string copy, tags;
+    double seconds = 0, copySeconds = 0, bytes = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        SetClipboardText(tags);
+        w.view->ExecuteCommand(ID_FILE_COPY_TAGS);
         const double s = Seconds(Clock::now() - t0);
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        bytes = data ? double(data->data(QStringLiteral("text/plain")).size()) : 0;
+        copy.resize(std::size_t(bytes), 'x');
+        tags.resize(std::size_t(bytes), 't');
         seconds += s;
         copySeconds += TimeMemcpy(copy, tags);
         state.SetIterationTime(s);
     }
-    Report(state, double(tags.size()), seconds, copySeconds);
+    Report(state, bytes, seconds, copySeconds);
 }
 
 // Until the page is on disk; "blocked" is the part spent before control

@@ -15,6 +15,9 @@ const char kStdoutPath[] = "-";
 CommandError WriteFailure(const std::string& path, int errorNumber)
 {
     const std::string name = path == kStdoutPath ? std::string("standard output") : "'" + path + "'";
+    // Replacing a file with other hard links would split it from them.
+    if (errorNumber == EMLINK)
+        return CommandError("cannot write " + name + ": it has other hard links; write to another name");
     return CommandError("cannot write " + name + ": " + std::strerror(errorNumber));
 }
 

@@ -23,7 +23,7 @@ CFileException::Cause CFileException::ErrnoToCause(int errorNumber)
     case EISDIR:
     case EEXIST: return accessDenied;
     case EBADF: return invalidFile;
-    case EMLINK: return directoryFull;
+    case EMLINK: return hardLinked;
     case ESPIPE: return badSeek;
     case EIO:
     case ENXIO:
@@ -62,6 +62,8 @@ const char* FileErrorFormat(CFileException::Cause cause)
     case CFileException::lockViolation: return "%1 へのｱｸｾｽ中にﾛｯｸ違反が発生しました。";
     case CFileException::diskFull: return "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
     case CFileException::endOfFile: return "%1 の末尾以降にｱｸｾｽしようとしました。";
+    case CFileException::hardLinked:
+        return "%1 には別の名前 (ﾊｰﾄﾞ ﾘﾝｸ) もあるため、上書きしませんでした。別の名前で保存してください。";
     case CFileException::none:
     case CFileException::genericException: break;
     }

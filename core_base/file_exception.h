@@ -25,6 +25,9 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        // A file with other hard links, which a save by replacement would
+        // split from them.
+        hardLinked,
     };
 
     CFileException(Cause cause, int osError, std::string fileName);

@@ -4,8 +4,28 @@
 
 namespace {
 
+// The lines of the edit: the runs between CR LF pairs. A CR or an LF that
+// is not part of a pair is a character of its line.
 template <class Line>
-std::vector<Line> Split(std::string_view text)
+std::vector<Line> SplitAtCrLf(std::string_view text)
+{
+    std::vector<Line> lines;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t crlf = text.find("\r\n", from);
+        if (crlf == std::string_view::npos) {
+            lines.emplace_back(text.substr(from));
+            return lines;
+        }
+        lines.emplace_back(text.substr(from, crlf - from));
+        from = crlf + 2;
+    }
+}
+
+// The lines of a text file: lines end at LF or CR LF; a lone CR is a
+// character of its line.
+template <class Line>
+std::vector<Line> SplitAtLf(std::string_view text)
 {
     std::vector<Line> lines;
     std::size_t from = 0;
@@ -24,9 +44,9 @@ std::vector<Line> Split(std::string_view text)
 
 } // namespace
 
-std::vector<std::string> SplitLines(std::string_view text) { return Split<std::string>(text); }
+std::vector<std::string> SplitLines(std::string_view text) { return SplitAtCrLf<std::string>(text); }
 
-std::vector<std::string_view> SplitLineViews(std::string_view text) { return Split<std::string_view>(text); }
+std::vector<std::string_view> SplitLineViews(std::string_view text) { return SplitAtCrLf<std::string_view>(text); }
 
 std::vector<std::string_view> SplitTextFileLines(std::string_view text)
 {
@@ -35,7 +55,7 @@ std::vector<std::string_view> SplitTextFileLines(std::string_view text)
         if (text.ends_with('\r'))
             text.remove_suffix(1);
     }
-    return Split<std::string_view>(text);
+    return SplitAtLf<std::string_view>(text);
 }
 
 std::string JoinLines(const std::vector<std::string_view>& lines)

@@ -2,6 +2,7 @@
 
 #include "core_gradient/tags_generator.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -96,4 +97,53 @@ std::string BuildTagsText(const std::vector<std::string>& lines, const std::arra
         lines, corners, [&out](const char* data, std::size_t size) { out.append(data, size); });
     assert(out.size() == expected);
     return out;
+}
+
+std::size_t Utf8TagsTextSize(const std::vector<std::string>& lines, const Cp932Utf8Chars& chars)
+{
+    // Character by character as the generator groups them: a lead byte
+    // joins a trail byte or is dropped; an escaped byte takes its entity.
+    std::size_t bytes = 0, size = 0;
+    for (const std::string& line : lines) {
+        const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+        const std::size_t len = line.size();
+        bytes += len;
+        int pendingLead = -1;
+        for (std::size_t j = 0; j < len; ++j) {
+            const unsigned cls = kClass.of[p[j]];
+            if (pendingLead < 0 && (cls & kLead)) {
+                pendingLead = p[j];
+                continue;
+            }
+            size += kTagMarkup;
+            if (pendingLead >= 0 && (cls & kTrail))
+                size += chars.Double(std::uint8_t(pendingLead), p[j]).size;
+            else if (cls >> kExtraShift)
+                size += 1 + (cls >> kExtraShift);
+            else
+                size += chars.Single(p[j]).size;
+            pendingLead = -1;
+        }
+    }
+    if (bytes == 0)
+        return 0;
+    return size + lines.size() * kLineBreakSize;
+}
+
+std::size_t WriteUtf8TagsText(const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
+    const Cp932Utf8Chars& chars, char* out, std::size_t size)
+{
+    PreferLargePages(out, size);
+    std::size_t at = 0;
+    GenerateTags<FontMarkup, false, true>(
+        lines, corners,
+        [&](const char* data, std::size_t n) {
+            // Never past the buffer; the count tells the caller of a size
+            // that was not this text's.
+            if (at < size)
+                std::memcpy(out + at, data, std::min(n, size - at));
+            at += n;
+        },
+        &chars);
+    return at;
 }

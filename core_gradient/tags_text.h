@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core_base/cp932_utf8_chars.h"
 #include "core_base/win_types.h"
 #include "core_gradient/html_escape.h"
 
@@ -25,3 +26,12 @@ std::string BuildTagsText(const std::vector<std::string>& lines, const std::arra
 
 // The exact number of bytes that BuildTagsText gives for these lines.
 std::size_t TagsTextSize(const std::vector<std::string>& lines);
+
+// The tags text in UTF-8, exactly as Utf8FromCp932 converts BuildTagsText's
+// result, written straight into out, which must hold exactly
+// Utf8TagsTextSize(lines, chars) bytes: one buffer of the final size, filled
+// once. Returns the text's size in bytes (never more than size are written),
+// which is size unless size was not this text's.
+std::size_t Utf8TagsTextSize(const std::vector<std::string>& lines, const Cp932Utf8Chars& chars);
+std::size_t WriteUtf8TagsText(const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
+    const Cp932Utf8Chars& chars, char* out, std::size_t size);

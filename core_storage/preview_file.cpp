@@ -11,11 +11,14 @@ namespace {
 
 // The page file lives only while the program runs and is read on this
 // system alone, which sees it complete once it is in place: it is not
-// flushed to the disk.
+// flushed to the disk. It is the program's own file, beside the program or
+// in a place of the user's: never written through a link, readable by its
+// user alone.
 std::unique_ptr<FileWriteStream> OpenPage(const std::string& path)
 {
     try {
-        return std::make_unique<FileWriteStream>(path, NonRegularTarget::Refuse, CommitSync::None);
+        return std::make_unique<FileWriteStream>(
+            path, NonRegularTarget::Refuse, CommitSync::None, TargetAccess::Private);
     } catch (const StreamError&) {
         return nullptr;
     }

@@ -23,7 +23,9 @@ struct PreviewWriteResult
 // whole. The page goes to a new file in the same folder that then replaces
 // the old one, so a reader never sees half a page; on any failure the old
 // page stays as it was. The file is for this system's readers while the
-// program runs: it is not flushed to the disk first. Each piece of the page
+// program runs: it is not flushed to the disk first. It is a private file
+// (TargetAccess::Private): a link at path or a file of another user is not
+// written, and the page is readable by its user alone. Each piece of the page
 // also goes to `seen`, when given, in order and before the page is put in
 // place, from a thread of the writer's own.
 PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background, const LOGFONT& font,

@@ -49,9 +49,9 @@ bool CPreviewFileClaim::ClaimBesideExecutable(std::string_view exePath)
     const std::optional<std::string> beside = TempPreviewPath(exePath);
     if (!beside)
         return false;
-    const std::string folder = RemoveFileSpec(*beside);
-    if (!IsWritableFolder(folder))
+    if (!MayWriteBesideExecutable(exePath))
         return false;
+    const std::string folder = RemoveFileSpec(*beside);
     // The lock goes on the folder itself: it needs no file of its own there,
     // and it ends with the process that held it, however that ended.
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

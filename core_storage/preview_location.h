@@ -5,7 +5,9 @@
 
 // The preview file that one running copy of the program uses, held for the
 // copy's lifetime. The file beside the executable (TempPreviewPath) is taken
-// when its folder can be written and no other running copy holds it: a lock
+// when the program may write there (MayWriteBesideExecutable: a folder of
+// the user's alone, not a system binary folder) and no other running copy
+// holds it: a lock
 // on that folder marks the holder, so two copies never write or delete each
 // other's page. Otherwise the copy gets a file of its own,
 // readable by its user alone (mode 0600): in $XDG_RUNTIME_DIR, or in a

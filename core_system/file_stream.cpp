@@ -5,15 +5,18 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
-FileReadStream::FileReadStream(const std::string& path, bool regularOnly) : m_path(path)
+FileReadStream::FileReadStream(const std::string& path, bool regularOnly, bool followLinks) : m_path(path)
 {
+    const int flags = O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0) | (followLinks ? 0 : O_NOFOLLOW);
     do
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+        m_fd = ::open(path.c_str(), flags);
     while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         throw StreamError(errno, path);
@@ -189,19 +192,87 @@ int CheckWritable(const std::string& target, const struct stat& st)
 // A name for the new file beside the target: a short piece of the target's
 // name (cut at a character boundary) and a random part, so that it always
 // fits, however long the target's name is.
-std::string TempName(const std::string& targetName)
+constexpr char kTempLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempRandomLength = 6;
+constexpr std::string_view kTempSuffix = ".new";
+
+std::string TempNamePrefix(const std::string& targetName)
 {
-    // One generator per thread: the preview page is written on a thread of its own.
-    thread_local std::mt19937 rng{std::random_device{}() ^ unsigned(::getpid())};
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     constexpr std::size_t kKeep = 32;
     std::size_t keep = std::min(targetName.size(), kKeep);
     while (keep > 0 && keep < targetName.size() && (std::uint8_t(targetName[keep]) & 0xC0) == 0x80)
         --keep;
-    std::string name = "." + targetName.substr(0, keep) + ".";
-    for (int i = 0; i < 6; ++i)
-        name += letters[rng() % (sizeof letters - 1)];
-    return name + ".new";
+    return "." + targetName.substr(0, keep) + ".";
+}
+
+std::string TempName(const std::string& targetName)
+{
+    // One generator per thread: the preview page is written on a thread of its own.
+    thread_local std::mt19937 rng{std::random_device{}() ^ unsigned(::getpid())};
+    std::string name = TempNamePrefix(targetName);
+    for (std::size_t i = 0; i < kTempRandomLength; ++i)
+        name += kTempLetters[rng() % (sizeof kTempLetters - 1)];
+    return name.append(kTempSuffix);
+}
+
+bool IsTempNameOf(std::string_view name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + kTempRandomLength + kTempSuffix.size() || !name.starts_with(prefix)
+        || !name.ends_with(kTempSuffix))
+        return false;
+    const std::string_view random = name.substr(prefix.size(), kTempRandomLength);
+    return random.find_first_not_of(kTempLetters) == std::string_view::npos;
+}
+
+// When this process started, near enough: the time its static data was set
+// up.
+const timespec kProcessStart = [] {
+    timespec t{};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return t;
+}();
+
+bool IsBefore(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A copy killed while writing a named new file leaves it behind. Those of
+// this user for the same target, older than this process, belong to no
+// save still running (a running save keeps writing its file), so they go.
+void RemoveStaleTempFiles(int dirFd, const std::string& targetName)
+{
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    const std::string prefix = TempNamePrefix(targetName);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTempNameOf(e->d_name, prefix))
+            continue;
+        struct stat st;
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && IsBefore(st.st_mtim, kProcessStart))
+            ::unlinkat(fd, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// The replacement gets the old file's owner and group where this process
+// may give them (root always; another user at least a group it is in), so
+// that a save by root leaves the file its owner's. Then its mode, which a
+// change of owner may have cut.
+void KeepOwnerAndMode(int fd, const struct stat& old)
+{
+    struct stat own;
+    if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid))
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+    (void)::fchmod(fd, old.st_mode & 07777);
 }
 
 std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -214,13 +285,27 @@ bool IsUnsupported(int err)
 
 } // namespace
 
-FileWriteStream::FileWriteStream(const std::string& path, NonRegularTarget nonRegular, CommitSync sync)
-    : m_path(path), m_sync(sync)
+FileWriteStream::FileWriteStream(
+    const std::string& path, NonRegularTarget nonRegular, CommitSync sync, TargetAccess access)
+    : m_path(path), m_sync(sync), m_access(access)
 {
     struct stat st;
     bool exists = false;
-    if (int err = ResolveTarget(path, m_target, st, exists))
+    if (access == TargetAccess::Private) {
+        // The name itself is what gets replaced: a rename never writes
+        // through a link, so a link planted at the name is refused here and
+        // cannot be followed later.
+        m_target = path;
+        exists = ::lstat(path.c_str(), &st) == 0;
+        if (!exists && errno != ENOENT)
+            throw StreamError(errno, m_path);
+        if (exists && S_ISLNK(st.st_mode))
+            throw StreamError(ELOOP, m_path);
+        if (exists && st.st_uid != ::geteuid())
+            throw StreamError(EPERM, m_path);
+    } else if (int err = ResolveTarget(path, m_target, st, exists)) {
         throw StreamError(err, m_path);
+    }
     if (exists && S_ISDIR(st.st_mode))
         throw StreamError(EISDIR, m_path);
     if (exists && !S_ISREG(st.st_mode)) {
@@ -232,14 +317,17 @@ FileWriteStream::FileWriteStream(const std::string& path, NonRegularTarget nonRe
     if (exists)
         if (int err = CheckWritable(m_target, st))
             throw StreamError(err, m_path);
+    if (exists && st.st_nlink > 1)
+        throw StreamError(EMLINK, m_path);
     OpenTemporary(exists ? &st : nullptr);
 }
 
 void FileWriteStream::OpenInPlace()
 {
     // A pipe waits here for its reader, as a shell's redirection does.
+    const int noFollow = m_access == TargetAccess::Private ? O_NOFOLLOW : 0;
     do
-        m_fd = ::open(m_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        m_fd = ::open(m_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | noFollow);
     while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
         throw StreamError(errno, m_path);
@@ -261,8 +349,9 @@ void FileWriteStream::OpenTemporary(const struct stat* existing)
     m_dirFd = ::open(FolderOf(m_target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_dirFd < 0)
         throw StreamError(errno, m_path);
+    const mode_t createMode = m_access == TargetAccess::Private ? 0600 : 0666;
 #ifdef O_TMPFILE
-    m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
     if (m_fd >= 0) {
         // Naming it later goes through /proc; without /proc, use a named file.
         if (::access(ProcFdPath(m_fd).c_str(), F_OK) == 0) {
@@ -277,9 +366,11 @@ void FileWriteStream::OpenTemporary(const struct stat* existing)
         throw StreamError(err, m_path);
     }
 #endif
+    if (m_fd < 0)
+        RemoveStaleTempFiles(m_dirFd, NameOf(m_target));
     for (unsigned attempt = 0; m_fd < 0; ++attempt) {
         std::string name = TempName(NameOf(m_target));
-        m_fd = ::openat(m_dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::openat(m_dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
         if (m_fd >= 0) {
             m_tempName = std::move(name);
         } else if ((errno != EEXIST && errno != EINTR) || attempt > 100) {
@@ -288,8 +379,10 @@ void FileWriteStream::OpenTemporary(const struct stat* existing)
             throw StreamError(err, m_path);
         }
     }
-    if (existing)
-        (void)::fchmod(m_fd, existing->st_mode & 07777);
+    if (existing && m_access == TargetAccess::Private)
+        (void)::fchmod(m_fd, existing->st_mode & 0700);
+    else if (existing)
+        KeepOwnerAndMode(m_fd, *existing);
 }
 
 FileWriteStream::~FileWriteStream()

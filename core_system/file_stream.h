@@ -17,7 +17,9 @@ public:
     // With regularOnly, anything but a regular file (a named pipe, a device,
     // a folder) is refused with EINVAL at once instead of being opened, so
     // that opening it can never wait for a writer.
-    explicit FileReadStream(const std::string& path, bool regularOnly = false);
+    // With a private target (TargetAccess::Private), a symbolic link at
+    // the path is refused with ELOOP instead of being followed.
+    explicit FileReadStream(const std::string& path, bool regularOnly = false, bool followLinks = true);
     // Reads from a descriptor that is open already and stays open (standard
     // input); name stands for it in errors.
     FileReadStream(int fd, std::string name);
@@ -61,6 +63,18 @@ enum class CommitSync {
     None,
 };
 
+// Whose file a FileWriteStream writes. A shared target is any file the
+// user names: links are followed and the file keeps its owner and group
+// where the process may give them (root always can). A private target is
+// one of the program's own files at a name others may know: a symbolic link
+// at that name is refused (ELOOP), never followed, a file of another user
+// is refused (EPERM), and the file is written readable by its user alone
+// (mode 0600, or the old mode without its group and other bits).
+enum class TargetAccess {
+    Shared,
+    Private,
+};
+
 // Writes a file atomically: the bytes go to a new file in the same folder,
 // unnamed where the file system allows it, which Commit() puts in place of
 // the target. Destroyed without a successful Commit(), the stream drops the
@@ -70,13 +84,16 @@ enum class CommitSync {
 // file it names; an existing target's permissions are kept. An existing
 // regular file that may not be written (no write permission, or no write
 // bit at all, which counts for every user including root) is refused with
-// EACCES and left alone. A named pipe or a device is refused or written in
-// place, as asked. Failures throw StreamError with the path given.
+// EACCES and left alone. A file with more than one hard link is refused with
+// EMLINK: replacing it would split it from its other names, and writing it
+// in place could leave it torn. A named pipe or a device is refused or
+// written in place, as asked. Failures throw StreamError with the path
+// given.
 class FileWriteStream : public ByteStream
 {
 public:
     explicit FileWriteStream(const std::string& path, NonRegularTarget nonRegular = NonRegularTarget::Refuse,
-        CommitSync sync = CommitSync::ToDisk);
+        CommitSync sync = CommitSync::ToDisk, TargetAccess access = TargetAccess::Shared);
     ~FileWriteStream() override;
     FileWriteStream(const FileWriteStream&) = delete;
     FileWriteStream& operator=(const FileWriteStream&) = delete;
@@ -106,4 +123,5 @@ private:
     bool m_inPlace = false;
     bool m_committed = false;
     CommitSync m_sync = CommitSync::ToDisk;
+    TargetAccess m_access = TargetAccess::Shared;
 };

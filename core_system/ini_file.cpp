@@ -78,11 +78,11 @@ ParsedLine Parse(std::string_view line)
 }
 
 // The file's bytes; an error number when it exists but cannot be read.
-std::optional<int> ReadWholeFile(const std::string& path, std::string& out)
+std::optional<int> ReadWholeFile(const std::string& path, TargetAccess access, std::string& out)
 {
     out.clear();
     try {
-        FileReadStream in(path, true);
+        FileReadStream in(path, true, access == TargetAccess::Shared);
         char buf[64 * 1024];
         for (;;) {
             std::size_t got = in.Read(buf, sizeof buf);
@@ -201,22 +201,22 @@ std::string Encode(const IniText& t)
     return bytes;
 }
 
-bool Load(const std::string& path, IniText& text)
+bool Load(const std::string& path, TargetAccess access, IniText& text)
 {
     std::string bytes;
-    if (ReadWholeFile(path, bytes))
+    if (ReadWholeFile(path, access, bytes))
         return false;
     text = Decode(bytes);
     return true;
 }
 
-bool Save(const std::string& path, const IniText& text)
+bool Save(const std::string& path, TargetAccess access, const IniText& text)
 {
     if (!text.writable)
         return false;
     const std::string bytes = Encode(text);
     try {
-        FileWriteStream out(path);
+        FileWriteStream out(path, NonRegularTarget::Refuse, CommitSync::ToDisk, access);
         out.Write(bytes.data(), bytes.size());
         out.Commit();
     } catch (const StreamError&) {
@@ -243,13 +243,85 @@ std::string Truncated(std::string_view s)
     return std::string(s.substr(0, std::min(s.size(), kIniStringBufferSize - 1)));
 }
 
-std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path)
+// Sets the key in the text: in place of its first line in the first
+// section of that name, else after the section's last non-blank line (so
+// that blank lines before the next section stay there), else in a new
+// section at the end.
+void SetKey(IniText& text, std::string_view section, std::string_view key, std::string_view value)
+{
+    section = Trim(section);
+    key = Trim(key);
+    std::vector<Line>& lines = text.lines;
+    Line newLine{std::string(key) + "=" + std::string(value), std::nullopt};
+    bool inSection = false;
+    std::optional<std::size_t> header;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ParsedLine p = Parse(lines[i].text);
+        if (p.kind == LineKind::Section) {
+            inSection = NamesEqual(p.name, section);
+            if (inSection && !header)
+                header = i;
+        } else if (inSection && p.kind == LineKind::Key && NamesEqual(p.name, key)) {
+            lines[i] = std::move(newLine);
+            return;
+        }
+    }
+    if (!header) {
+        lines.push_back({"[" + std::string(section) + "]", std::nullopt});
+        lines.push_back(std::move(newLine));
+        return;
+    }
+    std::size_t last = *header;
+    for (std::size_t i = *header + 1; i < lines.size() && Parse(lines[i].text).kind != LineKind::Section; ++i)
+        if (!Trim(lines[i].text).empty())
+            last = i;
+    lines.insert(lines.begin() + std::ptrdiff_t(last + 1), std::move(newLine));
+}
+
+// Removes every section of that name with its lines; whether there was one.
+bool DeleteSection(IniText& text, std::string_view section)
+{
+    section = Trim(section);
+    std::vector<Line> kept;
+    bool inSection = false;
+    bool removed = false;
+    for (Line& line : text.lines) {
+        ParsedLine p = Parse(line.text);
+        if (p.kind == LineKind::Section)
+            inSection = NamesEqual(p.name, section);
+        if (inSection)
+            removed = true;
+        else
+            kept.push_back(std::move(line));
+    }
+    text.lines = std::move(kept);
+    return removed;
+}
+
+void ApplyEdits(IniText& text, std::span<const IniEdit> edits, bool& changed)
+{
+    for (const IniEdit& edit : edits) {
+        if (edit.key) {
+            SetKey(text, edit.section, *edit.key, edit.value);
+            changed = true;
+        } else {
+            changed |= DeleteSection(text, edit.section);
+        }
+    }
+}
+
+void ApplyEdits(IniText& text, std::span<const IniEdit> edits, bool& changed);
+
+std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path,
+    TargetAccess access, std::span<const IniEdit> edits)
 {
     section = Trim(section);
     key = Trim(key);
     IniText text;
-    if (!Load(path, text))
+    if (!Load(path, access, text))
         return std::nullopt;
+    bool changed = false;
+    ApplyEdits(text, edits, changed);
     bool inSection = false;
     for (const Line& line : text.lines) {
         ParsedLine p = Parse(line.text);
@@ -269,21 +341,8 @@ constexpr auto kWriteLockWait = std::chrono::seconds(2);
 
 InterprocessLock LockForWriting(const std::string& path) { return InterprocessLock(path + ".lock", kWriteLockWait); }
 
-} // namespace
-
-std::string IniGetString(std::string_view section, std::string_view key, std::string_view def, const std::string& path)
+int ParseInt(std::string_view s, int def)
 {
-    auto value = FindValue(section, key, path);
-    if (value)
-        return Truncated(*value);
-    while (!def.empty() && IsBlank(def.back()))
-        def.remove_suffix(1);
-    return Truncated(def);
-}
-
-int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path)
-{
-    std::string s = IniGetString(section, key, "", path);
     if (s.empty())
         return def;
     std::size_t i = 0;
@@ -298,66 +357,54 @@ int IniGetInt(std::string_view section, std::string_view key, int def, const std
     return int(v);
 }
 
-bool IniWriteString(std::string_view section, std::string_view key, std::string_view value, const std::string& path)
-{
-    if (!IsWritableName(section, ']') || !IsWritableName(key, '=') || HasLineBreakOrZero(value))
-        return false;
-    section = Trim(section);
-    key = Trim(key);
-    const InterprocessLock lock = LockForWriting(path);
-    IniText text;
-    if (!Load(path, text))
-        return false;
-    std::vector<Line>& lines = text.lines;
-    Line newLine{std::string(key) + "=" + std::string(value), std::nullopt};
+} // namespace
 
-    bool inSection = false;
-    std::optional<std::size_t> header;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        ParsedLine p = Parse(lines[i].text);
-        if (p.kind == LineKind::Section) {
-            inSection = NamesEqual(p.name, section);
-            if (inSection && !header)
-                header = i;
-        } else if (inSection && p.kind == LineKind::Key && NamesEqual(p.name, key)) {
-            lines[i] = std::move(newLine);
-            return Save(path, text);
-        }
-    }
-    if (!header) {
-        lines.push_back({"[" + std::string(section) + "]", std::nullopt});
-        lines.push_back(std::move(newLine));
-        return Save(path, text);
-    }
-    // After the section's last non-blank line, so that blank lines before
-    // the next section stay there.
-    std::size_t last = *header;
-    for (std::size_t i = *header + 1; i < lines.size() && Parse(lines[i].text).kind != LineKind::Section; ++i)
-        if (!Trim(lines[i].text).empty())
-            last = i;
-    lines.insert(lines.begin() + std::ptrdiff_t(last + 1), std::move(newLine));
-    return Save(path, text);
+bool IniIsWritableEdit(const IniEdit& edit)
+{
+    // A section that cannot be written cannot be there to delete either.
+    return !edit.key
+        || (IsWritableName(edit.section, ']') && IsWritableName(*edit.key, '=') && !HasLineBreakOrZero(edit.value));
 }
 
-bool IniDeleteSection(std::string_view section, const std::string& path)
+std::string IniGetString(std::string_view section, std::string_view key, std::string_view def, const std::string& path,
+    TargetAccess access, std::span<const IniEdit> pending)
 {
-    section = Trim(section);
+    auto value = FindValue(section, key, path, access, pending);
+    if (value)
+        return Truncated(*value);
+    while (!def.empty() && IsBlank(def.back()))
+        def.remove_suffix(1);
+    return Truncated(def);
+}
+
+int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path, TargetAccess access,
+    std::span<const IniEdit> pending)
+{
+    return ParseInt(IniGetString(section, key, "", path, access, pending), def);
+}
+
+bool IniWriteString(std::string_view section, std::string_view key, std::string_view value, const std::string& path,
+    TargetAccess access)
+{
+    const IniEdit edit{std::string(section), std::string(key), std::string(value)};
+    return IniApplyEdits({&edit, 1}, path, access);
+}
+
+bool IniDeleteSection(std::string_view section, const std::string& path, TargetAccess access)
+{
+    const IniEdit edit{std::string(section), std::nullopt, {}};
+    return IniApplyEdits({&edit, 1}, path, access);
+}
+
+bool IniApplyEdits(std::span<const IniEdit> edits, const std::string& path, TargetAccess access)
+{
+    if (!std::all_of(edits.begin(), edits.end(), IniIsWritableEdit))
+        return false;
     const InterprocessLock lock = LockForWriting(path);
     IniText text;
-    if (!Load(path, text))
+    if (!Load(path, access, text))
         return false;
-    std::vector<Line> kept;
-    bool inSection = false;
-    bool removed = false;
-    for (Line& line : text.lines) {
-        ParsedLine p = Parse(line.text);
-        if (p.kind == LineKind::Section)
-            inSection = NamesEqual(p.name, section);
-        if (inSection)
-            removed = true;
-        else
-            kept.push_back(std::move(line));
-    }
-    text.lines = std::move(kept);
-    return !removed || Save(path, text);
+    bool changed = false;
+    ApplyEdits(text, edits, changed);
+    return !changed || Save(path, access, text);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core_system/file_stream.h"
+
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,26 +23,50 @@
 // UTF-16 in the same byte order (a write to one that ends in an odd byte
 // fails and leaves it as it was). Writes are serialised between processes
 // through a lock file beside the file (its path and ".lock"), so that two
-// processes writing at once lose no key.
+// processes writing at once lose no key. The access of every function is
+// that of the file: a private one (the program's own file at a name others
+// may know) is neither read nor written through a link at its name.
 
 inline constexpr std::size_t kIniStringBufferSize = 4096;
 
+// One change of a file: a key's new value, or without a key the removal of
+// the whole section.
+struct IniEdit
+{
+    std::string section;
+    std::optional<std::string> key;
+    std::string value;
+};
+
 // The value, at most kIniStringBufferSize - 1 bytes (so is the default);
 // the default without its trailing blanks when the file, the section or the
-// key is missing. A value ends at a zero byte, as a C string would.
-std::string IniGetString(std::string_view section, std::string_view key, std::string_view def, const std::string& path);
+// key is missing. A value ends at a zero byte, as a C string would. The
+// pending edits, not yet written, are read as if they had been.
+std::string IniGetString(std::string_view section, std::string_view key, std::string_view def, const std::string& path,
+    TargetAccess access = TargetAccess::Shared, std::span<const IniEdit> pending = {});
 
 // The default when the key is missing or its value empty; otherwise an
 // optional sign and the decimal digits up to the first other character,
 // wrapping modulo 2^32 (no digits read as 0).
-int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path);
+int IniGetInt(std::string_view section, std::string_view key, int def, const std::string& path,
+    TargetAccess access = TargetAccess::Shared, std::span<const IniEdit> pending = {});
 
 // Sets the key's value. False when the file cannot be read or written, or
 // when a name or the value would break the line structure (a line break, a
 // '=' or ']' in a name, a name starting with '[' or ';'); the file is then
 // left as it was.
-bool IniWriteString(std::string_view section, std::string_view key, std::string_view value, const std::string& path);
+bool IniWriteString(std::string_view section, std::string_view key, std::string_view value, const std::string& path,
+    TargetAccess access = TargetAccess::Shared);
 
 // Removes the section with all its lines. True also when there is no such
 // section or no file.
-bool IniDeleteSection(std::string_view section, const std::string& path);
+bool IniDeleteSection(std::string_view section, const std::string& path, TargetAccess access = TargetAccess::Shared);
+
+// Whether the edit's names and value can be written (see IniWriteString).
+bool IniIsWritableEdit(const IniEdit& edit);
+
+// Makes the edits in their order in one read-modify-write under the lock:
+// the file is replaced once, so it holds all of them or, when anything
+// fails (false), none. An edit that cannot be written fails them all
+// before the file is touched.
+bool IniApplyEdits(std::span<const IniEdit> edits, const std::string& path, TargetAccess access = TargetAccess::Shared);

@@ -9,10 +9,12 @@
 class InterprocessLock
 {
 public:
-    // Creates the lock file when it is missing and waits for the lock at
-    // most about maxWait. Without it (the wait ran out, or the file could
-    // not be opened or made) the object holds nothing: callers then go on
-    // unserialised rather than wait for ever or not at all.
+    // Creates the lock file (mode 0600) when it is missing and waits for
+    // the lock at most about maxWait. A symbolic link at the lock file's
+    // name or a file of another user is never used. Without the lock (the
+    // wait ran out, or the file could not be opened, made or used) the
+    // object holds nothing: callers then go on unserialised rather than
+    // wait for ever or not at all.
     InterprocessLock(const std::string& lockPath, std::chrono::milliseconds maxWait);
     ~InterprocessLock();
     InterprocessLock(const InterprocessLock&) = delete;

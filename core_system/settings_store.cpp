@@ -4,27 +4,57 @@
 #include "core_system/ini_file.h"
 #include "core_system/user_folders.h"
 
+void CSettingsStore::HoldWrites()
+{
+    if (!m_held)
+        m_held.emplace();
+}
+
+bool CSettingsStore::CommitHeldWrites()
+{
+    if (!m_held)
+        return true;
+    const std::vector<IniEdit> edits = std::move(*m_held);
+    m_held.reset();
+    return edits.empty() || IniApplyEdits(edits, m_path, m_access);
+}
+
+std::span<const IniEdit> CSettingsStore::Held() const
+{
+    return m_held ? std::span<const IniEdit>(*m_held) : std::span<const IniEdit>();
+}
+
+bool CSettingsStore::Write(IniEdit edit) const
+{
+    if (!m_held)
+        return IniApplyEdits({&edit, 1}, m_path, m_access);
+    if (!IniIsWritableEdit(edit))
+        return false;
+    m_held->push_back(std::move(edit));
+    return true;
+}
+
 int CSettingsStore::GetProfileInt(std::string_view section, std::string_view key, int def) const
 {
-    return IniGetInt(section, key, def, m_path);
+    return IniGetInt(section, key, def, m_path, m_access, Held());
 }
 
 bool CSettingsStore::WriteProfileInt(std::string_view section, std::string_view key, int value) const
 {
-    return IniWriteString(section, key, std::to_string(value), m_path);
+    return WriteProfileString(section, key, std::to_string(value));
 }
 
 std::string CSettingsStore::GetProfileString(std::string_view section, std::string_view key, std::string_view def) const
 {
-    return IniGetString(section, key, def, m_path);
+    return IniGetString(section, key, def, m_path, m_access, Held());
 }
 
 bool CSettingsStore::WriteProfileString(
     std::string_view section, std::optional<std::string_view> key, std::string_view value) const
 {
     if (!key)
-        return IniDeleteSection(section, m_path);
-    return IniWriteString(section, *key, value, m_path);
+        return Write({std::string(section), std::nullopt, {}});
+    return Write({std::string(section), std::string(*key), std::string(value)});
 }
 
 std::optional<std::vector<std::uint8_t>> CSettingsStore::GetProfileBinary(
@@ -39,7 +69,7 @@ std::optional<std::vector<std::uint8_t>> CSettingsStore::GetProfileBinary(
 bool CSettingsStore::WriteProfileBinary(
     std::string_view section, std::string_view key, std::span<const std::uint8_t> data) const
 {
-    return IniWriteString(section, key, EncodeProfileBinary(data), m_path);
+    return WriteProfileString(section, key, EncodeProfileBinary(data));
 }
 
 std::string EncodeProfileBinary(std::span<const std::uint8_t> data)
@@ -66,18 +96,18 @@ std::vector<std::uint8_t> DecodeProfileBinary(std::string_view letters)
 
 std::optional<std::string> SettingsFilePath(std::string_view exePath) { return SiblingOfExecutable(exePath, ".ini"); }
 
-std::optional<std::string> ChooseSettingsFilePath(
+std::optional<SettingsLocation> ChooseSettingsFilePath(
     std::string_view exePath, std::string_view folderName, std::string_view fileName)
 {
-    std::optional<std::string> beside = SettingsFilePath(exePath);
-    if (beside && IsWritableFolder(RemoveFileSpec(exePath)))
-        return beside;
+    const std::optional<std::string> beside = SettingsFilePath(exePath);
+    if (beside && MayWriteBesideExecutable(exePath))
+        return SettingsLocation{*beside, TargetAccess::Private};
     const std::string config = UserConfigHome();
     if (config.empty() || fileName.empty())
-        return beside;
+        return std::nullopt;
     const std::string folder = PathAppend(config, folderName);
     // A folder that cannot be made leaves the writes to fail quietly, as
     // for any settings file that cannot be written.
     MakeFolders(folder, 0700);
-    return PathAppend(folder, fileName);
+    return SettingsLocation{PathAppend(folder, fileName), TargetAccess::Shared};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core_system/ini_file.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,14 +11,29 @@
 #include <vector>
 
 // The program's remembered settings: profile operations over one
-// initialization file. Every operation goes to the file; the store keeps
-// nothing but the path. Strings are bytes, paths the file system's bytes.
+// initialization file. Every operation goes to the file, apart from writes
+// held back for one replacement of the file; the store keeps nothing else
+// but the path. Strings are bytes, paths the file system's bytes.
 class CSettingsStore
 {
 public:
-    explicit CSettingsStore(std::string path) : m_path(std::move(path)) { }
+    explicit CSettingsStore(std::string path, TargetAccess access = TargetAccess::Shared)
+        : m_path(std::move(path)), m_access(access)
+    { }
 
     const std::string& GetPath() const { return m_path; }
+    TargetAccess GetAccess() const { return m_access; }
+
+    // From here to CommitHeldWrites the writes are kept and reach the file
+    // together, in one read-modify-write under the file's lock: the file is
+    // replaced once, so a process killed before or during it leaves the
+    // old settings whole, and of two processes the one that commits last
+    // decides every key it writes. Reads in between see the held writes.
+    void HoldWrites();
+    // Writes what was held (false when the file could not be written) and
+    // goes back to writing each change at once.
+    bool CommitHeldWrites();
+    bool IsHoldingWrites() const { return m_held.has_value(); }
 
     int GetProfileInt(std::string_view section, std::string_view key, int def) const;
     bool WriteProfileInt(std::string_view section, std::string_view key, int value) const;
@@ -32,7 +49,14 @@ public:
     bool WriteProfileBinary(std::string_view section, std::string_view key, std::span<const std::uint8_t> data) const;
 
 private:
+    bool Write(IniEdit edit) const;
+    std::span<const IniEdit> Held() const;
+
     std::string m_path;
+    TargetAccess m_access = TargetAccess::Shared;
+    // The writes are const, as the store holds no settings of its own: the
+    // held edits belong to the file, not to the store's value.
+    mutable std::optional<std::vector<IniEdit>> m_held;
 };
 
 // Two letters per byte: 'A' + the low four bits, then 'A' + the high four.
@@ -45,10 +69,17 @@ std::vector<std::uint8_t> DecodeProfileBinary(std::string_view letters);
 // the executable itself or the path is unknown.
 std::optional<std::string> SettingsFilePath(std::string_view exePath);
 
-// Where a running program keeps its settings: SettingsFilePath when the
-// executable's folder can be written (the portable case); otherwise
-// fileName in the folder folderName of the user's configuration folder
-// (UserConfigHome), which is created (mode 0700) when missing. None when
-// neither place is known.
-std::optional<std::string> ChooseSettingsFilePath(
+// Where a running program keeps its settings: SettingsFilePath, a private
+// file, when the program may write beside its executable
+// (MayWriteBesideExecutable, the portable case); otherwise fileName in the
+// folder folderName of the user's configuration folder (UserConfigHome),
+// which is created (mode 0700) when missing. None when neither place is
+// known.
+struct SettingsLocation
+{
+    std::string path;
+    TargetAccess access = TargetAccess::Shared;
+    bool operator==(const SettingsLocation&) const = default;
+};
+std::optional<SettingsLocation> ChooseSettingsFilePath(
     std::string_view exePath, std::string_view folderName, std::string_view fileName);

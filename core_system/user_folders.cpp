@@ -1,9 +1,11 @@
 #include "core_system/user_folders.h"
 
 #include "core_base/paths.h"
+#include "core_system/install_dirs.h"
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +48,34 @@ bool IsWritableFolder(const std::string& folder)
     struct stat st;
     return !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
         && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool IsPrivateFolder(const std::string& folder)
+{
+    struct stat st;
+    return IsWritableFolder(folder) && ::stat(folder.c_str(), &st) == 0 && st.st_uid == ::geteuid()
+        && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsSystemBinaryFolder(const std::string& folder)
+{
+    auto real = [](const std::string& path) {
+        std::unique_ptr<char, decltype(&std::free)> r(::realpath(path.c_str(), nullptr), &std::free);
+        return r ? std::string(r.get()) : path;
+    };
+    const std::string resolved = real(folder);
+    for (const char* system : {kInstallBinFolder, kPackageBinFolder})
+        if (system[0] == '/' && real(system) == resolved)
+            return true;
+    return false;
+}
+
+bool MayWriteBesideExecutable(std::string_view exePath)
+{
+    if (exePath.empty())
+        return false;
+    const std::string folder = RemoveFileSpec(exePath);
+    return IsPrivateFolder(folder) && !IsSystemBinaryFolder(folder);
 }
 
 bool MakeFolders(const std::string& folder, unsigned mode)

@@ -19,10 +19,9 @@ constexpr unsigned HIWORD(WPARAM w) { return unsigned((w >> 16) & 0xFFFF); }
 constexpr int CN_COMMAND = 0;
 constexpr int CN_EVENT = -2;
 
-// Dialog keys and edit-control notifications as they arrive in WM_COMMAND.
+// Dialog keys and button clicks as they arrive in WM_COMMAND.
 constexpr unsigned IDOK = 1;
 constexpr unsigned IDCANCEL = 2;
-constexpr unsigned EN_CHANGE = 0x0300;
 constexpr unsigned BN_CLICKED = 0;
 
 // One enabling query: the handler that owns the command's rule calls Enable.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core_system/file_identity.h"
 #include "framework/cmd_target.h"
 #include "framework/command_map.h"
 #include "framework/doc_string.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 class CArchive;
@@ -71,6 +73,10 @@ public:
 
     // The save prompt, Save and Save As (document_save.cpp).
     virtual bool SaveModified();
+    // Before a save over the document's own file: true when the file is
+    // still what this document loaded or last saved, or when the user
+    // answers Yes to replacing what another program made of it.
+    bool ConfirmOverwriteChanged(const QString& path);
     // Save As when path is empty (or replace is true and the user must
     // choose); otherwise writes to path. False when it failed or the
     // chooser was cancelled.
@@ -103,6 +109,10 @@ private:
     bool m_modified = false;
     bool m_loadCancelled = false;
     bool m_loadRejected = false;
+    // The document's file as it was loaded or last saved, and the path it
+    // was taken under; none without one.
+    std::optional<FileIdentity> m_fileIdentity;
+    QString m_identityPath;
     CPrompts* m_prompts = nullptr;
     QWidget* m_owner = nullptr;
     QString m_appName;

@@ -55,6 +55,7 @@ bool CDocument::OnNewDocument()
 {
     DeleteContents();
     ClearPathName();
+    m_fileIdentity.reset();
     SetModifiedFlag(false);
     return true;
 }
@@ -72,6 +73,8 @@ bool CDocument::OnOpenDocument(const QString& path)
         ReportSaveLoadException(fullPath, std::current_exception(), false);
         return false;
     }
+    // The file as it is read, for the check before it is saved over.
+    const std::optional<FileIdentity> identity = FileIdentityOf(EncodedPath(fullPath));
 
     const bool wasModified = IsModified();
     DeleteContents();
@@ -110,6 +113,8 @@ bool CDocument::OnOpenDocument(const QString& path)
 
     SetModifiedFlag(false);
     SetPathName(fullPath);
+    m_fileIdentity = identity;
+    m_identityPath = fullPath;
     return true;
 }
 
@@ -130,6 +135,8 @@ bool CDocument::OnSaveDocument(const QString& path)
     }
     SetModifiedFlag(false);
     SetPathName(fullPath);
+    m_fileIdentity = FileIdentityOf(EncodedPath(fullPath));
+    m_identityPath = fullPath;
     return true;
 }
 

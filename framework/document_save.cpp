@@ -66,6 +66,8 @@ bool CDocument::DoSave(const QString& path, bool replace)
             return false;
         newName = *answer;
     }
+    if (!ConfirmOverwriteChanged(newName))
+        return false;
     const bool existed = QFileInfo::exists(newName);
     if (!OnSaveDocument(newName)) {
         // A file the failed save made goes again; a file that was there
@@ -77,6 +79,24 @@ bool CDocument::DoSave(const QString& path, bool replace)
     if (replace)
         SetPathName(newName);
     return true;
+}
+
+bool CDocument::ConfirmOverwriteChanged(const QString& path)
+{
+    if (!m_fileIdentity || GetPathName().isEmpty() || m_identityPath != GetPathName())
+        return true;
+    // Only the document's own file, by whatever name it is reached.
+    const QString own = QFileInfo(GetPathName()).canonicalFilePath();
+    if (own.isEmpty() || QFileInfo(path).canonicalFilePath() != own)
+        return true;
+    const std::optional<FileIdentity> now = FileIdentityOf(QFile::encodeName(own).toStdString());
+    if (!now || *now == *m_fileIdentity)
+        return true;
+    if (!GetPrompts())
+        return false;
+    const QString text = QString::fromUtf8(framework_strings::kAskToOverwriteChanged).arg(GetPathName());
+    return GetPrompts()->MessageBox(GetOwnerWindow(), text, m_appName, MsgIcon::Exclamation, MsgButtons::YesNo)
+        == MsgAnswer::Yes;
 }
 
 bool CDocument::DoFileSave()

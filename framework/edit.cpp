@@ -1,9 +1,12 @@
 #include "framework/edit.h"
 
 #include "framework/cmd_target.h"
+#include "framework/code_page_text_edit.h"
 #include "framework/control_id.h"
+#include "framework/dialog.h"
 #include "framework/dialog_template.h"
 #include "framework/font.h"
+#include "framework/lone_line_breaks.h"
 #include "framework/progress.h"
 #include "framework/qt_code_page.h"
 
@@ -88,22 +91,55 @@ void CEdit::Connect()
     m_contentsChanged
         = QObject::connect(m_edit->document(), &QTextDocument::contentsChanged, m_edit, [this] { m_dirty = true; });
     m_textChanged = QObject::connect(m_edit, &QPlainTextEdit::textChanged, m_edit, [this] { NotifyChange(); });
+    if (auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data())) {
+        edit->setMaxLineBytes(m_lineLimit);
+        m_lineTooLong = QObject::connect(
+            edit, &CodePageTextEdit::lineTooLong, edit, [this] { Notify(ControlNotify::LineTooLong); });
+    }
 }
 
 void CEdit::Disconnect()
 {
     QObject::disconnect(m_contentsChanged);
     QObject::disconnect(m_textChanged);
+    QObject::disconnect(m_lineTooLong);
+    if (auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data()))
+        edit->setMaxLineBytes(0);
 }
 
 void CEdit::NotifyChange()
 {
-    if (m_settingText || !m_edit)
+    if (!m_settingText)
+        Notify(ControlNotify::Change);
+}
+
+void CEdit::Notify(ControlNotify code)
+{
+    if (!m_edit)
         return;
-    auto* parent = dynamic_cast<CCmdTarget*>(m_edit->parentWidget());
-    if (!parent)
-        return;
-    parent->OnCommand(MAKEWPARAM(unsigned(GetControlId(m_edit)), EN_CHANGE), LPARAM(m_edit.data()));
+    if (CDialog* dialog = CDialog::OfControl(m_edit))
+        dialog->NotifyFromControl(GetControlId(m_edit), code);
+}
+
+void CEdit::SetLineLimit(int bytes)
+{
+    m_lineLimit = std::max(bytes, 0);
+    if (auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data()))
+        edit->setMaxLineBytes(m_lineLimit);
+}
+
+std::size_t CEdit::LongestLine(std::string_view cp932)
+{
+    cp932 = UpToZero(cp932);
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    for (std::size_t lf = cp932.find('\n'); lf != std::string_view::npos; lf = cp932.find('\n', lf + 1)) {
+        if (lf == 0 || cp932[lf - 1] != '\r')
+            continue;
+        longest = std::max(longest, lf - 1 - start);
+        start = lf + 1;
+    }
+    return std::max(longest, cp932.size() - start);
 }
 
 void CEdit::Refresh() const
@@ -120,6 +156,7 @@ void CEdit::Refresh() const
         offset += bytes + kLineBreakBytes;
     }
     m_dirty = false;
+    ++m_lineIndexBuilds;
 }
 
 int CEdit::BytesOfPosition(int pos) const
@@ -186,7 +223,7 @@ std::string CEdit::GetLine(int line) const
 {
     if (!m_edit || line < 0 || line >= GetLineCount())
         return {};
-    return Cp932FromQString(m_edit->document()->findBlockByNumber(line).text());
+    return Cp932FromEditLine(m_edit->document()->findBlockByNumber(line).text());
 }
 
 std::pair<int, int> CEdit::GetSel() const
@@ -196,6 +233,8 @@ std::pair<int, int> CEdit::GetSel() const
     const QTextCursor c = m_edit->textCursor();
     return {BytesOfPosition(c.selectionStart()), BytesOfPosition(c.selectionEnd())};
 }
+
+bool CEdit::HasSelection() const { return m_edit && m_edit->textCursor().hasSelection(); }
 
 void CEdit::SetSel(int start, int end)
 {
@@ -227,9 +266,18 @@ bool CEdit::Undo()
 
 bool CEdit::CanUndo() const { return m_edit && m_edit->document()->isUndoAvailable(); }
 
+bool CEdit::RemovalFits() const
+{
+    auto* edit = qobject_cast<CodePageTextEdit*>(m_edit.data());
+    if (!edit || edit->fits(edit->textCursor(), QString()))
+        return true;
+    emit edit->lineTooLong();
+    return false;
+}
+
 void CEdit::Cut()
 {
-    if (m_edit && !m_edit->isReadOnly())
+    if (m_edit && !m_edit->isReadOnly() && RemovalFits())
         m_edit->cut();
 }
 
@@ -250,7 +298,7 @@ void CEdit::Clear()
     if (!m_edit || m_edit->isReadOnly())
         return;
     QTextCursor c = m_edit->textCursor();
-    if (!c.hasSelection())
+    if (!c.hasSelection() || !RemovalFits())
         return;
     c.removeSelectedText();
     m_edit->setTextCursor(c);
@@ -268,7 +316,7 @@ void CEdit::SetWindowText(std::string_view cp932)
 {
     if (!m_edit)
         return;
-    const QString text = QStringFromCp932(UpToZero(cp932));
+    const QString text = EditTextFromCp932(UpToZero(cp932));
     m_settingText = true;
     m_edit->setPlainText(text);
     m_settingText = false;
@@ -285,7 +333,7 @@ bool CEdit::SetWindowText(std::string_view cp932, CProgress& progress, std::size
     // of its own, each piece taking the format of the text before it.
     std::size_t done = PieceEnd(cp932, 0, pieceBytes);
     m_settingText = true;
-    m_edit->setPlainText(QStringFromCp932(cp932.substr(0, done)));
+    m_edit->setPlainText(EditTextFromCp932(cp932.substr(0, done)));
     const QPointer<QTextDocument> doc = m_edit->document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
@@ -299,7 +347,7 @@ bool CEdit::SetWindowText(std::string_view cp932, CProgress& progress, std::size
         }
         const std::size_t next = PieceEnd(cp932, done, pieceBytes);
         end.movePosition(QTextCursor::End);
-        end.insertText(QStringFromCp932(cp932.substr(done, next - done)));
+        end.insertText(EditTextFromCp932(cp932.substr(done, next - done)));
         done = next;
     }
     if (doc) {
@@ -312,6 +360,8 @@ bool CEdit::SetWindowText(std::string_view cp932, CProgress& progress, std::size
     return whole;
 }
 
+bool CEdit::IsEmpty() const { return !m_edit || m_edit->document()->isEmpty(); }
+
 std::string CEdit::GetWindowText() const
 {
     if (!m_edit)
@@ -320,7 +370,7 @@ std::string CEdit::GetWindowText() const
     for (QTextBlock b = m_edit->document()->begin(); b.isValid(); b = b.next()) {
         if (b != m_edit->document()->begin())
             out += "\r\n";
-        out += Cp932FromQString(b.text());
+        out += Cp932FromEditLine(b.text());
     }
     return out;
 }

@@ -10,18 +10,24 @@
 #include <vector>
 
 class CFont;
+enum class ControlNotify;
 class CProgress;
 class QWidget;
 
 // A multi-line edit control object over a page's QPlainTextEdit. The text is
 // Unicode inside; every index, length and text it answers with is in CP932
 // bytes, lines being the hard lines and each line break counting as CR LF
-// (2 bytes). A character that CP932 lacks counts and reads as "?"; the edits
-// that dialog templates make (CodePageTextEdit) let no such character in.
+// (2 bytes). Only a CR LF pair of a text set breaks a line: a lone CR or LF
+// stays a character of its line, shown as its mark and read back as its
+// byte (framework/lone_line_breaks.h). A character that CP932 lacks counts
+// and reads as "?"; the edits that dialog templates make (CodePageTextEdit)
+// let no such character in.
 //
-// While attached, the user's edits (typing, paste, cut, undo, clear) send
-// EN_CHANGE to the parent page as OnCommand(MAKEWPARAM(id, EN_CHANGE),
-// the edit widget); setting the whole text from code sends none. A CEdit
+// While attached, the user's edits (typing, paste, cut, undo, clear) tell
+// the dialog that holds the edit ControlNotify::Change with the edit's
+// identifier (the edit control's EN_CHANGE); setting the whole text from code
+// tells it nothing. An edit refused by the line limit tells it
+// ControlNotify::LineTooLong. A CEdit
 // that is not attached does nothing and answers 0 (or an empty text).
 class CEdit
 {
@@ -52,6 +58,8 @@ public:
 
     // Selection start and end in bytes.
     std::pair<int, int> GetSel() const;
+    // Whether the selection holds a character; constant time.
+    bool HasSelection() const;
     // start -1 removes the selection; end -1 means the end of the text. An
     // index inside a two-byte character or a line break moves to its start.
     void SetSel(int start, int end);
@@ -65,8 +73,10 @@ public:
     void Clear();
 
     int GetWindowTextLength() const;
-    // The text up to its first zero byte, decoded from CP932; sends no
-    // EN_CHANGE and starts a new undo history.
+    // Whether the edit holds no character at all; constant time.
+    bool IsEmpty() const;
+    // The text up to its first zero byte, decoded from CP932; tells of no
+    // change and starts a new undo history.
     void SetWindowText(std::string_view cp932);
     std::string GetWindowText() const;
     // The same text, history and modified state as SetWindowText, set in
@@ -75,6 +85,17 @@ public:
     // False, with the edit emptied, when the progress was cancelled.
     static constexpr std::size_t kPieceBytes = std::size_t(1) << 20;
     bool SetWindowText(std::string_view cp932, CProgress& progress, std::size_t pieceBytes = kPieceBytes);
+
+    // The longest line, in CP932 bytes, that the user's edits may make (the
+    // edit's own widget only; 0: none). Text set by code is not checked:
+    // see LongestLine.
+    void SetLineLimit(int bytes);
+    // The byte length of the longest line of the text up to its first zero
+    // byte, lines ending at CR LF.
+    static std::size_t LongestLine(std::string_view cp932);
+    // How often the byte index of the lines was made: after a change, the
+    // first answer in bytes makes it, a pass over the whole text.
+    std::size_t LineIndexBuilds() const { return m_lineIndexBuilds; }
 
     void SetFont(const CFont& font);
     // One tab stop every dialogUnits units: dialogUnits * avgCharWidth / 4
@@ -85,6 +106,10 @@ private:
     void Connect();
     void Disconnect();
     void NotifyChange();
+    void Notify(ControlNotify code);
+    // Whether removing the selection keeps its lines within the line limit;
+    // LineTooLong told when not.
+    bool RemovalFits() const;
     void Refresh() const;
     int BytesOfPosition(int pos) const;
     int PositionOfBytes(int bytes) const;
@@ -94,12 +119,15 @@ private:
     QPointer<QPlainTextEdit> m_edit;
     QMetaObject::Connection m_textChanged;
     QMetaObject::Connection m_contentsChanged;
+    QMetaObject::Connection m_lineTooLong;
+    int m_lineLimit = 0;
     bool m_settingText = false;
     int m_tabStopUnits = 0;
 
     // Per hard line: CP932 byte offset of its start and its byte length;
     // rebuilt after the text changed.
     mutable bool m_dirty = true;
+    mutable std::size_t m_lineIndexBuilds = 0;
     mutable std::vector<int> m_lineStart;
     mutable std::vector<int> m_lineBytes;
 };

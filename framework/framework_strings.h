@@ -9,6 +9,9 @@ inline constexpr char kUntitled[] = "無題";
 inline constexpr char kFailedToCreateDoc[] = "空のﾄﾞｷｭﾒﾝﾄの作成に失敗しました。";
 // the save prompt; %1 the file title
 inline constexpr char kAskToSave[] = "%1 への変更を保存しますか?";
+// before a save over a file that another program changed since it was
+// loaded or saved; %1 the file's full path
+inline constexpr char kAskToOverwriteChanged[] = "%1 は他のプログラムによって変更されています。上書きしますか?";
 // the title of the open chooser
 inline constexpr char kOpenFileTitle[] = "開く";
 // the title of the save chooser

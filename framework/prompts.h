@@ -24,8 +24,15 @@ enum class MsgIcon {
     Question,
 };
 
-enum class MsgButtons { Ok, YesNoCancel };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
+
+// The answer of a message box closed without a button: OK for a message,
+// No for a yes-or-no question, Cancel otherwise.
+constexpr MsgAnswer NoAnswer(MsgButtons buttons)
+{
+    return buttons == MsgButtons::Ok ? MsgAnswer::Ok : buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
+}
 
 struct FileChooserOptions
 {

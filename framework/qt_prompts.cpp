@@ -92,6 +92,12 @@ void PrepareMessageBox(QMessageBox& box, MsgButtons buttons)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (buttons == MsgButtons::YesNo) {
+        // The question of whether to do something that cannot be undone:
+        // Enter and Escape both leave things as they are.
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -109,14 +115,14 @@ MsgAnswer CQtPrompts::MessageBox(
 {
     // The program is ending: no question is asked any more.
     if (TerminationRequested())
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+        return NoAnswer(buttons);
     QMessageBox box(ToQtIcon(icon), caption, text, QMessageBox::NoButton, owner);
     PrepareMessageBox(box, buttons);
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
     case QMessageBox::Ok: return MsgAnswer::Ok;
-    default: return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    default: return NoAnswer(buttons);
     }
 }
 

@@ -5,7 +5,8 @@
 class CUserException
 { };
 
-// A file that is not of the document's kind, already reported to the user
+// A file that is not of the document's kind, or that the document refuses
+// whole, already reported to the user
 // by whoever read it. Nothing was taken from the file: the load fails and
 // the document stays as it was.
 class CWrongFileKindException

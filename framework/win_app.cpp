@@ -32,12 +32,16 @@ CWinApp::~CWinApp() = default;
 
 void CWinApp::UseSettingsFileBesideExecutable()
 {
-    m_settings = CSettingsStore(SettingsFilePath(m_exePath).value_or(std::string()));
+    m_settings = CSettingsStore(SettingsFilePath(m_exePath).value_or(std::string()), TargetAccess::Private);
+    // The settings are written at the end only, all at once.
+    m_settings.HoldWrites();
 }
 
 void CWinApp::UseSettingsFile(const std::string& folderName, const std::string& fileName)
 {
-    m_settings = CSettingsStore(ChooseSettingsFilePath(m_exePath, folderName, fileName).value_or(std::string()));
+    const SettingsLocation where = ChooseSettingsFilePath(m_exePath, folderName, fileName).value_or(SettingsLocation{});
+    m_settings = CSettingsStore(where.path, where.access);
+    m_settings.HoldWrites();
 }
 
 void CWinApp::LoadStdProfileSettings(int maxMru)
@@ -63,6 +67,9 @@ void CWinApp::SaveStdProfileSettings()
 int CWinApp::ExitInstance()
 {
     SaveStdProfileSettings();
+    // What the frame and the view wrote as they were destroyed, and the
+    // lines above, replace the file once.
+    m_settings.CommitHeldWrites();
     return 0;
 }
 
@@ -180,6 +187,6 @@ void CWinApp::OnMainWindowDestroyed()
 MsgAnswer CWinApp::MessageBox(const QString& text, MsgIcon icon, MsgButtons buttons)
 {
     if (!m_prompts)
-        return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+        return NoAnswer(buttons);
     return m_prompts->MessageBox(GetMainWnd(), text, m_appName, icon, buttons);
 }

@@ -54,10 +54,13 @@ public:
 
     const std::string& GetExePath() const override { return m_exePath; }
     CSettingsStore& GetSettings() override { return m_settings; }
-    // Points the settings store at the executable's path with ".ini".
+    // Points the settings store at the executable's path with ".ini". The
+    // store then holds its writes until ExitInstance, which writes them
+    // all in one replacement of the file.
     void UseSettingsFileBesideExecutable();
-    // The same where the executable's folder can be written; otherwise
-    // fileName in the folder folderName of the user's configuration folder.
+    // The same where the program may write beside its executable;
+    // otherwise fileName in the folder folderName of the user's
+    // configuration folder.
     void UseSettingsFile(const std::string& folderName, const std::string& fileName);
     // The keys that LoadStdProfileSettings and SaveStdProfileSettings use.
     void SetStdProfileKeys(StdProfileKeys keys) { m_profileKeys = std::move(keys); }

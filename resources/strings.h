@@ -34,6 +34,11 @@ inline constexpr char kPageTooLarge[] = "テキストが大きすぎるため、
 inline constexpr char kWritingPreview[] = "プレビューを作成しています...";
 // shown while a large project's text is read into the edit
 inline constexpr char kLoadingProject[] = "読み込んでいます...";
+// a project refused for a line too long to edit, and an edit refused for
+// making one; %1 is the longest line in bytes
+inline constexpr char kProjectLineTooLong[]
+    = "長すぎる行があるため、このプロジェクトを開けません。1 行は %1 バイトまでです。";
+inline constexpr char kLineTooLong[] = "行が長すぎます。1 行は %1 バイトまでです。";
 // copying the tags refused
 inline constexpr char kTagsTooLarge[] = "生成タグが大きすぎるため、クリップボードへコピーできません。";
 // a text too large for the memory there is to generate, show or copy

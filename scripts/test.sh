@@ -17,6 +17,8 @@ rm -rf build-test build-sanitize build-fuzz
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWR_WERROR=ON </dev/null
 cmake --build build-test -j "$jobs" </dev/null
 bash scripts/tidy.sh build-test </dev/null
+# The README's pictures, drawn by this build; fails when nothing can be drawn.
+bash scripts/screenshots.sh build-test </dev/null
 ctest --test-dir build-test --output-on-failure -j "$jobs" </dev/null
 
 # The same tests once more with the address and undefined-behaviour

@@ -117,6 +117,7 @@ bool CMyView::OnInitPage(int index, UINT id)
     switch (id) {
     case kEditPageId:
         m_textEdit.SubclassDlgItem(IDC_TEXT_EDIT, page);
+        m_textEdit.SetLineLimit(m_limits.editLine);
         m_colorBoxes[0].SubclassDlgItem(IDC_TOP_LEFT, page);
         m_colorBoxes[1].SubclassDlgItem(IDC_TOP_RIGHT, page);
         m_colorBoxes[2].SubclassDlgItem(IDC_BOTTOM_LEFT, page);
@@ -343,6 +344,11 @@ void CMyView::Serialize(CArchive& ar)
     case ReadOutcome::DataEnded: throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
     case ReadOutcome::Read: break;
     }
+    if (CEdit::LongestLine(record.text) > std::size_t(m_limits.editLine)) {
+        // Refused whole before anything is taken from it.
+        ShowMessage(QString::fromUtf8(strings::kProjectLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
+        throw CWrongFileKindException();
+    }
     // The text first: a load cancelled while it is set has changed nothing else.
     if (!SetLoadedText(record.text))
         throw CUserException();
@@ -372,14 +378,14 @@ bool CMyView::SetLoadedText(std::string_view cp932)
     return m_textEdit.SetWindowText(cp932, *progress, m_limits.loadPiece);
 }
 
-bool CMyView::OnCommand(WPARAM wParam, LPARAM lParam)
+void CMyView::OnControlNotify(int id, ControlNotify code)
 {
-    if (LOWORD(wParam) == unsigned(IDC_TEXT_EDIT) && HIWORD(wParam) == EN_CHANGE) {
+    if (id == IDC_TEXT_EDIT && code == ControlNotify::Change) {
         if (CDocument* doc = GetDocument())
             doc->SetModifiedFlag(true);
-        return true;
     }
-    return CTabView::OnCommand(wParam, lParam);
+    if (id == IDC_TEXT_EDIT && code == ControlNotify::LineTooLong)
+        ShowMessage(QString::fromUtf8(strings::kLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
 }
 
 void CMyView::resizeEvent(QResizeEvent* event)
@@ -411,6 +417,12 @@ void CMyView::LayoutControls()
         m_sourceEdit.SetGeometry(QRect(0, 0, std::max(w, 0), std::max(h, 0)));
     if (m_busy)
         m_busy->move((width() - m_busy->width()) / 2, (height() - m_busy->height()) / 2);
+}
+
+void CMyView::SetSizeLimits(const SizeLimits& limits)
+{
+    m_limits = limits;
+    m_textEdit.SetLineLimit(m_limits.editLine);
 }
 
 void CMyView::ShowOutOfMemory() { ShowMessage(QString::fromUtf8(strings::kOutOfMemory), MsgIcon::Exclamation); }

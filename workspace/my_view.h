@@ -69,10 +69,16 @@ public:
         // A loaded text beyond this goes into the edit in pieces of about
         // this size, with its progress shown.
         std::size_t loadPiece = CEdit::kPieceBytes;
+        // The longest line the edit holds, in bytes. Laying out a line costs
+        // the edit time that grows faster than its length (here some 0.1 s
+        // for 32 KiB of Japanese text, 3 s for 1 MB, over 120 s for 16 MB,
+        // and a crash beyond), and a line is laid out again on every key
+        // typed into it; a project with a longer line is not opened, and an
+        // edit that would make one is not made.
+        int editLine = 32 * 1024;
     };
-    void SetSizeLimits(const SizeLimits& limits) { m_limits = limits; }
+    void SetSizeLimits(const SizeLimits& limits);
 
-    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     CEdit& GetTextEdit() { return m_textEdit; }
@@ -97,6 +103,8 @@ public:
     static constexpr UINT kSourcePageId = 132;
 
 protected:
+    // The user's edits in the text edit mark the document modified.
+    void OnControlNotify(int id, ControlNotify code) override;
     bool OnInitPage(int index, UINT id) override;
     void OnActivatePage(int index, UINT id) override;
     void OnDeactivatePage(int index, UINT id) override;

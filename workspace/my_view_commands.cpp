@@ -1,3 +1,4 @@
+#include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
 #include "framework/document.h"
 #include "resources/command_ids.h"
@@ -8,13 +9,6 @@
 #include <new>
 
 namespace {
-
-template <class Edit>
-bool HasSelection(const Edit& edit)
-{
-    const auto [start, end] = edit.GetSel();
-    return start != end;
-}
 
 template <class Edit>
 void SelectAllAndScroll(Edit& edit)
@@ -64,18 +58,37 @@ void CMyView::OnFileCopyTags()
 {
     try {
         const std::vector<std::string> lines = GetLines();
-        if (TagsTextSize(lines) > m_limits.clipboardTags) {
-            ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
-            return;
+        // Made in UTF-8 straight into one buffer of its final size, which
+        // both formats share: the tags are written once and never copied.
+        QByteArray utf8;
+        if (const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get()) {
+            const std::size_t size = Utf8TagsTextSize(lines, *chars);
+            if (size > m_limits.clipboardTags) {
+                ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
+                return;
+            }
+            utf8 = QByteArray(qsizetype(size), Qt::Uninitialized);
+            if (WriteUtf8TagsText(lines, GetCornerColors(), *chars, utf8.data(), size) != size)
+                utf8.clear();
         }
-        SetClipboardText(lines.empty() ? std::string() : BuildTagsText(lines, GetCornerColors()));
+        if (utf8.isEmpty() && !lines.empty()) {
+            // Without the characters' table: the tags converted as a whole.
+            if (TagsTextSize(lines) > m_limits.clipboardTags) {
+                ShowMessage(QString::fromUtf8(strings::kTagsTooLarge), MsgIcon::Exclamation);
+                return;
+            }
+            utf8 = QByteArray::fromStdString(Utf8FromCp932(BuildTagsText(lines, GetCornerColors())));
+        }
+        // A rich-text editor takes the fragment and shows the colours; a
+        // plain one takes the same characters as text.
+        SetClipboardUtf8(utf8, true);
     } catch (const std::bad_alloc&) {
         // The clipboard keeps what it held.
         ShowOutOfMemory();
     }
 }
 
-void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(m_textEdit.GetWindowTextLength() != 0); }
+void CMyView::OnUpdateFileCopyTags(CCmdUI& ui) { ui.Enable(!m_textEdit.IsEmpty()); }
 
 void CMyView::OnEditUndo()
 {
@@ -99,7 +112,7 @@ void CMyView::OnEditClear()
 
 void CMyView::OnUpdateEditCutOrClear(CCmdUI& ui)
 {
-    ui.Enable(GetActiveIndex() == kEditTab && HasSelection(m_textEdit));
+    ui.Enable(GetActiveIndex() == kEditTab && m_textEdit.HasSelection());
 }
 
 void CMyView::OnEditCopy()
@@ -115,9 +128,9 @@ void CMyView::OnEditCopy()
 void CMyView::OnUpdateEditCopy(CCmdUI& ui)
 {
     switch (GetActiveIndex()) {
-    case kEditTab: ui.Enable(HasSelection(m_textEdit)); break;
+    case kEditTab: ui.Enable(m_textEdit.HasSelection()); break;
     case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_COPY)); break;
-    case kSourceTab: ui.Enable(HasSelection(m_sourceEdit)); break;
+    case kSourceTab: ui.Enable(m_sourceEdit.HasSelection()); break;
     default: ui.Enable(false); break;
     }
 }
@@ -143,9 +156,9 @@ void CMyView::OnEditSelectAll()
 void CMyView::OnUpdateEditSelectAll(CCmdUI& ui)
 {
     switch (GetActiveIndex()) {
-    case kEditTab: ui.Enable(m_textEdit.GetWindowTextLength() != 0); break;
+    case kEditTab: ui.Enable(!m_textEdit.IsEmpty()); break;
     case kPreviewTab: ui.Enable(BrowserEnables(OLECMDID_SELECTALL)); break;
-    case kSourceTab: ui.Enable(m_sourceEdit.GetWindowTextLength() != 0); break;
+    case kSourceTab: ui.Enable(!m_sourceEdit.IsEmpty()); break;
     default: ui.Enable(false); break;
     }
 }

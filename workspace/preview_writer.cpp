@@ -2,6 +2,7 @@
 
 #include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
+#include "framework/lone_line_breaks.h"
 
 #include <QMetaObject>
 #include <QStringView>
@@ -25,10 +26,10 @@ void AppendLinesOf(QStringView text, qsizetype from, qsizetype to, std::vector<s
         const qsizetype end = text.indexOf(QChar::ParagraphSeparator, start);
         if (end < 0 || end >= to) {
             // The text's last block: every other part ends after a separator.
-            lines.push_back(Cp932FromUtf16(units.substr(std::size_t(start), std::size_t(to - start))));
+            lines.push_back(Cp932FromEditLine(units.substr(std::size_t(start), std::size_t(to - start))));
             return;
         }
-        lines.push_back(Cp932FromUtf16(units.substr(std::size_t(start), std::size_t(end - start))));
+        lines.push_back(Cp932FromEditLine(units.substr(std::size_t(start), std::size_t(end - start))));
         start = end + 1;
         if (start == to && to != text.size())
             return;

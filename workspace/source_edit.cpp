@@ -65,19 +65,23 @@ bool CSourceEdit::LoadFile(const std::string& path, std::shared_ptr<const CTextL
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)
         return false;
-    if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > kEditBytes && m_view) {
+    auto showFile = [&] {
         if (!m_view->Open(path, std::move(lines)))
             return false;
         m_edit.SetWindowText("");
         ShowFile(true);
         return true;
-    }
+    };
+    if (S_ISREG(st.st_mode) && std::uint64_t(st.st_size) > kEditBytes && m_view)
+        return showFile();
     std::string text;
     try {
         text = FileReadStream(path, true).ReadAll();
     } catch (const StreamError&) {
         return false;
     }
+    if (S_ISREG(st.st_mode) && m_view && CEdit::LongestLine(text) > kEditLineBytes)
+        return showFile();
     SetWindowText(text);
     return true;
 }
@@ -106,12 +110,22 @@ int CSourceEdit::GetWindowTextLength() const
     return m_showingFile ? int(m_view->Text().size()) : m_edit.GetWindowTextLength();
 }
 
+bool CSourceEdit::IsEmpty() const { return m_showingFile ? m_view->Text().empty() : m_edit.IsEmpty(); }
+
 std::pair<int, int> CSourceEdit::GetSel() const
 {
     if (!m_showingFile)
         return m_edit.GetSel();
     const auto [start, end] = m_view->Selection();
     return {int(start), int(end)};
+}
+
+bool CSourceEdit::HasSelection() const
+{
+    if (!m_showingFile)
+        return m_edit.HasSelection();
+    const auto [start, end] = m_view->Selection();
+    return start != end;
 }
 
 void CSourceEdit::SetSel(int start, int end)

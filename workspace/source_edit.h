@@ -16,8 +16,9 @@ class QPlainTextEdit;
 class QRect;
 class QWidget;
 
-// The source page's read-only edit. A page of up to kEditBytes is shown in
-// the page's edit control, as any text; a larger one in a view beside it
+// The source page's read-only edit. A page of up to kEditBytes whose lines
+// are at most kEditLineBytes long is shown in the page's edit control, as
+// any text; any other in a view beside it
 // over the file itself, which holds no second copy of the page and converts
 // only what it shows or copies. Both answer in CP932 bytes, with the
 // commands of a read-only edit: selection, select all, copy, font, tab stops.
@@ -25,6 +26,8 @@ class CSourceEdit
 {
 public:
     static constexpr std::size_t kEditBytes = 1 << 20;
+    // The edit control lays out every line whole; the view only what shows.
+    static constexpr std::size_t kEditLineBytes = 32 * 1024;
 
     CSourceEdit() = default;
     ~CSourceEdit();
@@ -51,7 +54,9 @@ public:
     void SetWindowText(std::string_view cp932);
     std::string GetWindowText() const;
     int GetWindowTextLength() const;
+    bool IsEmpty() const;
     std::pair<int, int> GetSel() const;
+    bool HasSelection() const;
     void SetSel(int start, int end);
     void ScrollCaret();
     void Copy();

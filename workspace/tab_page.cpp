@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-CTabPage::CTabPage() : QWidget(nullptr) { }
+CTabPage::CTabPage() : CDialog(nullptr) { }
 
 bool CTabPage::Create(unsigned templateId, QWidget* parent)
 {

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "framework/cmd_target.h"
-
-#include <QWidget>
+#include "framework/dialog.h"
 
 struct DlgTemplate;
 
 // The page of one tab: a modeless child dialog built from a template that
 // hands every command and notification of its controls to its parent (the
 // tab view) and returns the parent's answer, so the controls talk to the view
-// as if they were its own. Enter and Escape become IDOK and IDCANCEL commands
+// as if they were its own. Its controls' change notices go out as the
+// dialog's controlNotified, which the tab view connects. Enter and Escape become IDOK and IDCANCEL commands
 // for the parent; nothing ever closes or hides the page itself.
-class CTabPage : public QWidget, public CCmdTarget
+class CTabPage : public CDialog
 {
     Q_OBJECT
 public:

@@ -40,6 +40,8 @@ CTabView::CTabView(QWidget* parent) : QWidget(parent)
 
 CTabView::~CTabView() { DestroyPages(); }
 
+void CTabView::OnControlNotify(int, ControlNotify) { }
+
 bool CTabView::OnInitPage(int, UINT) { return true; }
 
 void CTabView::OnActivatePage(int, UINT) { }
@@ -107,6 +109,7 @@ int CTabView::AddPage(const QString& label, UINT id, UINT templateId)
 
     m_pages.emplace_back(page);
     m_pageIds.push_back(id);
+    connect(page, &CDialog::controlNotified, this, &CTabView::OnControlNotify);
     if (page->parentWidget() != this)
         page->setParent(this);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core_base/win_types.h"
+#include "framework/dialog.h"
 #include "framework/view.h"
 #include "framework/window_styles.h"
 
@@ -55,6 +56,10 @@ public:
     QWidget* GetSavedFocus(int index) const;
 
 protected:
+    // A change notice from a control on one of the pages, with the
+    // control's identifier, as if the control were the view's own.
+    virtual void OnControlNotify(int id, ControlNotify code);
+
     virtual bool OnInitPage(int index, UINT id);
     virtual void OnActivatePage(int index, UINT id);
     virtual void OnDeactivatePage(int index, UINT id);

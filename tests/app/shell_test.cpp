@@ -2,10 +2,12 @@
 #include "app/my_app.h"
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
+#include "core_gradient/tags_text.h"
 #include "core_project/project_codec.h"
 #include "core_storage/settings_keys.h"
 #include "framework/doc_template.h"
 #include "resources/command_ids.h"
+#include "support/lone_line_break_cases.h"
 #include "support/menu_driver.h"
 #include "support/program_test.h"
 #include "support/scripted_prompts.h"
@@ -28,10 +30,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -410,6 +417,181 @@ TEST_F(Shell, AFileOfAnotherKindIsNotOpened)
     EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("a.twr")));
     EXPECT_EQ(m_app->GetRecentFileList().GetCount(), 1);
+}
+
+// Another program, or another copy, changed the project since this copy
+// loaded or saved it: a save over it asks first. いいえ leaves the file and
+// the document as they are; はい saves, and the next save asks nothing.
+TEST_F(Shell, SavingOverAFileAnotherProgramChangedAsksFirst)
+{
+    auto setModified = [](const QString& path, const struct timespec& when) {
+        const struct timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    auto modifiedOf = [](const QString& path) {
+        struct stat st = {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        return st.st_mtim;
+    };
+    struct Change
+    {
+        const char* name;
+        std::function<void(const QString&)> make;
+        bool asks;
+    };
+    const Change changes[] = {
+        {"none", [](const QString&) {}, false},
+        {"written in place, longer",
+            [](const QString& path) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::Append));
+                f.write("more");
+            },
+            true},
+        {"same bytes, a later time",
+            [&](const QString& path) {
+                struct timespec when = modifiedOf(path);
+                when.tv_sec += 1;
+                setModified(path, when);
+            },
+            true},
+        {"replaced by a copy of the same size and time",
+            [&](const QString& path) {
+                const struct timespec when = modifiedOf(path);
+                const QString copy = path + QStringLiteral(".new");
+                ASSERT_TRUE(QFile::copy(path, copy));
+                setModified(copy, when);
+                ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+            },
+            true},
+    };
+    auto textOf = [](const QByteArray& bytes) {
+        MemoryStream in(std::string(bytes.constData(), std::size_t(bytes.size())));
+        ProjectRecord r;
+        return ReadProject(in, r) == ReadOutcome::Read ? r.text : std::string("(not a project)");
+    };
+    Start();
+    int n = 0;
+    for (const Change& change : changes) {
+        const std::vector<MsgAnswer> answers
+            = change.asks ? std::vector{MsgAnswer::No, MsgAnswer::Yes} : std::vector{MsgAnswer::Ok};
+        for (MsgAnswer answer : answers) {
+            SCOPED_TRACE(std::string(change.name)
+                + (answer == MsgAnswer::Yes       ? ", はい"
+                        : answer == MsgAnswer::No ? ", いいえ"
+                                                  : ""));
+            const QString path = Path(QStringLiteral("p%1.twr").arg(++n));
+            MakeModified("first");
+            m_prompts.QueueSaveFile(path);
+            Choose(ID_FILE_SAVE_AS);
+            MakeModified("mine");
+            change.make(path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray theirs = f.readAll();
+            f.close();
+            m_prompts.ClearRecords();
+            if (change.asks)
+                m_prompts.QueueMessageAnswer(answer);
+            Key(Qt::Key_S);
+
+            const auto messages = m_prompts.RecordsOf(Kind::Message);
+            ASSERT_EQ(messages.size(), change.asks ? 1u : 0u);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray now = f.readAll();
+            f.close();
+            EXPECT_EQ(Caption(), QFileInfo(path).fileName() + QStringLiteral(" - Velmor Tintwright"));
+            if (change.asks) {
+                EXPECT_EQ(messages[0].text,
+                    path + QStringLiteral(" は他のプログラムによって変更されています。上書きしますか?"));
+                EXPECT_EQ(messages[0].caption, QStringLiteral("Velmor Tintwright"));
+                EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+                EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
+            }
+            if (change.asks && answer == MsgAnswer::No) {
+                EXPECT_EQ(now, theirs);
+                EXPECT_TRUE(Doc()->IsModified());
+                EXPECT_EQ(View()->GetTextEdit().GetWindowText(), "mine");
+                continue;
+            }
+            EXPECT_EQ(textOf(now), "mine");
+            EXPECT_FALSE(Doc()->IsModified());
+            // What this copy saved is what it now knows.
+            m_prompts.ClearRecords();
+            MakeModified("again");
+            Key(Qt::Key_S);
+            EXPECT_TRUE(m_prompts.Records().empty());
+            EXPECT_FALSE(Doc()->IsModified());
+        }
+    }
+    EXPECT_TRUE(m_prompts.AllAnswersUsed());
+}
+
+// A project's lone CR or LF is a character of its line: the edit shows it as
+// its mark, never as a line break; a save of the unedited project writes its
+// bytes back as they were; and the tags copied are those that tintwr-render
+// makes of the project (the same lines through the same generator).
+TEST_F(Shell, LoneCrAndLfOfAProjectAreCharactersOfTheirLine)
+{
+    const std::array<COLORREF, 4> corners = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+    auto shown = [](const std::string& line) {
+        QString text = QString::fromStdString(Utf8FromCp932(line));
+        text.replace(QLatin1Char('\r'), QChar(0x240D));
+        text.replace(QLatin1Char('\n'), QChar(0x240A));
+        return text;
+    };
+    auto fileBytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    Start();
+    int n = 0;
+    for (const LoneLineBreakCase& c : LoneLineBreakCases()) {
+        SCOPED_TRACE(c.name);
+        ProjectRecord r;
+        r.corners = corners;
+        r.font = View()->GetPreviewFont().GetLogFont();
+        r.text = c.text;
+        MemoryStream out;
+        WriteProject(r, out);
+        const QByteArray bytes(reinterpret_cast<const char*>(out.Data().data()), qsizetype(out.Data().size()));
+        const QString path = Path(QStringLiteral("lone%1.twr").arg(++n));
+        MakeFile(QFileInfo(path).fileName(), bytes);
+        m_prompts.QueueOpenFile(path);
+        Key(Qt::Key_O);
+        ASSERT_EQ(Caption(), QFileInfo(path).fileName() + QStringLiteral(" - Velmor Tintwright"));
+
+        const QTextDocument* doc = View()->GetTextEdit().GetWidget()->document();
+        ASSERT_EQ(doc->blockCount(), int(c.lines.size()));
+        for (int i = 0; i < doc->blockCount(); ++i)
+            EXPECT_EQ(doc->findBlockByNumber(i).text(), shown(c.lines[std::size_t(i)])) << "line " << i;
+        EXPECT_EQ(View()->GetTextEdit().GetWindowText(), c.text);
+
+        // Written anew (a new file replaces the old one), with the same bytes.
+        auto inodeOf = [&] {
+            struct stat st = {};
+            EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+            return st.st_ino;
+        };
+        const auto before = inodeOf();
+        Key(Qt::Key_S);
+        EXPECT_NE(inodeOf(), before);
+        EXPECT_EQ(fileBytes(path), bytes);
+
+        QApplication::clipboard()->clear();
+        Choose(ID_FILE_COPY_TAGS);
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        ASSERT_TRUE(copied);
+        EXPECT_EQ(
+            copied->data(QStringLiteral("text/plain")).toStdString(), Utf8FromCp932(BuildTagsText(c.lines, corners)));
+
+        // The preview page holds the same tags.
+        ClickTab(View()->GetTabCtrl(), CMyView::kSourceTab);
+        const QByteArray page = fileBytes(QFile::decodeName(View()->GetPreviewPath().c_str()));
+        EXPECT_TRUE(page.contains(QByteArray::fromStdString(BuildTagsText(c.lines, corners))));
+        ClickTab(View()->GetTabCtrl(), CMyView::kEditTab);
+    }
+    EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
 }
 
 TEST_F(Shell, MissingFileOnTheCommandLineEndsTheProgram)

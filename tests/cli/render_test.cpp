@@ -2,6 +2,9 @@
 #include "cli/options.h"
 #include "cli/render_fixture.h"
 #include "core_base/code_page.h"
+#include "core_gradient/tags_text.h"
+#include "core_project/project_codec.h"
+#include "support/lone_line_break_cases.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -307,6 +310,32 @@ TEST_F(Render, ProjectInputGivesWhatItsTextAndValuesGive)
         EXPECT_EQ(fromProject.err, "");
         EXPECT_FALSE(fromProject.out.empty());
         EXPECT_EQ(fromProject.out, fromText.out);
+    }
+}
+
+// A project's lone CR or LF is a character of its line, coloured by its own
+// byte column, as in the program's edit; the same bytes as a text file end
+// lines at LF.
+TEST_F(Render, ProjectLinesEndOnlyAtCrLf)
+{
+    const std::array<COLORREF, 4> corners = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)};
+    for (const LoneLineBreakCase& c : LoneLineBreakCases()) {
+        SCOPED_TRACE(c.name);
+        ProjectRecord record;
+        record.corners = corners;
+        record.text = c.text;
+        MemoryStream out;
+        WriteProject(record, out);
+        WriteFile(m_dir / "lone.twr", std::string(out.Data().begin(), out.Data().end()));
+        WriteFile(m_dir / "lone.txt", c.text);
+
+        const RunResult project = Run({"tags", "lone.twr", "--encoding", "cp932"});
+        EXPECT_EQ(project.status, 0);
+        EXPECT_EQ(project.out, BuildTagsText(c.lines, corners));
+        const RunResult text
+            = Run({"tags", "lone.txt", "--encoding", "cp932", "--colors", "ffffff,ff0000,0000ff,000000"});
+        EXPECT_EQ(text.status, 0);
+        EXPECT_EQ(text.out, BuildTagsText(c.textFileLines, corners));
     }
 }
 

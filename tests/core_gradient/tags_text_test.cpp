@@ -70,12 +70,38 @@ const TextCase kTextCases[] = {
 class TagsTextCase : public testing::TestWithParam<TextCase>
 { };
 
+// The UTF-8 form, made straight into a buffer of its size, is what
+// converting the CP932 form gives.
+void ExpectUtf8Form(const std::vector<std::string>& lines, const Corners& corners, const std::string& cp932)
+{
+    const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get();
+    ASSERT_NE(chars, nullptr);
+    const std::string expected = Utf8FromCp932(cp932);
+    const std::size_t size = Utf8TagsTextSize(lines, *chars);
+    ASSERT_EQ(size, expected.size());
+    std::string out(size + 1, '#');
+    EXPECT_EQ(WriteUtf8TagsText(lines, corners, *chars, out.data(), size), size);
+    EXPECT_EQ(out, expected + "#");
+}
+
 TEST_P(TagsTextCase, GivesExactBytes)
 {
     const TextCase& c = GetParam();
     const std::string text = BuildTagsText(c.lines, c.corners);
     EXPECT_EQ(text, c.expected);
     EXPECT_EQ(TagsTextSize(c.lines), c.expected.size());
+    ExpectUtf8Form(c.lines, c.corners, c.expected);
+}
+
+TEST(TagsText, Utf8FormNeverWritesPastAShortBuffer)
+{
+    const Cp932Utf8Chars* chars = Cp932Utf8Chars::Get();
+    ASSERT_NE(chars, nullptr);
+    const std::vector<std::string> lines = {"a\x82\xA0<", "b"};
+    const std::size_t size = Utf8TagsTextSize(lines, *chars);
+    std::string out(size, '#');
+    EXPECT_EQ(WriteUtf8TagsText(lines, {kRed, kBlue, kBlack, kWhite}, *chars, out.data(), size - 5), size);
+    EXPECT_EQ(out.substr(size - 5), "#####");
 }
 
 INSTANTIATE_TEST_SUITE_P(TagsText, TagsTextCase, testing::ValuesIn(kTextCases),
@@ -184,6 +210,7 @@ TEST(TagsText, MatchesPlainAlgorithmOnRandomTexts)
         SCOPED_TRACE(round);
         ASSERT_EQ(BuildTagsText(lines, k), ReferenceTagsText(lines, k));
         ASSERT_EQ(TagsTextSize(lines), ReferenceTagsText(lines, k).size());
+        ExpectUtf8Form(lines, k, ReferenceTagsText(lines, k));
     }
 }
 

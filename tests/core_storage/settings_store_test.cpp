@@ -90,7 +90,8 @@ TEST(ChooseSettingsFilePath, BesideAWritableExecutableElseInTheUsersConfiguratio
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedEnv config("XDG_CONFIG_HOME", c.configHome);
-        EXPECT_EQ(ChooseSettingsFilePath(c.exe, "tintwr", "tintwr.ini"), c.expected);
+        const SettingsLocation expected{c.expected, c.exe == missing ? TargetAccess::Shared : TargetAccess::Private};
+        EXPECT_EQ(ChooseSettingsFilePath(c.exe, "tintwr", "tintwr.ini"), expected);
         // The folder is there to be written at the end, for this user alone.
         struct stat st;
         const std::string folder = c.expected.substr(0, c.expected.rfind('/'));

@@ -181,6 +181,7 @@ enum class Target {
     LongName,
     Folder,
     MissingFolder,
+    HardLinked,
 };
 
 struct WriteCase
@@ -189,6 +190,7 @@ struct WriteCase
     Target target;
     NonRegularTarget mode;
     int error; // 0: the new bytes arrive
+    TargetAccess access = TargetAccess::Shared;
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
@@ -236,6 +238,10 @@ protected:
             return true;
         case Target::Folder: std::filesystem::create_directory(m_path); return true;
         case Target::MissingFolder: m_path = m_landing = m_dir.File("missing/target"); return true;
+        case Target::HardLinked:
+            WriteAll(m_path, kOld);
+            std::filesystem::create_hard_link(m_path, m_dir.File("other name"));
+            return true;
         }
         return false;
     }
@@ -273,7 +279,7 @@ TEST_P(WriteTargets, WritesOrRefusesAndKeepsWhatWasThere)
 
     int error = 0;
     try {
-        FileWriteStream out(m_path, c.mode);
+        FileWriteStream out(m_path, c.mode, CommitSync::ToDisk, c.access);
         out.Write(kNew.data(), kNew.size());
         out.Commit();
     } catch (const StreamError& e) {
@@ -301,11 +307,26 @@ TEST_P(WriteTargets, WritesOrRefusesAndKeepsWhatWasThere)
     case Target::Folder: EXPECT_TRUE(std::filesystem::is_empty(m_path)); break;
     case Target::MissingFolder: EXPECT_FALSE(exists); break;
     default:
+        if (!existed && c.error) {
+            EXPECT_FALSE(exists) << "a file made through a link";
+            break;
+        }
         ASSERT_TRUE(exists);
         EXPECT_TRUE(S_ISREG(after.st_mode));
         EXPECT_EQ(ReadAll(m_landing), c.error ? kOld : kNew);
+        if (c.error) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+        }
+        // A private file is its user's alone.
         if (existed) {
-            EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+            const unsigned keep = c.access == TargetAccess::Private && !c.error ? 0700 : 07777;
+            EXPECT_EQ(after.st_mode & 07777, before.st_mode & keep);
+        } else if (c.access == TargetAccess::Private) {
+            EXPECT_EQ(after.st_mode & 07777, 0600u);
+        }
+        if (c.target == Target::HardLinked) {
+            EXPECT_EQ(ReadAll(m_dir.File("other name")), kOld);
+            EXPECT_EQ(after.st_nlink, 2u);
         }
         if (c.target == Target::Symlink || c.target == Target::DanglingSymlink) {
             EXPECT_TRUE(std::filesystem::is_symlink(m_path));
@@ -327,7 +348,15 @@ INSTANTIATE_TEST_SUITE_P(FileWriteStream, WriteTargets,
         WriteCase{"DanglingSymlinkCreatesItsTarget", Target::DanglingSymlink, NonRegularTarget::Refuse, 0},
         WriteCase{"NameOf255Bytes", Target::LongName, NonRegularTarget::Refuse, 0},
         WriteCase{"Folder", Target::Folder, NonRegularTarget::WriteInPlace, EISDIR},
-        WriteCase{"MissingFolder", Target::MissingFolder, NonRegularTarget::Refuse, ENOENT}),
+        WriteCase{"MissingFolder", Target::MissingFolder, NonRegularTarget::Refuse, ENOENT},
+        WriteCase{"HardLinkedRefused", Target::HardLinked, NonRegularTarget::Refuse, EMLINK},
+        WriteCase{"PrivateRegular", Target::Regular, NonRegularTarget::Refuse, 0, TargetAccess::Private},
+        WriteCase{"PrivateDanglingSymlinkRefused", Target::DanglingSymlink, NonRegularTarget::Refuse, ELOOP,
+            TargetAccess::Private},
+        WriteCase{"PrivateSymlinkRefused", Target::Symlink, NonRegularTarget::Refuse, ELOOP, TargetAccess::Private},
+        WriteCase{"PrivateFifoWrittenInPlace", Target::Fifo, NonRegularTarget::WriteInPlace, 0, TargetAccess::Private},
+        WriteCase{
+            "PrivateHardLinkedRefused", Target::HardLinked, NonRegularTarget::Refuse, EMLINK, TargetAccess::Private}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 // A rename needs only the folder's permission; the file's own must count.
@@ -358,6 +387,36 @@ TEST(FileWriteStream, RefusesAFileThisUserMayNotWriteInAFolderItMay)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), EACCES);
     EXPECT_EQ(ReadAll(path), kOld);
+}
+
+// Root saving another user's file leaves it that user's, with its group and
+// mode; a private file of the program's own is created for its user alone.
+TEST(FileWriteStream, ReplacingKeepsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to save another user's file";
+    TempFolder dir;
+    const std::string path = dir.File("theirs.twr");
+    WriteAll(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    FileWriteStream out(path);
+    out.Write(kNew.data(), kNew.size());
+    out.Commit();
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadAll(path), kNew);
+
+    const mode_t oldMask = ::umask(0);
+    const std::string own = dir.File("own.ini");
+    FileWriteStream created(own, NonRegularTarget::Refuse, CommitSync::ToDisk, TargetAccess::Private);
+    created.Commit();
+    ::umask(oldMask);
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 // A process killed in the middle of a save leaves the old file and nothing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,37 @@ TEST(InterprocessLock, IsExclusiveAndItsWaitIsBounded)
     InterprocessLock again(lockPath, milliseconds(0));
     EXPECT_TRUE(again.Held());
     EXPECT_FALSE(InterprocessLock(dir.File("missing/t.ini.lock"), milliseconds(0)).Held());
+}
+
+// Whoever can open the lock file can hold it and stall every write: it is
+// made for its user alone, and one at a link or of another user is not used.
+TEST(InterprocessLock, TheLockFileIsTheUsersAlone)
+{
+    TempFolder dir;
+    const std::string made = dir.File("made.lock");
+    EXPECT_TRUE(InterprocessLock(made, milliseconds(0)).Held());
+    struct stat st;
+    ASSERT_EQ(::stat(made.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::string open = dir.File("open.lock");
+    WriteAll(open, "");
+    ::chmod(open.c_str(), 0666);
+    EXPECT_TRUE(InterprocessLock(open, milliseconds(0)).Held());
+    ASSERT_EQ(::stat(open.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::string link = dir.File("link.lock");
+    std::filesystem::create_symlink(dir.File("elsewhere"), link);
+    EXPECT_FALSE(InterprocessLock(link, milliseconds(0)).Held());
+    EXPECT_FALSE(std::filesystem::exists(dir.File("elsewhere")));
+
+    if (::geteuid() == 0) {
+        const std::string theirs = dir.File("theirs.lock");
+        WriteAll(theirs, "");
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+        EXPECT_FALSE(InterprocessLock(theirs, milliseconds(0)).Held());
+    }
 }
 
 // Two processes each writing their own keys into one file, interleaved as

@@ -23,6 +23,7 @@ cases=(
   "ro-config    555 cfg  run  cfg/tintwr/tintwr.ini       run/tintwr-??????.tmp"
   "ro-home      555 -    run  home/.config/tintwr/tintwr.ini run/tintwr-??????.tmp"
   "ro-noruntime 555 -    -    home/.config/tintwr/tintwr.ini tmp/tintwr-??????/tintwr.tmp"
+  "shared       777 cfg  run  cfg/tintwr/tintwr.ini       run/tintwr-??????.tmp"
 )
 
 for c in "${cases[@]}"; do
@@ -33,6 +34,13 @@ for c in "${cases[@]}"; do
   give_to_user "$dir"
   chmod 700 "$dir/run"
   chmod "$mode" "$dir/app"
+  # In a folder that everyone may write, someone planted links at the
+  # program's names: none of them may be followed.
+  if [[ $mode == 777 ]]; then
+    echo victim >"$dir/victim"
+    for n in tintwr.tmp tintwr.ini tintwr.ini.lock; do ln -s "$dir/victim-$n" "$dir/app/$n"; done
+    ln -sf "$dir/victim" "$dir/app/tintwr.tmp"
+  fi
 
   env_args=(-u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$dir/home" TMPDIR="$dir/tmp"
     QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
@@ -61,6 +69,11 @@ for c in "${cases[@]}"; do
   fi
   if [[ $mode == 555 ]]; then
     [[ $(ls -A "$dir/app") == tintwr ]] || fail "$name: files written beside the program: $(ls -A "$dir/app")"
+  fi
+  if [[ $mode == 777 ]]; then
+    [[ $(cat "$dir/victim") == victim ]] || fail "$name: a planted link was written through"
+    ! compgen -G "$dir/victim-*" >/dev/null || fail "$name: a file made through a planted link"
+    for n in tintwr.tmp tintwr.ini tintwr.ini.lock; do [[ -L $dir/app/$n ]] || fail "$name: $n replaced"; done
   fi
   chmod 755 "$dir/app"
   echo "ok: $name"

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The Debian package: built by CPack from the build folder, its fields and
-# files checked, unpacked into a temporary root, its programs run from
-# there, its desktop entry and metainfo validated.
-# Usage: package_test.sh BUILD-DIR EXPECTED-FILE-LIST
+# The Debian package: built by CPack from the build folder, checked by
+# lintian, its fields, files and licence checked, unpacked into a temporary
+# root, its programs run from there, its desktop entry and metainfo
+# validated.
+# Usage: package_test.sh BUILD-DIR EXPECTED-FILE-LIST LICENSE
 set -uo pipefail
 build=$1
 expected=$2
+licence=$3
 source "$(dirname "$0")/run_as_user.sh"
 
 work=$(mktemp -d)
@@ -29,10 +31,32 @@ apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"
 diff -u "$expected" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort) \
   || fail "the package's files differ from $expected"
 
+# lintian as an ordinary user (it warns about root): no error, no warning;
+# informational tags may remain.
+cp "$deb" "$work/lintian.deb"
+chmod 644 "$work/lintian.deb"
+(as_user env HOME="$work" lintian -EvIL +pedantic --fail-on error,warning "$work/lintian.deb") \
+  >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
+if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
+
 root=$work/root
 dpkg -x "$deb" "$root"
 chmod 755 "$root"
 bin=$root/usr/bin
+
+# The licence: the machine-readable copyright file says MIT, with LICENSE's
+# copyright line and its text; the metainfo says MIT too.
+copyright=$root/usr/share/doc/velmor-tintwright/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" \
+  || fail "copyright is not in the copyright format"
+holder=$(sed -n 's/^Copyright (c) //p' "$licence")
+grep -qx "Copyright: $holder" "$copyright" || fail "copyright lacks \"Copyright: $holder\""
+[[ $(grep -cx 'License: MIT' "$copyright") -eq 2 ]] || fail "copyright does not name MIT for the files and give its text"
+diff -u <(sed '1,/^Copyright (c)/d' "$licence" | sed '/./,$!d') \
+  <(sed '1,/^Files:/d' "$copyright" | sed '1,/^License: MIT$/d' | sed '1,/^License: MIT$/d' | sed 's/^ //; s/^\.$//') \
+  || fail "copyright's licence text differs from LICENSE"
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/com.velmor.tintwright.metainfo.xml" \
+  || fail "the metainfo's licence is not MIT"
 
 [[ $("$bin/tintwr-render" --version) == "tintwr-render $(dpkg-deb -f "$deb" Version)" ]] \
   || fail "tintwr-render --version: $("$bin/tintwr-render" --version)"
@@ -41,7 +65,7 @@ printf '<font color="#ff0000">a</font><font color="#0000ff">b</font><br>\r\n' >"
 cmp "$work/tags.expected" "$work/tags" || fail "tintwr-render tags gave: $(cat "$work/tags")"
 
 desktop-file-validate "$root/usr/share/applications/com.velmor.tintwright.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net "$root/usr/share/metainfo/com.velmor.tintwright.metainfo.xml" \
+appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/com.velmor.tintwright.metainfo.xml" \
   || fail "appstreamcli validate"
 
 # The MIME type: the database built from the package's file knows .twr by

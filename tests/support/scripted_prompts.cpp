@@ -31,7 +31,7 @@ MsgAnswer CScriptedPrompts::MessageBox(
     r.caption = caption;
     r.icon = icon;
     r.buttons = buttons;
-    MsgAnswer a = buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    MsgAnswer a = NoAnswer(buttons);
     if (!m_messages.empty()) {
         a = m_messages.front();
         m_messages.pop_front();

@@ -20,7 +20,10 @@ constexpr char kCaption[] = "Velmor Tintwright";
 constexpr char kUntitled[] = "無題";
 constexpr char kWrongMagic[] = "ファイル形式が違います。";
 constexpr char kInvalidFormat[] = "予期しないﾌｧｲﾙ形式です。";
+constexpr char kLineTooLong[] = "長すぎる行があるため、このプロジェクトを開けません。1 行は 32768 バイトまでです。";
 constexpr char kNotFound[] = "%1 が見つかりませんでした。";
+constexpr char kHardLinked[]
+    = "%1 には別の名前 (ﾊｰﾄﾞ ﾘﾝｸ) もあるため、上書きしませんでした。別の名前で保存してください。";
 
 QString Q(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
@@ -224,6 +227,15 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LoadTest,
                 return t.Path("colours.twr");
             },
             After::Reset, kInvalidFormat, MsgIcon::Exclamation},
+        // A line the edit could not lay out in good time: refused whole.
+        LoadCase{"LineTooLong",
+            [](ProjectTest& t) {
+                ProjectRecord r = SampleRecord();
+                r.text = "short\r\n" + std::string(32 * 1024 + 1, 'a') + "\r\nend";
+                WriteBytes(t.Path("long.twr"), ProjectBytes(r));
+                return t.Path("long.twr");
+            },
+            After::Untouched, kLineTooLong, MsgIcon::Exclamation},
         LoadCase{"MissingFile", [](ProjectTest& t) { return t.Path("missing.twr"); }, After::Untouched, kNotFound,
             MsgIcon::Exclamation},
         LoadCase{"AccessDenied", [](ProjectTest& t) { return UnreadablePath(t.Path("locked.twr")); }, After::Untouched,
@@ -294,6 +306,7 @@ struct SaveCase
     const char* target; // under the projects folder
     rlim_t sizeLimit; // 0: none
     const char* message;
+    bool hardLinked = false; // the old file has a second name elsewhere
 };
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
@@ -310,6 +323,9 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndNoNewFile)
     ASSERT_TRUE(QDir().mkdir(folder));
     const std::string old = ProjectBytes(SampleRecord());
     WriteBytes(Path("projects/old.twr"), old);
+    if (c.hardLinked) {
+        ASSERT_EQ(::link(Path("projects/old.twr").c_str(), Path("second.twr").c_str()), 0);
+    }
     const std::string path = Path(QString("projects/") + c.target);
 
     bool saved = true;
@@ -331,7 +347,8 @@ TEST_P(SaveFailureTest, KeepsTheOldFileTheDocumentAndNoNewFile)
 INSTANTIATE_TEST_SUITE_P(Causes, SaveFailureTest,
     ::testing::Values(SaveCase{"DiskFullOverAnOldFile", "old.twr", 100, kDiskFull},
         SaveCase{"DiskFullAsANewFile", "new.twr", 100, kDiskFull},
-        SaveCase{"MissingFolder", "gone/new.twr", 0, kNotFound}),
+        SaveCase{"MissingFolder", "gone/new.twr", 0, kNotFound},
+        SaveCase{"HardLinkedOldFile", "old.twr", 0, kHardLinked, true}),
     [](const ::testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
 
 TEST(FileErrorTest, CausesFromErrnoGiveTheirMessagesWithTheFullPath)
@@ -355,6 +372,7 @@ TEST(FileErrorTest, CausesFromErrnoGiveTheirMessagesWithTheFullPath)
         {ENOLCK, CFileException::lockViolation, "%1 へのｱｸｾｽ中にﾛｯｸ違反が発生しました。"},
         {ENOSPC, CFileException::diskFull, "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
         {EFBIG, CFileException::diskFull, "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
+        {EMLINK, CFileException::hardLinked, kHardLinked},
         {EPROTO, CFileException::genericException, "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。"},
     };
     const std::string path = "/home/user/ﾃﾞｰﾀ/a b.twr";

@@ -154,7 +154,12 @@ TEST_F(WorkspaceCommands, CopyTagsPlacesTheTagsTextAloneFromEveryTab)
             Choose(ID_FILE_COPY_TAGS);
             const QMimeData* now = QApplication::clipboard()->mimeData();
             ASSERT_NE(now, nullptr);
-            EXPECT_EQ(now->formats(), QStringList{QStringLiteral("text/plain")});
+            // The tags as text and as an HTML fragment, the same UTF-8 bytes.
+            QStringList formats = now->formats();
+            formats.sort();
+            EXPECT_EQ(formats, (QStringList{QStringLiteral("text/html"), QStringLiteral("text/plain")}));
+            EXPECT_EQ(now->data(QStringLiteral("text/plain")), QByteArray(c.tagsUtf8));
+            EXPECT_EQ(now->data(QStringLiteral("text/html")), QByteArray(c.tagsUtf8));
             EXPECT_EQ(now->text(), QString::fromUtf8(c.tagsUtf8));
         }
     }
@@ -193,6 +198,24 @@ TEST_F(WorkspaceCommands, RulesFollowTheActiveTabWithTextSelectionAndClipboardTe
         {CMyView::kSourceTab, {ID_FILE_COPY_TAGS, ID_EDIT_SELECT_ALL, ID_EDIT_FONT}},
         {CMyView::kEditTab, editTab},
     });
+}
+
+// The rules run on every opening of a menu and before every command key:
+// none of them may make the edit's byte index of its lines, a pass over the
+// whole text, on any tab.
+TEST_F(WorkspaceCommands, RulesReadNothingOfTheWholeText)
+{
+    TypeText("abc");
+    View()->GetTextEdit().SetSel(1, 2);
+    for (int tab : {CMyView::kEditTab, CMyView::kPreviewTab, CMyView::kSourceTab, CMyView::kEditTab}) {
+        SCOPED_TRACE(tab);
+        SelectTab(tab);
+        TypeText(tab == CMyView::kEditTab ? "d" : "");
+        const std::size_t builds = View()->GetTextEdit().LineIndexBuilds();
+        for (UINT id : kCommands)
+            IsEnabled(id);
+        EXPECT_EQ(View()->GetTextEdit().LineIndexBuilds(), builds);
+    }
 }
 
 TEST_F(WorkspaceCommands, RulesWithAnEmptyTextAndNoTextOnTheClipboard)

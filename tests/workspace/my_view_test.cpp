@@ -434,7 +434,30 @@ TEST_F(ViewTest, ALargePageIsWrittenInTheBackgroundAndReadOnlyOnceComplete)
     EXPECT_FALSE(view.GetSourceEdit().IsShowingFile());
     EXPECT_EQ(view.GetSourceEdit().GetWindowText(), ReadBytes(PreviewPath()));
     EXPECT_TRUE(view.GetSourceEdit().GetWidget()->isVisible());
+
+    // So does a small page with a line longer than the edit lays out quickly.
+    ClickTab(0);
+    view.GetTextEdit().SetWindowText(std::string(2000, 'a'));
+    ClickTab(2);
+    EXPECT_TRUE(view.GetSourceEdit().IsShowingFile());
+    EXPECT_EQ(view.GetSourceEdit().GetWindowText(), ReadBytes(PreviewPath()));
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ViewTest, AnEditThatWouldMakeALineTooLongIsRefusedWithAMessage)
+{
+    CMyView& view = OpenView();
+    CMyView::SizeLimits limits;
+    limits.editLine = 4;
+    view.SetSizeLimits(limits);
+    view.GetTextEdit().SetWindowText("abcd\r\nef");
+    view.GetTextEdit().SetSel(4, 4);
+    QTest::keyClick(view.GetTextEdit().GetWidget(), Qt::Key_X);
+    EXPECT_EQ(view.GetTextEdit().GetWindowText(), "abcd\r\nef");
+    EXPECT_FALSE(m_doc->IsModified());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, QString::fromUtf8("行が長すぎます。1 行は 4 バイトまでです。"));
+    EXPECT_EQ(Messages()[0].icon, MsgIcon::Exclamation);
 }
 
 TEST_F(ViewTest, ALargePageThatCannotBeWrittenIsReportedOnceTheWriteHasEnded)

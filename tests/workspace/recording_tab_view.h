@@ -23,10 +23,18 @@ public:
         bool operator==(const Call&) const = default;
     };
 
+    struct Notice
+    {
+        int id;
+        ControlNotify code;
+        bool operator==(const Notice&) const = default;
+    };
+
     ~CRecordingTabView() override { DestroyPages(); }
 
     std::vector<Call> calls;
     std::vector<WPARAM> commands;
+    std::vector<Notice> notices;
     bool initResult = true;
     bool failInsert = false;
     bool failAlloc = false;
@@ -38,6 +46,7 @@ public:
     }
 
 protected:
+    void OnControlNotify(int id, ControlNotify code) override { notices.push_back({id, code}); }
     bool OnInitPage(int index, UINT id) override
     {
         Record("init", index, id);

@@ -112,19 +112,22 @@ struct PageForwardingTest : ::testing::Test
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
         edit.GetWidget()->setFocus();
         view->commands.clear();
+        view->notices.clear();
     }
     void TearDown() override { edit.UnsubclassWindow(); }
 };
 
-TEST_F(PageForwardingTest, TypingSendsEnChangeWithTheEditsIdentifier)
+TEST_F(PageForwardingTest, TypingNotifiesAChangeWithTheEditsIdentifier)
 {
+    using Notice = CRecordingTabView::Notice;
     QTest::keyClick(edit.GetWidget(), Qt::Key_A);
-    ASSERT_FALSE(view->commands.empty());
-    EXPECT_EQ(view->commands.front(), MAKEWPARAM(1004, EN_CHANGE));
-
-    view->commands.clear();
-    edit.SetWindowText("program text");
+    ASSERT_FALSE(view->notices.empty());
+    EXPECT_EQ(view->notices.front(), (Notice{IDC_TEXT_EDIT, ControlNotify::Change}));
     EXPECT_TRUE(view->commands.empty());
+
+    view->notices.clear();
+    edit.SetWindowText("program text");
+    EXPECT_TRUE(view->notices.empty());
 }
 
 TEST_F(PageForwardingTest, EscapeBecomesCancelAndThePageStays)
@@ -138,8 +141,9 @@ TEST_F(PageForwardingTest, EnterInTheEditIsANewLineNotOk)
 {
     QTest::keyClick(edit.GetWidget(), Qt::Key_Return);
     EXPECT_EQ(edit.GetLineCount(), 2);
-    for (WPARAM w : view->commands)
-        EXPECT_EQ(w, MAKEWPARAM(1004, EN_CHANGE));
+    EXPECT_TRUE(view->commands.empty());
+    for (const CRecordingTabView::Notice& n : view->notices)
+        EXPECT_EQ(n, (CRecordingTabView::Notice{IDC_TEXT_EDIT, ControlNotify::Change}));
     EXPECT_TRUE(page->isVisible());
 }
 

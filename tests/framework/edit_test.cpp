@@ -1,10 +1,10 @@
 #include "core_base/code_page.h"
-#include "framework/cmd_target.h"
+#include "framework/dialog.h"
 #include "framework/dialog_template.h"
 #include "framework/edit.h"
 #include "framework/font.h"
 #include "framework/progress.h"
-#include "workspace/tab_page.h"
+#include "framework/window_styles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -25,28 +26,46 @@ namespace {
 
 std::string Cp932(const char* utf8) { return Cp932FromUtf8(utf8); }
 
-// A page's parent that records the commands the page hands on.
-class CCommandLog : public QWidget, public CCmdTarget
-{
-public:
-    std::vector<WPARAM> commands;
-    bool OnCommand(WPARAM wParam, LPARAM) override
+// A dialog with a multi-line edit that keeps Enter and a static, as the
+// program's pages have them.
+constexpr int kEditId = 1004;
+constexpr int kStaticId = 1000;
+const DlgTemplate kDialog{1, 122, 84, WS_CHILD | DS_SETFONT, "FixedSys", 14,
     {
-        commands.push_back(wParam);
-        return true;
-    }
+        {kEditId, DlgControlKind::Edit, 7, 29, 108, 25,
+            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL
+                | ES_WANTRETURN},
+        {kStaticId, DlgControlKind::Static, 7, 7, 20, 20, WS_CHILD | WS_VISIBLE | SS_NOTIFY | SS_BLACKRECT},
+    }};
+
+CDialog* NewDialog(QWidget* parent)
+{
+    auto* dialog = new CDialog(parent);
+    BuildDialogControls(kDialog, dialog);
+    return dialog;
+}
+
+struct Notice
+{
+    int id;
+    ControlNotify code;
+    bool operator==(const Notice&) const = default;
 };
 
 struct EditTest : ::testing::Test
 {
-    CCommandLog parent;
-    CTabPage* page = new CTabPage;
+    QWidget parent;
+    CDialog* page = NewDialog(&parent);
     CEdit edit;
+    // The change notices the dialog hands on.
+    std::vector<Notice> notices;
 
     void SetUp() override
     {
-        ASSERT_TRUE(page->Create(130u, &parent));
-        ASSERT_TRUE(edit.SubclassDlgItem(1004, page));
+        QObject::connect(page, &CDialog::controlNotified, [this](int id, ControlNotify code) {
+            notices.push_back({id, code});
+        });
+        ASSERT_TRUE(edit.SubclassDlgItem(kEditId, page));
         page->show();
         parent.resize(300, 200);
         parent.show();
@@ -151,21 +170,21 @@ struct ChangeCase
 class EditChangeTest : public EditTest, public ::testing::WithParamInterface<ChangeCase>
 { };
 
-TEST_P(EditChangeTest, OnlyEditsSendEnChange)
+TEST_P(EditChangeTest, OnlyEditsNotifyAChange)
 {
     edit.SetWindowText("abc");
     QTest::keyClick(edit.GetWidget(), Qt::Key_X); // something to undo
     edit.SetSel(0, 2);
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
-    parent.commands.clear();
+    notices.clear();
 
     GetParam().action(*this);
     if (GetParam().sendsChange) {
-        ASSERT_FALSE(parent.commands.empty());
-        for (WPARAM w : parent.commands)
-            EXPECT_EQ(w, MAKEWPARAM(1004, EN_CHANGE));
+        ASSERT_FALSE(notices.empty());
+        for (const Notice& n : notices)
+            EXPECT_EQ(n, (Notice{kEditId, ControlNotify::Change}));
     } else {
-        EXPECT_TRUE(parent.commands.empty());
+        EXPECT_TRUE(notices.empty());
     }
 }
 
@@ -235,7 +254,7 @@ TEST_F(EditTest, TabStopsFollowTheFont)
 TEST(EditDetached, DoesNothingAndAnswersZero)
 {
     CEdit edit;
-    EXPECT_FALSE(edit.SubclassDlgItem(1004, nullptr));
+    EXPECT_FALSE(edit.SubclassDlgItem(kEditId, nullptr));
     edit.SetWindowText("abc");
     EXPECT_EQ(edit.GetLineCount(), 0);
     EXPECT_EQ(edit.LineIndex(0), 0);
@@ -251,12 +270,11 @@ TEST(EditDetached, DoesNothingAndAnswersZero)
 TEST(EditAttach, OnlyToAnEditAndOnlyOnce)
 {
     QWidget parent;
-    CTabPage* page = new CTabPage;
-    ASSERT_TRUE(page->Create(130u, &parent));
+    CDialog* page = NewDialog(&parent);
     CEdit edit;
-    EXPECT_FALSE(edit.SubclassDlgItem(1000, page)); // a static
-    EXPECT_TRUE(edit.SubclassDlgItem(1004, page));
-    EXPECT_FALSE(edit.SubclassDlgItem(1004, page));
+    EXPECT_FALSE(edit.SubclassDlgItem(kStaticId, page)); // a static
+    EXPECT_TRUE(edit.SubclassDlgItem(kEditId, page));
+    EXPECT_FALSE(edit.SubclassDlgItem(kEditId, page));
     delete page; // the control goes first: the object is left detached
     EXPECT_EQ(edit.GetWidget(), nullptr);
     EXPECT_EQ(edit.GetLineCount(), 0);
@@ -354,7 +372,124 @@ INSTANTIATE_TEST_SUITE_P(Ways, EditEntryTest,
         EntryCase{"Drop", [](EditTest& t) { Drop(t, kForeign); }, "e??"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(EditTest, CopyPutsPlainTextOnly)
+// No edit of the user's makes a line longer than the limit (8 bytes here);
+// a refused edit leaves the text as it was and tells the dialog so.
+struct LineLimitCase
+{
+    const char* name;
+    std::string text; // CP932, before
+    int selStart, selEnd;
+    std::function<void(EditTest&)> action;
+    const char* after; // the text afterwards; null: refused, unchanged
+    friend void PrintTo(const LineLimitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EditLineLimitTest : public EditTest, public ::testing::WithParamInterface<LineLimitCase>
+{ };
+
+void Key(EditTest& t, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(t.edit.GetWidget(), key, modifiers);
+}
+
+void Paste(EditTest& t, const char* text)
+{
+    QApplication::clipboard()->setText(QString::fromUtf8(text));
+    Key(t, Qt::Key_V, Qt::ControlModifier);
+}
+
+TEST_P(EditLineLimitTest, EditsThatMakeALineTooLongAreRefused)
+{
+    const LineLimitCase& c = GetParam();
+    edit.SetLineLimit(8);
+    edit.SetWindowText(c.text);
+    edit.SetSel(c.selStart, c.selEnd);
+    notices.clear();
+
+    c.action(*this);
+    QCoreApplication::processEvents();
+
+    const auto maxText = std::count(notices.begin(), notices.end(), Notice{kEditId, ControlNotify::LineTooLong});
+    if (c.after) {
+        EXPECT_EQ(edit.GetWindowText(), Cp932(c.after));
+        EXPECT_EQ(maxText, 0);
+    } else {
+        EXPECT_EQ(edit.GetWindowText(), c.text);
+        EXPECT_EQ(maxText, 1);
+        EXPECT_FALSE(edit.GetWidget()->document()->isRedoAvailable());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, EditLineLimitTest,
+    ::testing::Values(LineLimitCase{"TypingUpToTheLimit", "1234567", 7, 7, [](EditTest& t) { Type(t, "x"); },
+                          "1234567x"},
+        LineLimitCase{"TypingIntoAFullLine", "12345678", 8, 8, [](EditTest& t) { Type(t, "x"); }, nullptr},
+        LineLimitCase{"TypingOverASelection", "12345678", 2, 4, [](EditTest& t) { Type(t, "x"); }, "12x5678"},
+        LineLimitCase{"TypingCountsBytes", Cp932("漢字漢a"), 7, 7, [](EditTest& t) { Type(t, "b"); }, "漢字漢ab"},
+        LineLimitCase{"TypingIntoAFullLineOfDoubleBytes", Cp932("漢字漢ab"), 8, 8, [](EditTest& t) { Type(t, "c"); },
+            nullptr},
+        LineLimitCase{"DoubleByteCharacterPastTheLimit", "1234567", 7, 7, [](EditTest& t) { t.Commit("漢"); },
+            nullptr},
+        LineLimitCase{"EnterSplitsAFullLine", "12345678", 4, 4, [](EditTest& t) { Key(t, Qt::Key_Return); },
+            "1234\r\n5678"},
+        LineLimitCase{"DeleteJoiningLines", "1234\r\n56789", 4, 4, [](EditTest& t) { Key(t, Qt::Key_Delete); },
+            nullptr},
+        LineLimitCase{"BackspaceJoiningLines", "1234\r\n56789", 6, 6,
+            [](EditTest& t) { Key(t, Qt::Key_Backspace); }, nullptr},
+        LineLimitCase{"BackspaceJoiningShortLines", "1234\r\n5678", 6, 6,
+            [](EditTest& t) { Key(t, Qt::Key_Backspace); }, "12345678"},
+        LineLimitCase{"CutKeyJoiningLines", "1234\r\n56789", 4, 6,
+            [](EditTest& t) { Key(t, Qt::Key_X, Qt::ControlModifier); }, nullptr},
+        LineLimitCase{"CutCommandJoiningLines", "1234\r\n56789", 3, 6, [](EditTest& t) { t.edit.Cut(); },
+            "12356789"},
+        LineLimitCase{"ClearCommandJoiningLines", "1234\r\n56789", 4, 6, [](EditTest& t) { t.edit.Clear(); },
+            nullptr},
+        LineLimitCase{"PasteLinesThatFit", "abc", 3, 3, [](EditTest& t) { Paste(t, "de\n12345678\r\nxy"); },
+            "abcde\r\n12345678\r\nxy"},
+        LineLimitCase{"PasteJoiningTheLineBefore", "abc", 3, 3, [](EditTest& t) { Paste(t, "defghi"); }, nullptr},
+        LineLimitCase{"PasteWithAMiddleLineTooLong", "abc", 3, 3, [](EditTest& t) { Paste(t, "d\n123456789\nx"); },
+            nullptr},
+        LineLimitCase{"PasteJoiningTheLineAfter", "abcdef", 3, 3, [](EditTest& t) { Paste(t, "x\r1234567"); },
+            nullptr},
+        LineLimitCase{"PasteCommand", "abc", 3, 3,
+            [](EditTest& t) {
+                QApplication::clipboard()->setText(QStringLiteral("123456"));
+                t.edit.Paste();
+            },
+            nullptr},
+        LineLimitCase{"Drop", "", 0, 0, [](EditTest& t) { Drop(t, QStringLiteral("123456789")); }, nullptr},
+        // What goes around the checks of keys and pastes, as the context
+        // menu's Delete and a drag moved inside the edit do, is taken back.
+        LineLimitCase{"RemovalByTheWidgetsOwnCursor", "1234\r\n56789", 0, 0,
+            [](EditTest& t) {
+                QTextCursor c = t.edit.GetWidget()->textCursor();
+                c.setPosition(4);
+                c.deleteChar();
+            },
+            nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditLongestLine, CountsBytesBetweenCrLfUpToTheFirstZero)
+{
+    const struct
+    {
+        std::string text;
+        std::size_t longest;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"ab\r\nabcd\r\nc", 4},
+        {"abcd\r\n", 4},
+        // A lone CR or LF belongs to its line.
+        {"ab\ncd\r\ne", 5},
+        {"a\rbc\r\n", 4},
+        {std::string("abcdef\0ghijklmnop", 17), 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CEdit::LongestLine(c.text), c.longest) << c.text;
+}
+
+TEST_F(EditTest, CopyPutsNoRichText)
 {
     edit.SetWindowText(Cp932("a\xE6\xBC\xA2"
                              "b\r\nc"));
@@ -363,13 +498,52 @@ TEST_F(EditTest, CopyPutsPlainTextOnly)
         copy(edit);
         const QMimeData* data = QApplication::clipboard()->mimeData();
         ASSERT_TRUE(data);
-        EXPECT_EQ(data->formats(), QStringList{QStringLiteral("text/plain")});
+        EXPECT_EQ(data->formats(),
+            (QStringList{QStringLiteral("text/plain"), QStringLiteral("application/x-code-page-edit-text")}));
         EXPECT_EQ(data->text(),
             QString::fromUtf8("a\xE6\xBC\xA2"
                               "b\nc"));
         edit.SetWindowText(Cp932("a\xE6\xBC\xA2"
                                  "b\r\nc"));
     }
+}
+
+// A lone CR or LF stays a character of its line: one byte, shown as its
+// mark, never a line break.
+TEST_F(EditTest, LoneCrAndLfAreOneByteCharactersShownAsMarks)
+{
+    const std::string text = Cp932("a\nb\rc\r\n\t漢\r");
+    edit.SetWindowText(text);
+    EXPECT_EQ(edit.GetLineCount(), 2);
+    EXPECT_EQ(edit.GetWidget()->toPlainText(), QString::fromUtf8("a\u240Ab\u240Dc\n\t漢\u240D"));
+    EXPECT_EQ(edit.GetWindowText(), text);
+    EXPECT_EQ(edit.GetWindowTextLength(), 11);
+    EXPECT_EQ(edit.LineIndex(1), 7);
+    EXPECT_EQ(edit.LineLength(0), 5);
+    EXPECT_EQ(edit.LineLength(7), 4);
+    EXPECT_EQ(edit.GetLine(0), "a\nb\rc");
+    EXPECT_EQ(edit.GetLine(1), Cp932("\t漢\r"));
+    edit.SetSel(1, 4);
+    EXPECT_EQ(edit.GetSel(), std::make_pair(1, 4));
+    EXPECT_EQ(edit.GetWidget()->textCursor().selectedText(), QString::fromUtf8("\u240Ab\u240D"));
+}
+
+// Text pasted from elsewhere goes through the code page: its CR LF, CR and LF
+// break lines, and a mark in it is a character that CP932 lacks, so "?".
+// What this kind of edit copied itself comes back with its marks.
+TEST_F(EditTest, PasteKeepsMarksOnlyFromAnEditOfItsOwnKind)
+{
+    QApplication::clipboard()->setText(QString::fromUtf8("x\u240Dy\rz\u240A\n"));
+    edit.Paste();
+    EXPECT_EQ(edit.GetWindowText(), "x?y\r\nz?\r\n");
+
+    edit.SetWindowText("a\rb\nc");
+    edit.SetSel(0, -1);
+    edit.Copy();
+    edit.SetSel(5, 5);
+    edit.Paste();
+    EXPECT_EQ(edit.GetWindowText(), "a\rb\nca\rb\nc");
+    EXPECT_FALSE(notices.empty());
 }
 
 // Records each step; cancels at the step given (0: never).
@@ -417,11 +591,13 @@ TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
     edit.SetWindowText(c.text);
     const QString once = edit.GetWidget()->document()->toRawText();
     const std::string onceBytes = edit.GetWindowText();
+    // Every byte comes back, lone CR and LF included.
+    EXPECT_TRUE(onceBytes == c.text.substr(0, shownBytes));
     const int blocksOnce = edit.GetLineCount();
     // History and changes to be replaced.
     QTest::keyClicks(edit.GetWidget(), QStringLiteral("x"));
     ASSERT_TRUE(edit.CanUndo());
-    parent.commands.clear();
+    notices.clear();
 
     std::vector<qint64> steps;
     qint64 total = 0;
@@ -439,7 +615,7 @@ TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
     EXPECT_FALSE(edit.CanUndo());
     EXPECT_FALSE(edit.GetWidget()->document()->isModified());
     EXPECT_EQ(edit.GetSel(), std::make_pair(0, 0));
-    EXPECT_TRUE(parent.commands.empty());
+    EXPECT_TRUE(notices.empty());
     EXPECT_EQ(total, qint64(shownBytes));
     ASSERT_FALSE(steps.empty());
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -452,7 +628,7 @@ TEST_P(PiecewiseTextTest, SetsTheTextAsOneCallDoesWithProgressBetweenPieces)
     // Editing goes on as after any text set.
     QTest::keyClicks(edit.GetWidget(), QStringLiteral("x"));
     EXPECT_TRUE(edit.CanUndo());
-    EXPECT_FALSE(parent.commands.empty());
+    EXPECT_FALSE(notices.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PiecewiseTextTest,
@@ -471,7 +647,7 @@ TEST_F(EditTest, CancelledPiecewiseTextLeavesTheEditEmpty)
     EXPECT_EQ(progress.steps.size(), 1u);
     EXPECT_EQ(edit.GetWindowTextLength(), 0);
     EXPECT_FALSE(edit.CanUndo());
-    EXPECT_TRUE(parent.commands.empty());
+    EXPECT_TRUE(notices.empty());
 }
 
 } // namespace
