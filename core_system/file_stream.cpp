@@ -269,9 +269,11 @@ void RemoveStaleTempFiles(int dirFd, const std::string& targetName)
 void KeepOwnerAndMode(int fd, const struct stat& old)
 {
     struct stat own;
-    if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid))
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-            (void)::fchown(fd, uid_t(-1), old.st_gid);
+    if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid)) {
+        // Where neither may be given, the replacement stays this process's.
+        const bool given = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+        (void)given;
+    }
     (void)::fchmod(fd, old.st_mode & 07777);
 }
 

@@ -14,7 +14,7 @@ sed 's/-std=c++23/-std=c++2b/g' "$build/compile_commands.json" >"$build/tidy/com
 mapfile -t files < <(git ls-files 'core_*/*.cpp' 'cli/*.cpp' 'framework/*.cpp' 'resources/*.cpp' \
   'workspace/*.cpp' 'app/*.cpp' 'packaging/*.cpp')
 "$runner" -clang-tidy-binary "$tidy" -p "$build/tidy" -j "$(nproc)" -quiet "${files[@]}" >"$build/tidy/report.txt" 2>&1 || {
-  grep -E '(warning|error):' "$build/tidy/report.txt" | sort -u >&2
+  sed 's/\x1b\[[0-9;]*m//g' "$build/tidy/report.txt" | grep -E '(warning|error):' | sort -u >&2
   echo "tidy: findings above (whole report: $build/tidy/report.txt)" >&2
   exit 1
 }

@@ -7,4 +7,5 @@
 #include "tests/support/fixture.h"
 
 #include <QString>
+
 #include <string>
