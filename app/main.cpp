@@ -3,10 +3,13 @@
 #include "framework/face_aliases.h"
 #include "framework/qt_prompts.h"
 #include "framework/termination_signals.h"
+#include "framework/toolkit_start.h"
 #include "framework/ui_language.h"
 #include "framework/url_schemes.h"
+#include "resources/strings.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <unistd.h>
 
@@ -16,11 +19,18 @@ int main(int argc, char** argv)
     // The browser engine will not start as root with its sandbox on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // TINTWR_DEBUG=1 shows what the toolkit and the browser engine say on
+    // start; otherwise their configuration dump is left out.
+    const bool debug = qgetenv("TINTWR_DEBUG") == "1";
+    QuietToolkitLog(debug);
     // Before the toolkit and the browser engine read their font configuration.
     CFaceAliasConfig faceAliases;
     RegisterUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    CToolkitStart start(
+        strings::kNoDisplay, [&faceAliases] { QFile::remove(faceAliases.FileName()); }, debug);
     QApplication qtApp(argc, argv);
+    start.Done();
     QuitEventLoopOnTerminationSignals();
     // Lets the desktop match the windows with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.velmor.tintwright"));

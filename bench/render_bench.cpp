@@ -7,7 +7,8 @@
 // and page in both encodings at 16 MB and 64 MB and for a single line of
 // 200 MB, against the budget of 3 x the input + 64 MiB; --no-big skips the
 // 200 MB line, --no-memory all of them. The merge-cost rows compare each
-// format with and without --merge (see BM_MergeCost).
+// format with and without --merge (see BM_MergeCost), the unicode-cost rows
+// UTF-8 with every character kept and with --best-fit (see BM_UnicodeCost).
 
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
@@ -227,6 +228,35 @@ void BM_MergeCost(benchmark::State& state, Variant v, std::size_t bytes)
     state.counters["write_rate"] = total / plainSeconds;
 }
 
+// What keeping every character costs in UTF-8: the same command on the same
+// UTF-8 file with --best-fit (the text coloured through CP932, with the
+// check for replaced characters beside it) and without, in turn within
+// every iteration. Both "rates" are of the same number of bytes, so their
+// ratio is the time through CP932 over the time with every character kept:
+// 0.91 or more is at most 10% more time.
+void BM_UnicodeCost(benchmark::State& state, Variant v, std::size_t bytes)
+{
+    RenderOptions unicode = OptionsOf(v, bytes);
+    RenderOptions bestFit = unicode;
+    unicode.bestFit = false;
+    bestFit.bestFit = true;
+    double unicodeSeconds = 0, bestFitSeconds = 0;
+    std::size_t outBytes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        outBytes = RenderOnce(bestFit);
+        const auto t1 = Clock::now();
+        RenderOnce(unicode);
+        const auto t2 = Clock::now();
+        bestFitSeconds += Seconds(t1 - t0);
+        unicodeSeconds += Seconds(t2 - t1);
+        state.SetIterationTime(Seconds(t2 - t1));
+    }
+    const double total = double(outBytes) * double(state.iterations());
+    state.counters["rate"] = total / unicodeSeconds;
+    state.counters["write_rate"] = total / bestFitSeconds;
+}
+
 struct Peak
 {
     std::string row;
@@ -333,6 +363,18 @@ int main(int argc, char** argv)
                     ->MinTime(2.0)
                     ->Unit(benchmark::kMillisecond);
             }
+    for (const auto& [sizeName, bytes] : sizes) {
+        std::vector<Variant> unicode;
+        for (TagsFormat f : {TagsFormat::Font, TagsFormat::Span, TagsFormat::BBCode, TagsFormat::Ansi})
+            for (bool merge : {false, true})
+                unicode.push_back({RenderCommand::Tags, TextEncoding::Utf8, {f, merge}});
+        unicode.push_back({RenderCommand::Page, TextEncoding::Utf8, {}});
+        for (const Variant& v : unicode)
+            benchmark::RegisterBenchmark(("unicode-cost/" + Name(v, sizeName)).c_str(), BM_UnicodeCost, v, bytes)
+                ->UseManualTime()
+                ->MinTime(2.0)
+                ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

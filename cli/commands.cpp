@@ -61,8 +61,11 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
         head.insert(kHtmlOpen.size(), utf8 ? kUtf8Head : kShiftJisHead);
         writer.Write(head);
     }
-    WriteTagsText(
-        InputLines(in), in.record.corners, options.style, writer, utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);
+    if (in.unicode)
+        WriteUnicodeTagsText(InputLines(in), in.record.corners, options.style, writer, in.measure);
+    else
+        WriteTagsText(
+            InputLines(in), in.record.corners, options.style, writer, utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);
     if (options.command == RenderCommand::Page)
         writer.Write(kPreviewPageTail);
     writer.Finish();
@@ -81,6 +84,11 @@ ReplacedCharacters WriteOutputOf(const RenderOptions& options, SourceInput& in, 
         out.Write(reinterpret_cast<const char*>(b.data()), b.size());
         return findReplaced();
     }
+    if (in.unicode) {
+        // Every character is kept: nothing to report.
+        WriteTagsOrPage(options, in, out);
+        return {};
+    }
     // The check of the input runs beside the output, which does not depend
     // on it.
     std::future<ReplacedCharacters> replaced = std::async(std::launch::async, findReplaced);
@@ -97,7 +105,8 @@ void RunCommand(const RenderOptions& options)
     SourceInput in = LoadSourceInput(options);
     ReplacedScan scan = ReplacedScan::Beside;
     if (options.strict) {
-        const ReplacedCharacters replaced = FindReplaced(in.utf8, in.text);
+        const ReplacedCharacters replaced
+            = in.unicode ? FindReplaced(in.text, Cp932FromUtf8(in.text)) : FindReplaced(in.utf8, in.text);
         if (replaced.count > 0)
             throw CommandError(
                 ReplacedCount(replaced) + " " + FirstReplaced(replaced) + "; nothing written (--strict)");

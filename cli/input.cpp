@@ -130,7 +130,7 @@ std::string ReadInput(const std::string& path)
     }
 }
 
-DecodedText DecodeText(std::string bytes, TextEncoding encoding)
+DecodedText DecodeText(std::string bytes, TextEncoding encoding, bool keepUnicode)
 {
     DecodedText text;
     if (encoding != TextEncoding::Utf8) {
@@ -140,7 +140,11 @@ DecodedText DecodeText(std::string bytes, TextEncoding encoding)
     if (bytes.starts_with(kUtf8ByteOrderMark))
         bytes.erase(0, kUtf8ByteOrderMark.size());
     text.utf8 = std::move(bytes);
-    text.cp932 = Cp932FromUtf8(text.utf8);
+    if (keepUnicode)
+        return text;
+    text.invalid = FindInvalidUtf8(text.utf8);
+    if (!text.invalid)
+        text.cp932 = Cp932FromUtf8(text.utf8);
     return text;
 }
 

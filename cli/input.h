@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/options.h"
+#include "core_unicode/utf8_text.h"
 
 #include <cstddef>
 #include <optional>
@@ -24,16 +25,18 @@ struct ReplacedCharacters
     std::size_t firstColumn = 0;
 };
 
-// A text's bytes in CP932. In UTF-8 a leading byte-order mark is skipped
-// and a character that CP932 lacks becomes a similar one or "?" (a
-// malformed sequence "?"); utf8 keeps the text as it was read, for
-// FindReplaced. CP932 is taken as it is.
+// A text as the commands colour it. CP932 is taken as it is. UTF-8 loses a
+// leading byte-order mark; it is kept as it is when keepUnicode (for the
+// caller to check), else checked (invalid tells where it is not valid) and
+// converted to CP932, where a character that CP932 lacks becomes a similar
+// one or "?", and utf8 keeps the text as it was read, for FindReplaced.
 struct DecodedText
 {
     std::string cp932;
     std::string utf8; // UTF-8 only, without its byte-order mark
+    std::optional<TextPosition> invalid; // the first byte that is not UTF-8
 };
-DecodedText DecodeText(std::string bytes, TextEncoding encoding);
+DecodedText DecodeText(std::string bytes, TextEncoding encoding, bool keepUnicode = false);
 
 // The characters of utf8 that its conversion cp932 does not hold as they
 // were; none for an empty utf8 (a text that was not UTF-8).

@@ -77,6 +77,8 @@ public:
             return Fail("the project command needs -o FILE.twr");
         if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::Ansi)
             return Fail("the page command cannot use --format ansi");
+        if (m_out.options.bestFit && m_out.options.encoding != TextEncoding::Utf8)
+            return Fail("--best-fit needs --encoding utf-8");
         if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::BBCode)
             return Fail("the page command cannot use --format bbcode, whose text is not HTML "
                         "(use --format span for a page)");
@@ -150,6 +152,8 @@ private:
             flag(o.style.merge);
         } else if (name == "--strict") {
             flag(o.strict);
+        } else if (name == "--best-fit") {
+            flag(o.bestFit);
         } else if (name == "--format") {
             if (auto v = Value(name, attached)) {
                 if (*v == "font")

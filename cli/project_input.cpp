@@ -69,9 +69,25 @@ SourceInput LoadSourceInput(const RenderOptions& options)
     if (auto line = ZeroByteLine(bytes))
         throw CommandError(
             InputName(options.input) + " is not text: it holds a zero byte on line " + std::to_string(*line));
-    DecodedText decoded = DecodeText(std::move(bytes), options.encoding);
-    in.text = std::move(decoded.cp932);
-    in.utf8 = std::move(decoded.utf8);
+    in.unicode = options.encoding == TextEncoding::Utf8 && !options.bestFit
+        && (options.command == RenderCommand::Tags || options.command == RenderCommand::Page);
+    DecodedText decoded = DecodeText(std::move(bytes), options.encoding, in.unicode);
+    if (in.unicode) {
+        // Measuring the lines checks them too, in the same pass.
+        in.measure = MeasureUnicodeLines(SplitTextFileLines(decoded.utf8));
+        if (!in.measure.valid)
+            decoded.invalid = FindInvalidUtf8(decoded.utf8);
+    }
+    if (decoded.invalid)
+        throw CommandError(InputName(options.input) + " is not valid UTF-8 (the first bad byte on line "
+            + std::to_string(decoded.invalid->line) + ", column " + std::to_string(decoded.invalid->column)
+            + "); for Shift_JIS text use --encoding cp932");
+    if (in.unicode) {
+        in.text = std::move(decoded.utf8);
+    } else {
+        in.text = std::move(decoded.cp932);
+        in.utf8 = std::move(decoded.utf8);
+    }
     in.record.corners = options.corners;
     in.record.background = options.background;
     in.record.font = PreviewFontOf(options);

@@ -2,6 +2,7 @@
 
 #include "core_base/utf8_sink.h"
 #include "core_gradient/tags_generator.h"
+#include "core_gradient/unicode_tags_generator.h"
 
 using namespace tags_detail;
 
@@ -46,7 +47,36 @@ void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const Tag
     converted.Finish();
 }
 
+template <class Markup>
+void WriteUnicodeIn(std::span<const std::string_view> lines, std::size_t width, const std::array<COLORREF, 4>& corners,
+    bool merge, ByteSink& sink)
+{
+    auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
+    if (merge)
+        GenerateUnicodeTags<Markup, true>(lines, width, corners, flush);
+    else
+        GenerateUnicodeTags<Markup, false>(lines, width, corners, flush);
+}
+
 } // namespace
+
+UnicodeMeasure MeasureUnicodeLines(std::span<const std::string_view> lines)
+{
+    const auto [width, valid] = tags_detail::MeasureUnicodeLines(lines);
+    return {width, valid};
+}
+
+void WriteUnicodeTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
+    const TagsStyle& style, ByteSink& sink, std::optional<UnicodeMeasure> measure)
+{
+    const std::size_t w = measure ? measure->width : MeasureUnicodeLines(lines).width;
+    switch (style.format) {
+    case TagsFormat::Font: return WriteUnicodeIn<FontMarkup>(lines, w, corners, style.merge, sink);
+    case TagsFormat::Span: return WriteUnicodeIn<SpanMarkup>(lines, w, corners, style.merge, sink);
+    case TagsFormat::BBCode: return WriteUnicodeIn<BBCodeMarkup>(lines, w, corners, style.merge, sink);
+    case TagsFormat::Ansi: return WriteUnicodeIn<AnsiMarkup>(lines, w, corners, style.merge, sink);
+    }
+}
 
 void WriteTagsText(std::span<const std::string_view> lines, const std::array<COLORREF, 4>& corners,
     const TagsStyle& style, ByteSink& sink, TagsEncoding encoding)

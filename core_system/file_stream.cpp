@@ -171,9 +171,7 @@ int ResolveTarget(const std::string& path, std::string& target, struct stat& st,
         if (std::size_t(n) >= link.size())
             return ENAMETOOLONG;
         link.resize(std::size_t(n));
-        if (link.empty() || link.front() != '/')
-            link.insert(0, FolderOf(at) + "/");
-        at = link;
+        at = !link.empty() && link.front() == '/' ? link : FolderOf(at) + "/" + link;
     }
 }
 
@@ -269,11 +267,10 @@ void RemoveStaleTempFiles(int dirFd, const std::string& targetName)
 void KeepOwnerAndMode(int fd, const struct stat& old)
 {
     struct stat own;
-    if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid)) {
-        // Where neither may be given, the replacement stays this process's.
-        const bool given = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
-        (void)given;
-    }
+    if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid))
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+            // Neither could be given: the file stays this process's, and the save goes on.
+        }
     (void)::fchmod(fd, old.st_mode & 07777);
 }
 

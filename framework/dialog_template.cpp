@@ -44,6 +44,10 @@ QWidget* MakeEdit(const DlgControl& c, QWidget* parent)
     edit->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     edit->setHorizontalScrollBarPolicy((c.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     edit->setReadOnly(c.style & ES_READONLY);
+    // A read-only edit keeps its caret: the arrow keys move it, Shift
+    // selects, and the selection can be copied from the keyboard.
+    if (c.style & ES_READONLY)
+        edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (!(c.style & WS_BORDER))
         edit->setFrameStyle(QFrame::NoFrame);
     return edit;

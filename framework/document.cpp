@@ -21,13 +21,7 @@ CDocument::~CDocument()
 
 bool CDocument::IsModified() { return m_modified; }
 
-void CDocument::SetModifiedFlag(bool modified)
-{
-    if (m_modified == modified)
-        return;
-    m_modified = modified;
-    Q_EMIT modifiedChanged(modified);
-}
+void CDocument::SetModifiedFlag(bool modified) { m_modified = modified; }
 
 void CDocument::SetPathName(const QString& path, bool addToMru)
 {

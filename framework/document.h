@@ -98,7 +98,6 @@ protected:
     virtual void ReportSaveLoadException(const QString& path, const std::exception_ptr& error, bool saving);
 
 Q_SIGNALS:
-    void modifiedChanged(bool modified);
     void titleChanged(const QString& title);
     void addToRecentFileList(const QString& path);
 

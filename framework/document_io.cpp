@@ -1,5 +1,5 @@
 #include "core_base/archive.h"
-#include "core_base/file_exception.h"
+#include "core_base/file_errors.h"
 #include "core_system/file_stream.h"
 #include "framework/document.h"
 #include "framework/framework_strings.h"
@@ -20,7 +20,7 @@ std::string EncodedPath(const QString& path) { return QFile::encodeName(path).to
 
 QString FileMessage(int errorNumber, const QString& path)
 {
-    return QString::fromStdString(FileErrorMessage(CFileException::ErrnoToCause(errorNumber), path.toStdString()));
+    return QString::fromStdString(FileErrorMessage(FileErrorCauseOf(errorNumber), path.toStdString()));
 }
 
 } // namespace
@@ -40,8 +40,6 @@ void CDocument::ReportSaveLoadException(const QString& path, const std::exceptio
         std::rethrow_exception(error);
     } catch (const StreamError& e) {
         text = FileMessage(e.ErrorNumber(), path);
-    } catch (const CFileException& e) {
-        text = QString::fromStdString(FileErrorMessage(e.m_cause, path.toStdString()));
     } catch (const CArchiveException& e) {
         if (e.m_cause == CArchiveException::endOfFile && !saving)
             text = QString::fromUtf8(kMsgInvalidFormat);

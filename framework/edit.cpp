@@ -5,6 +5,7 @@
 #include "framework/control_id.h"
 #include "framework/dialog.h"
 #include "framework/dialog_template.h"
+#include "framework/edit_lines.h"
 #include "framework/font.h"
 #include "framework/lone_line_breaks.h"
 #include "framework/progress.h"
@@ -224,6 +225,13 @@ std::string CEdit::GetLine(int line) const
     if (!m_edit || line < 0 || line >= GetLineCount())
         return {};
     return Cp932FromEditLine(m_edit->document()->findBlockByNumber(line).text());
+}
+
+std::vector<std::string> CEdit::GetLines() const
+{
+    if (!m_edit)
+        return {};
+    return EditLinesOf(m_edit->document()->toRawText());
 }
 
 std::pair<int, int> CEdit::GetSel() const

@@ -55,6 +55,8 @@ public:
     int LineLength(int index = -1) const;
     // The bytes of the line, without its line break; empty when out of range.
     std::string GetLine(int line) const;
+    // Every line, as GetLine gives each (EditLinesOf the edit's text).
+    std::vector<std::string> GetLines() const;
 
     // Selection start and end in bytes.
     std::pair<int, int> GetSel() const;

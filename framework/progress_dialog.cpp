@@ -1,6 +1,7 @@
 #include "framework/progress_dialog.h"
 
 #include "framework/framework_strings.h"
+#include "framework/qt_prompts.h"
 
 #include <QProgressDialog>
 
@@ -26,6 +27,9 @@ void CProgressDialog::OnStep(qint64 done, qint64 total)
             return;
         m_dialog = new QProgressDialog(m_text, QString::fromUtf8(framework_strings::kCancel), 0, kBarMaximum, Owner());
         m_dialog->setWindowTitle(m_caption);
+        // The dialog sizes itself to its text; a dialog narrower than its
+        // caption would have the caption cut.
+        m_dialog->setMinimumWidth(TitleBarWidthFor(m_caption));
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setAutoReset(false);
         m_dialog->setAutoClose(false);

@@ -13,8 +13,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QTreeView>
 
 namespace {
 
@@ -46,6 +48,10 @@ void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options)
     // whatever the desktop's is.
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setProxyModel(new CLocalizedFileModel(&dlg));
+    // The size column as wide as its widest entry: "1,023 バイト" would
+    // otherwise be cut to "1…ト".
+    if (auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView")))
+        view->header()->setSectionResizeMode(CLocalizedFileModel::SizeColumn, QHeaderView::ResizeToContents);
     dlg.setWindowTitle(options.title);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = QtNameFilters(options.filters);

@@ -18,12 +18,6 @@ void SetStyle(QWidget* w, DWORD style)
         w->setProperty(kStyleProperty, uint(style));
 }
 
-void ModifyStyle(QWidget* w, DWORD remove, DWORD add)
-{
-    if (w)
-        SetStyle(w, (GetStyle(w) & ~remove) | add);
-}
-
 void ModifyStyleEx(QWidget* w, DWORD remove, DWORD add)
 {
     if (!w)

@@ -11,8 +11,6 @@ using DWORD = std::uint32_t;
 
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
-constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_HSCROLL = 0x00100000;
@@ -39,7 +37,6 @@ DWORD GetStyle(const QWidget* w);
 DWORD GetExStyle(const QWidget* w);
 // Record the style bits only (what the builder applied stays applied).
 void SetStyle(QWidget* w, DWORD style);
-void ModifyStyle(QWidget* w, DWORD remove, DWORD add);
 // WS_EX_CLIENTEDGE gives a QFrame the sunken two-pixel edge, so the widget's
 // client area (its contents rectangle) shrinks as a Windows client edge does.
 void ModifyStyleEx(QWidget* w, DWORD remove, DWORD add);

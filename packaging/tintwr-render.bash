@@ -3,7 +3,7 @@ _tintwr_render()
 {
     local cur prev words cword
     _init_completion || return
-    local options='--colors --background --format --merge --font --font-size --font-height --font-weight --italic --dpi --encoding --strict -o --help --version'
+    local options='--colors --background --format --merge --font --font-size --font-height --font-weight --italic --dpi --encoding --best-fit --strict -o --help --version'
 
     case $prev in
         -o)

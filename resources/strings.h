@@ -16,6 +16,9 @@ inline constexpr char kAppTitle[] = "Velmor Tintwright";
 inline constexpr char kDocString[] = "Velmor Tintwright\n\nTWR\nTWR ファイル (*.twr)\n.twr\n\n";
 // the read-me page could not be opened: the path and the error code
 inline constexpr char kReadMeFailed[] = "'%s' を開くことができません。(Error:%lu)";
+// the program started where there is no display: one line on standard error,
+// in Japanese and in English
+inline constexpr char kNoDisplay[] = "ディスプレイに接続できません。 (tintwr: cannot open display)";
 // the About dialog
 inline constexpr char kAboutCaption[] = "バージョン情報";
 // the About dialog's font

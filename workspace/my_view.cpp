@@ -3,7 +3,7 @@
 #include "core_base/archive.h"
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
-#include "core_base/file_exception.h"
+#include "core_base/file_errors.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
 #include "core_project/project_codec.h"
@@ -49,7 +49,8 @@ CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* 
 {
     connect(&m_writer, &CPreviewWriter::Finished, this,
         [this](const CPreviewWriter::Outcome& outcome, bool idle) { OnPreviewWritten(outcome, idle); });
-    ModifyStyle(this, 0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    // Qt clips every widget to its parent and paints siblings in order, so
+    // neither the view nor its pages need clipping styles.
     OnCreate();
 }
 
@@ -103,8 +104,7 @@ void CMyView::OnDestroy()
     struct stat st;
     if (!m_previewPath.empty() && ::lstat(m_previewPath.c_str(), &st) == 0 && ::unlink(m_previewPath.c_str()) != 0) {
         const int err = errno;
-        ShowMessage(
-            QString::fromStdString(FileErrorMessage(CFileException::ErrnoToCause(err), m_previewPath)), MsgIcon::Error);
+        ShowMessage(QString::fromStdString(FileErrorMessage(FileErrorCauseOf(err), m_previewPath)), MsgIcon::Error);
     }
 
     DestroyPages();
@@ -113,7 +113,6 @@ void CMyView::OnDestroy()
 bool CMyView::OnInitPage(int index, UINT id)
 {
     QWidget* page = GetPage(index);
-    ModifyStyle(page, 0, WS_CLIPCHILDREN);
     switch (id) {
     case kEditPageId:
         m_textEdit.SubclassDlgItem(IDC_TEXT_EDIT, page);
@@ -159,6 +158,10 @@ void CMyView::OnActivatePage(int, UINT id)
     if (id == kPreviewPageId) {
         m_writer.WhenWritten([this] { ShowPreview(false); });
     } else if (id == kSourcePageId) {
+        // The click on the tab leaves the focus on the tabs; the source text
+        // is what the keys are for (the file view takes it through its proxy).
+        if (QWidget* source = m_sourceEdit.GetWidget())
+            source->setFocus(Qt::TabFocusReason);
         m_writer.WhenWritten([this] { LoadSourceFromPreviewFile(); });
     }
 }
@@ -217,14 +220,9 @@ std::string CMyView::GetLineText(int line)
 
 std::vector<std::string> CMyView::GetLines()
 {
-    const int n = m_textEdit.GetLineCount();
     if (GetMaxLineLength() <= 0)
         return {};
-    std::vector<std::string> lines;
-    lines.reserve(std::size_t(std::max(n, 0)));
-    for (int i = 0; i < n; ++i)
-        lines.push_back(GetLineText(i));
-    return lines;
+    return m_textEdit.GetLines();
 }
 
 std::array<COLORREF, 4> CMyView::GetCornerColors() const
@@ -250,7 +248,7 @@ void CMyView::WritePreview()
     CPreviewWriter::Job job;
     try {
         // The edit's text as it holds it, copied at once; its lines are
-        // made from it where the page is made, as GenerateTags makes them.
+        // made from it where the page is made, as the edit gives them.
         if (QPlainTextEdit* edit = m_textEdit.GetWidget())
             job.text = edit->document()->toRawText();
     } catch (const std::bad_alloc&) {
@@ -288,7 +286,7 @@ void CMyView::ReportPreviewFailure(const PreviewWriteResult& result)
         return;
     }
     if (result.status == PreviewWriteResult::Status::Failed)
-        ShowMessage(QString::fromStdString(FileErrorMessage(CFileException::ErrnoToCause(result.error), m_previewPath)),
+        ShowMessage(QString::fromStdString(FileErrorMessage(FileErrorCauseOf(result.error), m_previewPath)),
             MsgIcon::Exclamation);
 }
 

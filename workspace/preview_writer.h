@@ -28,16 +28,14 @@ class CPreviewWriter : public QObject
 {
     Q_OBJECT
 public:
-    // What the page is made of, taken on the caller's thread: the lines in
-    // CP932, or, when there are none, a text edit's raw text (its blocks
-    // separated by U+2029), whose blocks are converted to lines as the edit
-    // converts them, on the writer's thread when the text is large.
+    // What the page is made of, taken on the caller's thread: a text edit's
+    // raw text, whose lines (EditLinesOf) are made on the writer's thread
+    // when the text is large.
     struct Job
     {
         std::string path;
         COLORREF background = 0;
         LOGFONT font{};
-        std::vector<std::string> lines;
         QString text;
         std::array<COLORREF, 4> corners{};
         int logPixelsY = 96;
@@ -53,8 +51,8 @@ public:
         std::shared_ptr<const CTextLineIndex> lines;
     };
 
-    // A page of tags up to this size is written at once; a raw text of up
-    // to kInlineUnits, whose tags take some 30 bytes a unit, too.
+    // A raw text of up to kInlineUnits is written at once; its tags take
+    // some 30 bytes a unit, so its page some kInlineBytes.
     static constexpr std::size_t kInlineBytes = 4 << 20;
     static constexpr qsizetype kInlineUnits = qsizetype(kInlineBytes / 32);
 

@@ -2,20 +2,24 @@
 #include "framework/dialog_template.h"
 #include "framework/font.h"
 #include "framework/font_chooser.h"
+#include "framework/progress_dialog.h"
 #include "framework/qt_prompts.h"
 #include "framework/screen_dpi.h"
 #include "framework/ui_language.h"
 #include "resources/about_template.h"
 #include "resources/dialog_templates.h"
+#include "support/private_mime_database.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,7 +27,9 @@
 #include <QTreeView>
 #include <QWidget>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -137,60 +143,99 @@ TEST(MessageBoxes, AreWideEnoughForTheirCaption)
     }
 }
 
+TEST(ProgressWindow, IsWideEnoughForItsCaption)
+{
+    const QString caption = QStringLiteral("Velmor Tintwright");
+    CProgressDialog progress(nullptr, QStringLiteral("読み込んでいます..."), caption);
+    progress.SetRange(10);
+    QTest::qWait(int(CProgressDialog::kShowAfterMs) + 50);
+    progress.Step(1);
+    QProgressDialog* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+            shown = d;
+    ASSERT_NE(shown, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->windowTitle(), caption);
+    EXPECT_GE(shown->width(), TitleBarWidthFor(caption));
+}
+
 } // namespace
 
 namespace {
 
-bool HasLatinLetters(const QString& s) { return s.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))); }
+// The words of a column are Japanese; the program's own name may stand among them.
+bool HasLatinLetters(QString s)
+{
+    s.remove(QStringLiteral("Velmor Tintwright"));
+    return s.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+}
 
 TEST(JapaneseUi, FileChooserColumnsAndDatesReadInJapanese)
 {
+    const PrivateMimeDatabase mimeDatabase({QStringLiteral(TINTWR_MIME_PACKAGE)});
+    ASSERT_TRUE(mimeDatabase.IsReady());
     CJapaneseUi japanese;
     ASSERT_TRUE(japanese.HasTranslation());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("a.twr"));
+    // A project and a folder: the type column names the project type by its
+    // Japanese comment.
+    const struct
     {
-        QFile f(file);
+        const char* name;
+        const char* size;
+        const char* kind;
+    } cases[] = {
+        {"a.twr", "3 バイト", "Velmor Tintwright プロジェクト"},
+        {"sub", "", "フォルダ"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        if (*c.size == 0) {
+            ASSERT_TRUE(QDir().mkdir(path));
+            continue;
+        }
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("\x00\x01\x02", 3));
     }
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
 
     QFileDialog dlg;
     FileChooserOptions options;
     options.title = QStringLiteral("開く");
     options.filters = {QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*")};
-    options.proposedPath = file;
+    options.proposedPath = dir.filePath(QStringLiteral("a.twr"));
     PrepareFileDialog(dlg, options);
     dlg.setViewMode(QFileDialog::Detail);
     dlg.show();
     auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(view, nullptr);
     QAbstractItemModel* model = view->model();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == 2; }, 10000));
+    const int rows = int(std::size(cases));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(view->rootIndex()) == rows; }, 10000));
 
     QStringList headers;
     for (int c = 0; c < 4; ++c)
         headers.append(model->headerData(c, Qt::Horizontal).toString());
     EXPECT_FALSE(HasLatinLetters(headers.join(QLatin1Char(' ')))) << headers.join(' ').toStdString();
-    for (int r = 0; r < 2; ++r) {
+    for (int r = 0; r < rows; ++r) {
         const QString name = model->index(r, 0, view->rootIndex()).data().toString();
         SCOPED_TRACE(name.toStdString());
+        const auto c = std::find_if(
+            std::begin(cases), std::end(cases), [&](const auto& k) { return QString::fromUtf8(k.name) == name; });
+        ASSERT_NE(c, std::end(cases));
         const QString size = model->index(r, 1, view->rootIndex()).data().toString();
         const QString kind = model->index(r, 2, view->rootIndex()).data().toString();
         const QString date = model->index(r, 3, view->rootIndex()).data().toString();
-        EXPECT_FALSE(kind.isEmpty());
         for (const QString& text : {size, kind, date})
             EXPECT_FALSE(HasLatinLetters(text)) << text.toStdString();
         const QFileInfo info(dir.filePath(name));
         EXPECT_EQ(date, QLocale(QLocale::Japanese, QLocale::Japan).toString(info.lastModified(), QLocale::ShortFormat));
-        if (name == QStringLiteral("sub")) {
-            EXPECT_EQ(size, QString());
-            EXPECT_EQ(kind, QStringLiteral("フォルダ"));
-        } else {
-            EXPECT_EQ(size, QStringLiteral("3 バイト"));
-        }
+        EXPECT_EQ(size, QString::fromUtf8(c->size));
+        EXPECT_EQ(kind, QString::fromUtf8(c->kind));
+        // A size is shown whole, not cut to "3…ト".
+        EXPECT_GE(view->header()->sectionSize(1), view->fontMetrics().horizontalAdvance(size));
     }
     // The titles, filters and the proposed name stay the program's.
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("開く"));

@@ -177,32 +177,40 @@ TEST_F(Render, ReportsCharactersThatCp932Lacks)
 {
     WriteFile(m_dir / "keep.html", "old");
     // Ā, é (which becomes e) and the emoji are not in CP932; "?" itself is
-    // no replacement.
+    // no replacement. Only the best fit and a project replace them.
+    const std::string several = "x\n\xE3\x81\x82\xF0\x9F\x98\x80\xC3\xA9\n\xC4\x80";
+    const std::string severalReplaced
+        = "tintwr-render: warning: 3 characters that CP932 lacks were replaced (the first on line 2, column 2)\n";
     const struct
     {
         const char* name;
         std::string input;
-        bool strict;
+        std::vector<std::string> args;
         int status;
         std::string err;
     } cases[] = {
-        {"none", "a?\xE3\x81\x82\n", false, 0, ""},
-        {"one", "?a\n?b\xC4\x80", false, 0,
+        {"none", "a?\xE3\x81\x82\n", {"--best-fit"}, 0, ""},
+        {"one", "?a\n?b\xC4\x80", {"--best-fit"}, 0,
             "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 2, column 3)\n"},
-        {"several", "x\n\xE3\x81\x82\xF0\x9F\x98\x80\xC3\xA9\n\xC4\x80", false, 0,
-            "tintwr-render: warning: 3 characters that CP932 lacks were replaced (the first on line 2, column 2)\n"},
-        {"malformed UTF-8", "ab\xFF", false, 0,
-            "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 3)\n"},
-        {"strict, none", "a?\n", true, 0, ""},
-        {"strict", "a\n\xE3\x81\x82\xC3\xA9", true, 1,
+        {"several", several, {"--best-fit"}, 0, severalReplaced},
+        {"kept", several, {}, 0, ""},
+        {"kept in a page", several, {"page"}, 0, ""},
+        {"a project holds CP932", several, {"project"}, 0, severalReplaced},
+        {"strict, none", "a?\n", {"--strict"}, 0, ""},
+        {"strict", "a\n\xE3\x81\x82\xC3\xA9", {"--strict"}, 1,
+            "tintwr-render: 1 character that CP932 lacks (the first on line 2, column 2); nothing written "
+            "(--strict)\n"},
+        {"strict, best fit", "a\n\xE3\x81\x82\xC3\xA9", {"--strict", "--best-fit"}, 1,
             "tintwr-render: 1 character that CP932 lacks (the first on line 2, column 2); nothing written "
             "(--strict)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = {"tags", "-o", "keep.html"};
-        if (c.strict)
-            args.push_back("--strict");
+        if (!c.args.empty() && (c.args[0] == "page" || c.args[0] == "project"))
+            args[0] = c.args[0];
+        else
+            args.insert(args.end(), c.args.begin(), c.args.end());
         RunResult r = Run(args, c.input);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
@@ -213,6 +221,40 @@ TEST_F(Render, ReportsCharactersThatCp932Lacks)
     RunResult r = Run({"tags", "--encoding", "cp932", "--strict"}, "\xC3\xA9?");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Render, RefusesTextThatIsNotValidUtf8)
+{
+    WriteFile(m_dir / "keep.html", "old");
+    WriteFile(m_dir / "sjis.txt", "ok\n\x82\xA0\x82\xA2");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {{"tags", "sjis.txt"}, "", "'sjis.txt' is not valid UTF-8 (the first bad byte on line 2, column 1)"},
+        {{"tags"}, "ab\xFF", "standard input is not valid UTF-8 (the first bad byte on line 1, column 3)"},
+        {{"page"}, "\xC3\xA9\n\xE2\x86\x92\xED\xA0\x80", "(the first bad byte on line 2, column 2)"},
+        {{"tags", "--best-fit"},
+            "\xEF\xBB\xBF"
+            "cut \xE3\x81",
+            "(the first bad byte on line 1, column 5)"},
+        {{"tags", "--strict"}, "\xC0\xAF", "(the first bad byte on line 1, column 1)"},
+        {{"project"}, "a\n\n\xF8", "(the first bad byte on line 3, column 1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "keep.html"});
+        RunResult r = Run(args, c.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.err + "; for Shift_JIS text use --encoding cp932\n"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
+    // In CP932 the same bytes are text.
+    EXPECT_EQ(Run({"tags", "sjis.txt", "--encoding", "cp932"}).status, 0);
 }
 
 TEST_F(Render, RefusesTextWithAZeroByte)
@@ -298,10 +340,18 @@ TEST_F(Render, FontFormatIsTheProgramsTagsText)
     RunResult cp932Page = Run({"page", "in.txt", "--encoding", "cp932", "--colors", colours});
     EXPECT_TRUE(cp932Page.out == page) << "page in CP932 differs";
 
+    // In UTF-8 every character is kept, and a text that CP932 holds comes
+    // out as through CP932, with the best fit or without.
     WriteFile(m_dir / "in8.txt", Utf8FromCp932(text));
-    RunResult utf8 = Run({"tags", "in8.txt", "--colors", colours, "-o", "out.html"});
-    EXPECT_EQ(utf8.status, 0);
-    EXPECT_TRUE(ReadFile(m_dir / "out.html") == Utf8FromCp932(tags)) << "tags in UTF-8 differ";
+    for (bool bestFit : {false, true}) {
+        SCOPED_TRACE(bestFit);
+        std::vector<std::string> args = {"tags", "in8.txt", "--colors", colours, "-o", "out.html"};
+        if (bestFit)
+            args.push_back("--best-fit");
+        RunResult utf8 = Run(args);
+        EXPECT_EQ(utf8.status, 0);
+        EXPECT_TRUE(ReadFile(m_dir / "out.html") == Utf8FromCp932(tags)) << "tags in UTF-8 differ";
+    }
 }
 
 } // namespace

@@ -53,7 +53,14 @@ TEST_F(Render, WritesTagsAndPages)
         {"tags_empty_input", {"tags"}, "", ""},
         {"tags_utf8_through_cp932", {"tags", "--colors=000000,ff0000,000000,000000"}, "a\xE3\x81\x82",
             Tag("#000000", "a") + Tag("#ff0000", "\xE3\x81\x82") + kBr},
-        {"tags_utf8_unmappable_and_bom", {"tags"}, "\xEF\xBB\xBF\xC4\x80", Tag("#000000", "?") + kBr,
+        {"tags_utf8_keeps_what_cp932_lacks_and_skips_bom", {"tags"}, "\xEF\xBB\xBF\xC4\x80",
+            Tag("#000000", "\xC4\x80") + kBr},
+        {"tags_utf8_clusters_over_their_columns",
+            {"tags", "--format", "ansi", "--colors", "000000,ff0000,000000,ff0000"},
+            "\xC3\xB1\xF0\x9F\x98\x80"
+            "b\n",
+            "\x1b[38;2;0;0;0m\xC3\xB1\x1b[38;2;170;0;0m\xF0\x9F\x98\x80\x1b[38;2;255;0;0mb\x1b[0m\n"},
+        {"tags_utf8_best_fit", {"tags", "--best-fit"}, "\xEF\xBB\xBF\xC4\x80", Tag("#000000", "?") + kBr,
             "tintwr-render: warning: 1 character that CP932 lacks was replaced (the first on line 1, column 1)\n"},
         {"tags_cp932_bytes_as_they_are", {"tags", "--encoding", "cp932"}, "\x82\xA0\x82",
             Tag("#000000", "\x82\xA0") + kBr},
@@ -125,6 +132,7 @@ TEST_F(Render, RefusesBadUsageAndFailedFiles)
         {{"page", "--font-weight", "99999999999"}, 2, "malformed number '99999999999'"},
         {{"page", "--italic=yes"}, 2, "--italic takes no value"},
         {{"page", "--encoding", "latin1"}, 2, "unknown encoding 'latin1'"},
+        {{"tags", "--encoding", "cp932", "--best-fit"}, 2, "--best-fit needs --encoding utf-8"},
         {{"page", "--font", std::string(32, 'F')}, 2, "longer than 31 bytes"},
         {{"tags", "-o"}, 2, "option -o needs a value"},
         {{"tags", "a", "b"}, 2, "too many arguments: 'b'"},
@@ -226,12 +234,13 @@ TEST_F(Render, InputTooLargeForMemoryFailsWithOneLine)
         std::string input;
     } cases[] = {
         {{"tags", "/dev/zero", "-o", "keep.html"}, "'/dev/zero'"},
-        {{"page", "-o", "keep.html"}, "standard input"},
+        // The text and its CP932 conversion do not fit.
+        {{"page", "--best-fit", "-o", "keep.html"}, "standard input"},
     };
     const std::string bigLine(64 << 20, 'x');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        RunResult r = Run(c.args, c.args.size() == 4 ? "" : bigLine, rlim_t(128) << 20);
+        RunResult r = Run(c.args, c.args[1] == "/dev/zero" ? "" : bigLine, rlim_t(128) << 20);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "tintwr-render: cannot process " + c.input + ": out of memory\n");
         EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");

@@ -650,4 +650,30 @@ TEST_F(EditTest, CancelledPiecewiseTextLeavesTheEditEmpty)
     EXPECT_TRUE(notices.empty());
 }
 
+// All lines at once are the lines one by one, whether the text is converted
+// in one pass or, large, in parts on several threads.
+TEST_F(EditTest, AllLinesAreTheLinesOneByOne)
+{
+    const std::string small = Cp932("a色\r\n\r\nｶﾅ\u00a0x\r\n");
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"one line", "abc"},
+        {"lone CR and LF", "a\rb\nc\r\n\r"},
+        {"Japanese, an empty line, a no-break space, a last empty line", small},
+        {"in parts", Repeated(small, 1u << 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.SetWindowText(c.text);
+        std::vector<std::string> oneByOne;
+        for (int i = 0; i < edit.GetLineCount(); ++i)
+            oneByOne.push_back(edit.GetLine(i));
+        EXPECT_TRUE(edit.GetLines() == oneByOne);
+    }
+}
+
 } // namespace

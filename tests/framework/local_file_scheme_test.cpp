@@ -1,4 +1,5 @@
 #include "framework/local_file_scheme.h"
+#include "support/private_mime_database.h"
 
 #include <QString>
 #include <QUrl>
@@ -9,6 +10,8 @@ namespace {
 
 TEST(LocalFileScheme, ServesPagesAsShiftJisAndResourcesByTheirType)
 {
+    const PrivateMimeDatabase mimeDatabase;
+    ASSERT_TRUE(mimeDatabase.IsReady());
     const char* const cases[][2] = {
         {"/d/tintwr.tmp", "text/html;charset=Shift_JIS"},
         {"/d/page.html", "text/html;charset=Shift_JIS"},

@@ -5,6 +5,7 @@
 #include "core_base/code_page.h"
 #include "core_base/text_lines.h"
 #include "core_gradient/tags_text.h"
+#include "core_gradient/tags_writer.h"
 #include "core_project/project_codec.h"
 
 #include <cstdio>
@@ -25,6 +26,16 @@ int main()
     const std::string tags = BuildTagsText(lines, back.corners);
     if (tags.find("<font color=\"#0000ff\">a</font>") == std::string::npos) {
         std::fputs("the tags text lacks the bottom-left corner's colour\n", stderr);
+        return 1;
+    }
+    // A character that CP932 lacks is kept in the UTF-8 tags text.
+    std::string unicode;
+    StringSink sink(unicode);
+    const std::string_view emoji[] = {"\xF0\x9F\x98\x80"};
+    WriteUnicodeTagsText(emoji, back.corners, {}, sink);
+    // It spans two columns, so takes the top-right corner.
+    if (unicode != "<font color=\"#00ff00\">\xF0\x9F\x98\x80</font><br>\r\n") {
+        std::fputs("the UTF-8 tags text lost a character\n", stderr);
         return 1;
     }
     return 0;

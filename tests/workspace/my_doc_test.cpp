@@ -1,5 +1,5 @@
 #include "core_base/code_page.h"
-#include "core_base/file_exception.h"
+#include "core_base/file_errors.h"
 #include "core_base/point_font.h"
 #include "core_project/project_codec.h"
 #include "core_storage/settings_keys.h"
@@ -356,29 +356,29 @@ TEST(FileErrorTest, CausesFromErrnoGiveTheirMessagesWithTheFullPath)
     struct Case
     {
         int error;
-        CFileException::Cause cause;
+        FileErrorCause cause;
         const char* message;
     };
     const Case cases[] = {
-        {ENOENT, CFileException::fileNotFound, "%1 が見つかりませんでした。"},
-        {ENOTDIR, CFileException::badPath, "%1 には無効なﾊﾟｽが含まれています。"},
-        {EMFILE, CFileException::tooManyOpenFiles, "開いているﾌｧｲﾙが多すぎるため、%1 を開けませんでした。"},
-        {EACCES, CFileException::accessDenied, "%1 へのｱｸｾｽは拒否されました。"},
-        {EROFS, CFileException::accessDenied, "%1 へのｱｸｾｽは拒否されました。"},
-        {EBADF, CFileException::invalidFile, "%1 へ無効なﾌｧｲﾙ ﾊﾝﾄﾞﾙが関連付けられていました。"},
-        {ESPIPE, CFileException::badSeek, "%1 のｼｰｸに失敗しました。"},
-        {EIO, CFileException::hardIO, "%1 へのｱｸｾｽ中にﾊｰﾄﾞｳｪｱ I/O ｴﾗｰが報告されました。"},
-        {ETXTBSY, CFileException::sharingViolation, "%1 へのｱｸｾｽ中に共有違反が発生しました。"},
-        {ENOLCK, CFileException::lockViolation, "%1 へのｱｸｾｽ中にﾛｯｸ違反が発生しました。"},
-        {ENOSPC, CFileException::diskFull, "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
-        {EFBIG, CFileException::diskFull, "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
-        {EMLINK, CFileException::hardLinked, kHardLinked},
-        {EPROTO, CFileException::genericException, "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。"},
+        {ENOENT, FileErrorCause::fileNotFound, "%1 が見つかりませんでした。"},
+        {ENOTDIR, FileErrorCause::badPath, "%1 には無効なﾊﾟｽが含まれています。"},
+        {EMFILE, FileErrorCause::tooManyOpenFiles, "開いているﾌｧｲﾙが多すぎるため、%1 を開けませんでした。"},
+        {EACCES, FileErrorCause::accessDenied, "%1 へのｱｸｾｽは拒否されました。"},
+        {EROFS, FileErrorCause::accessDenied, "%1 へのｱｸｾｽは拒否されました。"},
+        {EBADF, FileErrorCause::invalidFile, "%1 へ無効なﾌｧｲﾙ ﾊﾝﾄﾞﾙが関連付けられていました。"},
+        {ESPIPE, FileErrorCause::badSeek, "%1 のｼｰｸに失敗しました。"},
+        {EIO, FileErrorCause::hardIO, "%1 へのｱｸｾｽ中にﾊｰﾄﾞｳｪｱ I/O ｴﾗｰが報告されました。"},
+        {ETXTBSY, FileErrorCause::sharingViolation, "%1 へのｱｸｾｽ中に共有違反が発生しました。"},
+        {ENOLCK, FileErrorCause::lockViolation, "%1 へのｱｸｾｽ中にﾛｯｸ違反が発生しました。"},
+        {ENOSPC, FileErrorCause::diskFull, "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
+        {EFBIG, FileErrorCause::diskFull, "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。"},
+        {EMLINK, FileErrorCause::hardLinked, kHardLinked},
+        {EPROTO, FileErrorCause::genericException, "%1 へのｱｸｾｽ中に不明なｴﾗｰが発生しました。"},
     };
     const std::string path = "/home/user/ﾃﾞｰﾀ/a b.twr";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(CFileException::ErrnoToCause(c.error), c.cause);
+        EXPECT_EQ(FileErrorCauseOf(c.error), c.cause);
         EXPECT_EQ(FileErrorMessage(c.cause, path), WithPath(c.message, path).toStdString());
     }
 }

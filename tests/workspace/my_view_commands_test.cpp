@@ -570,6 +570,37 @@ TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
     EXPECT_DOUBLE_EQ(source.GetFileView()->TabStopDistance(), Source()->tabStopDistance());
 }
 
+// After a click on the source tab, small page or large, the keys go to the
+// source text: the caret moves, Shift selects, Ctrl+C copies.
+TEST_F(WorkspaceCommands, TheSourceTakesTheKeysAfterAClickOnItsTab)
+{
+    std::string large;
+    while (large.size() < CSourceEdit::kEditBytes / 10)
+        large += "abc\r\n";
+    for (const std::string& text : {std::string("abc"), large}) {
+        SCOPED_TRACE(text.size());
+        SelectTab(CMyView::kEditTab);
+        View()->GetTextEdit().SetWindowText(text);
+        // The focus left on the tabs as the tab was last left.
+        SelectTab(CMyView::kSourceTab);
+        View()->GetTabCtrl()->setFocus();
+        SelectTab(CMyView::kEditTab);
+        SelectTab(CMyView::kSourceTab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !View()->IsWritingPreview(); }, kPageTimeoutMs));
+        CSourceEdit& source = View()->GetSourceEdit();
+        QWidget* shown = source.IsShowingFile() ? static_cast<QWidget*>(source.GetFileView()) : Source();
+        EXPECT_EQ(QApplication::focusWidget(), shown);
+
+        Key(Qt::Key_Right, Qt::NoModifier);
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        Key(Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(source.GetSel(), std::make_pair(1, 3));
+        ASSERT_TRUE(IsEnabled(ID_EDIT_COPY));
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(ClipboardText().toStdString(), PreviewBytes().substr(1, 2));
+    }
+}
+
 TEST_F(WorkspaceCommands, CopyTagsBeyondTheClipboardLimitIsRefusedWithAMessage)
 {
     View()->GetTextEdit().SetWindowText("abcd");

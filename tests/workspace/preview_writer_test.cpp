@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -45,7 +46,7 @@ struct PreviewWriterTest : ::testing::Test
     CPreviewWriter writer;
     std::string path = QFile::encodeName(dir.filePath("page.tmp")).toStdString();
 
-    // A text whose tags take about tagsBytes.
+    // An edit's raw text of ASCII lines whose tags take about tagsBytes.
     CPreviewWriter::Job Job(std::size_t tagsBytes, char fill)
     {
         CPreviewWriter::Job job;
@@ -53,12 +54,24 @@ struct PreviewWriterTest : ::testing::Test
         job.background = RGB(1, 2, 3);
         job.font.setFaceName("Sans");
         job.corners = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
-        job.lines.assign(tagsBytes / 30 / 100 + 1, std::string(100, fill));
+        const QString line(100, QLatin1Char(fill));
+        QStringList lines;
+        for (std::size_t i = 0; i < tagsBytes / 30 / 100 + 1; ++i)
+            lines.append(line);
+        job.text = lines.join(QChar::ParagraphSeparator);
         return job;
     }
+    std::string PageOf(const CPreviewWriter::Job& job, const std::vector<std::string>& lines)
+    {
+        return BuildPreviewPage(job.background, job.font, BuildTagsText(lines, job.corners), job.logPixelsY);
+    }
+    // The page of a job made by Job(): its lines are its ASCII blocks.
     std::string PageOf(const CPreviewWriter::Job& job)
     {
-        return BuildPreviewPage(job.background, job.font, BuildTagsText(job.lines, job.corners), job.logPixelsY);
+        std::vector<std::string> lines;
+        for (const QString& block : job.text.split(QChar::ParagraphSeparator))
+            lines.push_back(block.toStdString());
+        return PageOf(job, lines);
     }
 };
 
@@ -119,18 +132,15 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
     std::vector<std::string> lines;
     for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
         lines.push_back(Cp932FromQString(b.text()));
-    auto fromLines = Job(0, 'x');
-    fromLines.lines = lines;
-    const std::string expected = PageOf(fromLines);
+    const std::string expected = PageOf(Job(0, 'x'), lines);
 
     // A text large enough to be converted in parts, on several threads.
     QString manyBlocks;
     while (manyBlocks.size() < (1 << 20))
         manyBlocks += edit.document()->toRawText();
-    auto fromBlocks = Job(0, 'x');
-    fromBlocks.lines.clear();
+    std::vector<std::string> blockLines;
     for (const QString& block : manyBlocks.split(QChar::ParagraphSeparator))
-        fromBlocks.lines.push_back(Cp932FromQString(block));
+        blockLines.push_back(Cp932FromQString(block));
 
     const struct
     {
@@ -141,7 +151,7 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         std::string page; // when checked
     } cases[] = {
         {"small", edit.document()->toRawText(), SIZE_MAX, true, expected},
-        {"in parts", manyBlocks, SIZE_MAX, true, PageOf(fromBlocks)},
+        {"in parts", manyBlocks, SIZE_MAX, true, PageOf(Job(0, 'x'), blockLines)},
         {"large", edit.document()->toRawText() + QString(CPreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true, {}},
         {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false, {}},
     };
@@ -149,7 +159,6 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         SCOPED_TRACE(c.name);
         WriteTo(path, "old");
         auto job = Job(0, 'x');
-        job.lines.clear();
         job.text = c.text;
         job.maxTagsBytes = c.maxTags;
         QSignalSpy finished(&writer, &CPreviewWriter::Finished);

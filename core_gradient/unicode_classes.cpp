@@ -1,0 +1,19 @@
+#include "core_gradient/unicode_tags_generator.h"
+
+#include <memory>
+
+namespace tags_detail {
+
+const UnicodeClasses& UnicodeClasses::Get()
+{
+    static const std::unique_ptr<UnicodeClasses> classes = [] {
+        std::unique_ptr<UnicodeClasses> c(new UnicodeClasses);
+        const Cp932HeldChars& held = Cp932HeldChars::Get();
+        for (char32_t cp = 0; cp < 0x10000; ++cp)
+            c->m_bmp[cp] = std::uint8_t(UnicodeProperties(cp) | held.Bytes(cp) << kHeldShift);
+        return c;
+    }();
+    return *classes;
+}
+
+} // namespace tags_detail

@@ -1,0 +1,248 @@
+#pragma once
+
+// The generator for UTF-8 lines that keeps every character: the same
+// gradient and markup as GenerateTags, with grapheme clusters in place of
+// CP932 characters. A cluster (a base and its combining marks, variation
+// selectors, an emoji sequence joined by ZWJ, a flag's two regional
+// indicators) is one coloured piece and spans the columns of its first
+// character: a character that CP932 holds keeps its CP932 bytes' columns,
+// so that text the code page can hold comes out exactly as through
+// GenerateTags; any other takes its display width, 2 for East Asian Wide
+// and Fullwidth and 1 for the rest, and a flag or a pictograph made an
+// emoji by U+FE0F takes 2. Marks, joiners and selectors after the first
+// character add no column. A character that CP932 holds always starts a
+// cluster of its own, as it does in GenerateTags (the half-width voiced
+// sound marks among them). A byte that is not valid UTF-8 is a cluster of
+// one column written as U+FFFD. Internal to the gradient library.
+
+#include "core_base/cp932_held_chars.h"
+#include "core_gradient/tags_generator.h"
+#include "core_unicode/grapheme_breaker.h"
+#include "core_unicode/unicode_properties.h"
+#include "core_unicode/utf8_text.h"
+
+namespace tags_detail {
+
+// Per code point of the Basic Multilingual Plane: its Unicode properties
+// and, in the top two bits, its CP932 bytes (0 when CP932 lacks it).
+inline constexpr int kHeldShift = 6;
+
+class UnicodeClasses
+{
+public:
+    static const UnicodeClasses& Get();
+
+    std::uint8_t Of(char32_t c) const { return c < 0x10000 ? m_bmp[c] : UnicodeProperties(c); }
+
+private:
+    UnicodeClasses() = default;
+    std::uint8_t m_bmp[0x10000];
+};
+
+inline constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+// Calls visit(start, end, columns, replaced) for each cluster of the line,
+// in order; replaced is true for a byte that is not valid UTF-8, and such a
+// byte clears valid. Returns the line's columns. With Count the clusters are
+// only counted and visit is never called.
+//
+// A character that CP932 holds (ASCII among them) always starts a cluster,
+// so the breaker is needed only where one that CP932 lacks follows: then it
+// starts afresh from the character before, which began its own cluster.
+template <bool Count = false, class Visit>
+[[gnu::always_inline]] inline std::size_t ForEachCluster(
+    const unsigned char* p, std::size_t len, const UnicodeClasses& classes, bool& valid, Visit&& visit)
+{
+    std::size_t columns = 0;
+    std::size_t start = 0, pos = 0;
+    unsigned width = 0; // 0 while no cluster is open
+    bool replaced = false, widens = false;
+    // The class of the character before when it started a cluster of its
+    // own that the breaker has not seen; kSeen when the breaker is current.
+    constexpr unsigned kSeen = 0x100;
+    unsigned pending = kSeen;
+    GraphemeBreaker breaker;
+    auto close = [&](std::size_t end) {
+        if (width != 0) {
+            if constexpr (!Count)
+                visit(start, end, width, replaced);
+            columns += width;
+        }
+    };
+    auto begin = [&](std::size_t at, unsigned columns) {
+        close(at);
+        start = at;
+        width = columns;
+        replaced = false;
+        widens = false;
+    };
+    while (pos < len) {
+        const unsigned char b = p[pos];
+        if (b < 0x80) {
+            if constexpr (Count) {
+                if (pos + 8 <= len) {
+                    std::uint64_t word;
+                    std::memcpy(&word, p + pos, 8);
+                    if ((word & 0x8080808080808080u) == 0) {
+                        // Eight clusters, the last of them left open.
+                        begin(pos + 7, 1);
+                        columns += 7;
+                        pos += 8;
+                        pending = classes.Of(p[pos - 1]);
+                        continue;
+                    }
+                }
+            }
+            begin(pos++, 1);
+            pending = classes.Of(b);
+            continue;
+        }
+        const Utf8Decoded d = DecodeUtf8(p + pos, len - pos);
+        if (!d.valid) [[unlikely]] {
+            // Stands alone, and whatever follows starts anew.
+            begin(pos++, 1);
+            replaced = true;
+            valid = false;
+            pending = std::uint8_t(GraphemeBreak::Control);
+            continue;
+        }
+        const std::uint8_t cls = classes.Of(d.codePoint);
+        if (const unsigned held = cls >> kHeldShift) {
+            begin(pos, held);
+            pending = cls;
+        } else {
+            if (pending != kSeen) {
+                breaker.Reset();
+                breaker.Next(std::uint8_t(pending));
+                pending = kSeen;
+            }
+            if (breaker.Next(cls) || width == 0) {
+                begin(pos, (cls & kWide) ? 2 : 1);
+                // A narrow pictograph or regional indicator becomes wide with
+                // U+FE0F, or as a flag's first half.
+                widens = !(cls & kWide)
+                    && ((cls & kExtendedPictographic) || GraphemeBreakOf(cls) == GraphemeBreak::RegionalIndicator);
+            } else if (widens && (d.codePoint == 0xFE0F || GraphemeBreakOf(cls) == GraphemeBreak::RegionalIndicator)) {
+                width = 2;
+                widens = false;
+            }
+        }
+        pos += d.size;
+    }
+    close(len);
+    return columns;
+}
+
+inline const unsigned char* BytesOf(std::string_view line)
+{
+    return reinterpret_cast<const unsigned char*>(line.data());
+}
+
+// The columns of the longest of the lines, and whether all of them are
+// valid UTF-8.
+template <class Lines>
+std::pair<std::size_t, bool> MeasureUnicodeLines(const Lines& lines)
+{
+    const UnicodeClasses& classes = UnicodeClasses::Get();
+    std::size_t width = 0;
+    bool valid = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t columns = ForEachCluster<true>(
+            BytesOf(lines[i]), lines[i].size(), classes, valid, [](std::size_t, std::size_t, unsigned, bool) {});
+        width = columns > width ? columns : width;
+    }
+    return {width, valid};
+}
+
+// Generates the tags text of UTF-8 lines, whose longest line has width
+// columns, as GenerateTags does that of CP932 lines, in UTF-8.
+template <class Markup, bool Merge, class Lines, class Flush>
+void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array<COLORREF, 4>& corners, Flush&& flush)
+{
+    if (width == 0)
+        return;
+    const UnicodeClasses& classes = UnicodeClasses::Get();
+    const std::size_t n = lines.size();
+    const Gradient gradient(corners, n, width);
+
+    constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    // The open piece holds a character that stands alone (see GenerateTags).
+    [[maybe_unused]] constexpr std::uint32_t kAlone = kNone - 1;
+    char buf[kBufferSize];
+    char* q = buf;
+    char* const full = buf + kBufferSize - kSlack;
+    for (std::size_t i = 0; i < n; ++i) {
+        LineChannel lc[3];
+        gradient.Line(i, lc);
+        const unsigned char* p = BytesOf(lines[i]);
+        std::size_t column = 0;
+        [[maybe_unused]] std::uint32_t open = kNone; // the colour of the open piece
+        auto put = [&](std::size_t start, std::size_t end, unsigned columns, bool replaced) [[gnu::always_inline]] {
+            // A cluster takes the colour of its last column, as a double-byte
+            // character takes its trail byte's.
+            column += columns;
+            const double dj = double(column - 1);
+            const int red = ChannelAt(lc[0], dj);
+            const int green = ChannelAt(lc[1], dj);
+            const int blue = ChannelAt(lc[2], dj);
+            const std::size_t size = end - start;
+            if (q + size > full) [[unlikely]] {
+                flush(buf, std::size_t(q - buf));
+                q = buf;
+            }
+            if constexpr (Merge) {
+                std::uint32_t colour = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+                if constexpr (Markup::kBracketsAlone) {
+                    if (!replaced && (p[start] == '[' || p[start] == ']'))
+                        colour = kAlone;
+                }
+                if (colour != open || colour == kAlone) {
+                    if (open != kNone)
+                        q = Markup::Close(q);
+                    q = Markup::Open(q, red, green, blue);
+                    open = colour;
+                }
+            } else {
+                q = Markup::Open(q, red, green, blue);
+            }
+            if (replaced) [[unlikely]] {
+                std::memcpy(q, kReplacement, 3);
+                q += 3;
+            } else {
+                // Only a cluster's first character can be ASCII.
+                const unsigned char first = p[start];
+                if (Markup::kEscape && (kClass.of[first] >> kExtraShift)) [[unlikely]]
+                    q = PutEscaped(q, first);
+                else
+                    *q++ = char(first);
+                if (size > 1) {
+                    if (size > kBufferSize / 2) [[unlikely]] {
+                        // A cluster longer than the buffer goes out directly.
+                        flush(buf, std::size_t(q - buf));
+                        flush(reinterpret_cast<const char*>(p + start + 1), size - 1);
+                        q = buf;
+                    } else {
+                        std::memcpy(q, p + start + 1, size - 1);
+                        q += size - 1;
+                    }
+                }
+            }
+            if constexpr (!Merge)
+                q = Markup::Close(q);
+        };
+        bool valid = true;
+        ForEachCluster(p, lines[i].size(), classes, valid, put);
+        if (q > full) {
+            flush(buf, std::size_t(q - buf));
+            q = buf;
+        }
+        if constexpr (Merge) {
+            if (open != kNone)
+                q = Markup::Close(q);
+        }
+        q = Markup::Break(q);
+    }
+    flush(buf, std::size_t(q - buf));
+}
+
+} // namespace tags_detail

@@ -1,0 +1,3 @@
+#include "core_unicode/unicode_properties.h"
+
+#include "core_unicode/unicode_tables.inc"
