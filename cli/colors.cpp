@@ -1,7 +1,9 @@
 #include "cli/colors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -216,7 +218,182 @@ std::optional<COLORREF> FromName(std::string_view text)
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// A decimal number: digits with at most one point, a sign where allowed,
+// then the suffix (such as "%") or nothing; blanks around it allowed.
+std::optional<double> ParseNumber(std::string_view text, std::string_view suffix, bool sign)
+{
+    text = Trimmed(text);
+    if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
+        return std::nullopt;
+    text.remove_suffix(suffix.size());
+    bool negative = false;
+    if (sign && !text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.size() > 12)
+        return std::nullopt;
+    double whole = 0, scale = 1;
+    bool point = false, digits = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (point)
+                whole += (scale /= 10) * (c - '0');
+            else
+                whole = whole * 10 + (c - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    return negative ? -whole : whole;
+}
+
+// The three comma-separated arguments of "name(a, b, c)".
+std::optional<std::array<std::string_view, 3>> Arguments(std::string_view text, std::string_view name)
+{
+    if (!StartsWithIgnoringCase(text, name) || text.size() < name.size() + 2 || text.back() != ')')
+        return std::nullopt;
+    std::string_view inside = Trimmed(text.substr(name.size()));
+    if (inside.empty() || inside.front() != '(')
+        return std::nullopt;
+    inside = inside.substr(1, inside.size() - 2);
+    std::array<std::string_view, 3> args;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t comma = inside.find(',');
+        if ((comma == std::string_view::npos) != (k == 2))
+            return std::nullopt;
+        args[k] = inside.substr(0, comma);
+        inside = comma == std::string_view::npos ? std::string_view() : inside.substr(comma + 1);
+    }
+    return args;
+}
+
+// A channel of 0 to 1 as the nearest byte.
+std::uint8_t ByteOf(double unit) { return std::uint8_t(unit * 255.0 + 0.5); }
+
+// "rgb(r, g, b)" with each channel from 0 to 255.
+std::optional<COLORREF> FromRgb(std::string_view text)
+{
+    auto args = Arguments(text, "rgb");
+    if (!args)
+        return std::nullopt;
+    std::uint8_t v[3];
+    for (int k = 0; k < 3; ++k) {
+        auto n = ParseNumber((*args)[k], "", false);
+        if (!n || *n > 255)
+            return std::nullopt;
+        v[k] = std::uint8_t(*n + 0.5);
+    }
+    return RGB(v[0], v[1], v[2]);
+}
+
+// "hsl(h, s%, l%)": the hue in degrees (any, taken round the circle), the
+// saturation and lightness from 0% to 100%, made RGB as CSS does.
+std::optional<COLORREF> FromHsl(std::string_view text)
+{
+    auto args = Arguments(text, "hsl");
+    if (!args)
+        return std::nullopt;
+    auto hue = ParseNumber((*args)[0], "", true);
+    if (!hue)
+        hue = ParseNumber((*args)[0], "deg", true);
+    auto sat = ParseNumber((*args)[1], "%", false);
+    auto light = ParseNumber((*args)[2], "%", false);
+    if (!hue || !sat || !light || *sat > 100 || *light > 100)
+        return std::nullopt;
+    double h = std::fmod(*hue, 360.0);
+    if (h < 0)
+        h += 360.0;
+    const double s = *sat / 100.0, l = *light / 100.0;
+    const double a = s * std::min(l, 1.0 - l);
+    auto f = [&](double n) {
+        const double k = std::fmod(n + h / 30.0, 12.0);
+        return l - a * std::max(-1.0, std::min({k - 3.0, 9.0 - k, 1.0}));
+    };
+    return RGB(ByteOf(f(0)), ByteOf(f(8)), ByteOf(f(4)));
+}
+
+struct Preset
+{
+    const char* name;
+    std::uint32_t rgb[4]; // 0xRRGGBB, top-left, top-right, bottom-left, bottom-right
+};
+
+// Four-corner presets; none shares a name with a CSS colour.
+constexpr Preset kPresets[] = {
+    {"sunset", {0xff4b2b, 0xffb000, 0xc0307a, 0x7048e8}},
+    {"ocean", {0x00c6ff, 0x0072ff, 0x00b894, 0x3949ab}},
+    {"forest", {0xa8e063, 0x2e9e44, 0x1b5e20, 0x8d6e3c}},
+    {"fire", {0xffe259, 0xff8c1a, 0xff416c, 0xb3121e}},
+    {"candy", {0xff9a9e, 0xfad0c4, 0xa18cd1, 0xfbc2eb}},
+    {"aurora", {0x00f260, 0x0575e6, 0x7f00ff, 0xe100ff}},
+};
+
+COLORREF FromRgbValue(std::uint32_t rgb)
+{
+    return RGB(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+}
+
+std::optional<std::array<COLORREF, 4>> FromPreset(std::string_view text)
+{
+    text = Trimmed(text);
+    for (const Preset& p : kPresets)
+        if (text.size() == std::strlen(p.name) && StartsWithIgnoringCase(text, p.name))
+            return std::array<COLORREF, 4>{
+                FromRgbValue(p.rgb[0]), FromRgbValue(p.rgb[1]), FromRgbValue(p.rgb[2]), FromRgbValue(p.rgb[3])};
+    return std::nullopt;
+}
+
+// The items of a list, split at the commas outside parentheses.
+std::vector<std::string_view> SplitList(std::string_view list)
+{
+    std::vector<std::string_view> items;
+    std::size_t from = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '(')
+            ++depth;
+        else if (list[i] == ')')
+            depth = depth > 0 ? depth - 1 : 0;
+        else if (list[i] == ',' && depth == 0) {
+            items.push_back(list.substr(from, i - from));
+            from = i + 1;
+        }
+    }
+    items.push_back(list.substr(from));
+    return items;
+}
+
 } // namespace
+
+std::vector<std::string> PresetNames()
+{
+    std::vector<std::string> names;
+    for (const Preset& p : kPresets)
+        names.push_back(p.name);
+    return names;
+}
+
+std::array<COLORREF, 4> PresetCorners(std::string_view name) { return FromPreset(name).value(); }
 
 std::optional<COLORREF> ParseColor(std::string_view text)
 {
@@ -230,26 +407,29 @@ std::optional<COLORREF> ParseColor(std::string_view text)
     if (text.size() == 6)
         if (auto c = FromHex(text))
             return c;
+    if (auto c = FromRgb(text))
+        return c;
+    if (auto c = FromHsl(text))
+        return c;
     return FromName(text);
 }
 
 CornerList ParseCornerList(std::string_view list)
 {
     CornerList out;
+    if (auto preset = FromPreset(list)) {
+        out.corners = *preset;
+        return out;
+    }
     std::vector<COLORREF> colours;
-    for (std::size_t from = 0;;) {
-        const std::size_t comma = list.find(',', from);
-        const std::string_view item = list.substr(from, comma == std::string_view::npos ? list.npos : comma - from);
+    for (std::string_view item : SplitList(list)) {
         auto c = ParseColor(item);
         if (!c) {
-            out.error = "malformed colour " + Quoted(Trimmed(item))
-                + " in --colors (expected #rgb, #rrggbb, rrggbb or a CSS colour name)";
+            out.error = "malformed colour " + Quoted(Trimmed(item)) + " in --colors (expected " + kColourForms
+                + ", or a preset)";
             return out;
         }
         colours.push_back(*c);
-        if (comma == std::string_view::npos)
-            break;
-        from = comma + 1;
     }
     switch (colours.size()) {
     case 1: out.corners = {colours[0], colours[0], colours[0], colours[0]}; break;

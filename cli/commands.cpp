@@ -31,7 +31,14 @@ void Show(const RenderOptions& options)
     bytes = {};
     ProjectRecord record;
     ReadOutcome outcome = ReadProject(stream, record);
+    const std::string failure = "cannot read project " + InputName(options.input) + ": " + ReadOutcomeName(outcome);
+    // A file that is not a project has no record to print; a damaged one
+    // shows what was read before its data ended.
+    if (outcome == ReadOutcome::WrongMagic)
+        throw CommandError(failure);
     WriteOutput(options.output, DescribeProject(outcome, record));
+    if (outcome != ReadOutcome::Read)
+        throw CommandError(failure);
 }
 
 // "N characters that CP932 lacks", and where the first of them is.

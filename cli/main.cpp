@@ -42,5 +42,7 @@ int main(int argc, char** argv)
     }
     if (!error.empty())
         std::fprintf(stderr, "tintwr-render: %s\n", error.c_str());
+    if (status == 2)
+        std::fputs("Try 'tintwr-render --help' for more information.\n", stderr);
     return status;
 }

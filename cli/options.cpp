@@ -75,13 +75,24 @@ public:
             return Fail("missing command: tags, page, project or show (see --help)");
         if (m_out.options.command == RenderCommand::Project && !m_out.options.outputGiven)
             return Fail("the project command needs -o FILE.twr");
-        if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::Ansi)
+        RenderOptions& o = m_out.options;
+        if (o.command == RenderCommand::Page && o.style.format == TagsFormat::Ansi)
             return Fail("the page command cannot use --format ansi");
-        if (m_out.options.bestFit && m_out.options.encoding != TextEncoding::Utf8)
+        if (o.bestFit && o.encoding != TextEncoding::Utf8)
             return Fail("--best-fit needs --encoding utf-8");
-        if (m_out.options.command == RenderCommand::Page && m_out.options.style.format == TagsFormat::BBCode)
+        if (o.command == RenderCommand::Page && o.style.format == TagsFormat::BBCode)
             return Fail("the page command cannot use --format bbcode, whose text is not HTML "
                         "(use --format span for a page)");
+        if (o.ansiColoursGiven && o.style.format != TagsFormat::Ansi)
+            return Fail("--ansi-colors is for --format ansi");
+        if (o.style.keepBlanks && o.style.format == TagsFormat::Ansi)
+            return Fail("--keep-blanks is for the HTML and BBCode formats (a terminal keeps blanks as they are)");
+        if (o.style.keepBlanks && o.style.format == TagsFormat::BBCode && o.encoding == TextEncoding::Cp932)
+            return Fail("--keep-blanks with --format bbcode needs --encoding utf-8 (CP932 has no no-break space)");
+        // All black is invisible on a dark terminal: the colour sequences
+        // take a preset when neither the options nor a project give colours.
+        if (o.style.format == TagsFormat::Ansi && !o.cornersGiven)
+            o.corners = PresetCorners(kAnsiDefaultPreset);
         if (m_out.options.fontHeight && m_out.options.fontSizeTenths)
             return Fail("--font-size and --font-height cannot be given together");
         m_out.options.faceGiven = m_face.has_value();
@@ -134,6 +145,10 @@ private:
         if (std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
             name = arg.substr(0, eq);
             attached = arg.substr(eq + 1);
+        } else if (arg.size() > 2 && arg.rfind("-o", 0) == 0) {
+            // "-oFILE", as getopt takes a short option's value.
+            name = "-o";
+            attached = arg.substr(2);
         }
         RenderOptions& o = m_out.options;
         auto flag = [&](bool& target) {
@@ -152,6 +167,27 @@ private:
             flag(o.style.merge);
         } else if (name == "--strict") {
             flag(o.strict);
+        } else if (name == "--keep-blanks") {
+            flag(o.style.keepBlanks);
+        } else if (name == "--blend") {
+            if (auto v = Value(name, attached)) {
+                if (*v == "rgb")
+                    o.style.blend = GradientBlend::Rgb;
+                else if (*v == "oklab")
+                    o.style.blend = GradientBlend::Oklab;
+                else
+                    Fail("unknown blend " + Quoted(*v) + " (rgb or oklab)");
+            }
+        } else if (name == "--ansi-colors") {
+            if (auto v = Value(name, attached)) {
+                o.ansiColoursGiven = true;
+                if (*v == "24bit")
+                    o.style.ansiColours = AnsiColours::Direct;
+                else if (*v == "256")
+                    o.style.ansiColours = AnsiColours::Palette256;
+                else
+                    Fail("unknown colours " + Quoted(*v) + " for --ansi-colors (24bit or 256)");
+            }
         } else if (name == "--best-fit") {
             flag(o.bestFit);
         } else if (name == "--format") {
@@ -176,8 +212,7 @@ private:
                     o.background = *c;
                     o.backgroundGiven = true;
                 } else {
-                    Fail("malformed colour " + Quoted(*v)
-                        + " for --background (expected #rgb, #rrggbb, rrggbb or a CSS colour name)");
+                    Fail("malformed colour " + Quoted(*v) + " for --background (expected " + kColourForms + ")");
                 }
             }
         } else if (name == "--font") {

@@ -39,6 +39,7 @@ struct RenderOptions
     TextEncoding encoding = TextEncoding::Utf8;
     TagsStyle style;
     bool strict = false; // refuse a text that CP932 cannot hold
+    bool ansiColoursGiven = false;
     bool bestFit = false; // UTF-8 tags and pages through CP932, as the program has them
 
     // Which of the project's values the command line overrides, when INPUT

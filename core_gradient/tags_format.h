@@ -8,10 +8,30 @@ enum class TagsFormat {
     Ansi, // ESC[38;2;R;G;Bm before each character, ESC[0m LF after each line
 };
 
+// How the four corners are interpolated.
+enum class GradientBlend {
+    Rgb, // the channels' bytes, truncated: the program's own colours
+    Oklab, // OKLab, as CSS Color 4 interpolates, rounded back to sRGB
+};
+
+// The colours that Ansi writes.
+enum class AnsiColours {
+    Direct, // 24-bit: ESC[38;2;R;G;Bm
+    Palette256, // the nearest colour of the xterm palette: ESC[38;5;Nm
+};
+
 struct TagsStyle
 {
     TagsFormat format = TagsFormat::Font;
     // Consecutive characters of one line with the same colour share one
     // piece (one tag, or one colour sequence).
     bool merge = false;
+    // Blanks that survive where blanks collapse: in HTML a blank is written
+    // as "&nbsp;", in BBCode (UTF-8 only: CP932 has no no-break space) as
+    // U+00A0; a tab first becomes blanks up to the next multiple of 8
+    // columns, each coloured as a blank of its column. Ansi keeps blanks as
+    // they are.
+    bool keepBlanks = false;
+    GradientBlend blend = GradientBlend::Rgb;
+    AnsiColours ansiColours = AnsiColours::Direct;
 };

@@ -10,6 +10,8 @@
 #include "core_base/cp932_utf8_chars.h"
 #include "core_base/win_types.h"
 #include "core_gradient/channel.h"
+#include "core_gradient/oklab.h"
+#include "core_gradient/xterm_palette.h"
 
 #include <array>
 #include <cstddef>
@@ -47,19 +49,25 @@ struct ByteClasses
     std::uint8_t of[256];
 };
 
-constexpr ByteClasses MakeByteClasses()
+// html: the four characters that HTML escapes; blank: the blank, written
+// as a no-break space.
+constexpr ByteClasses MakeByteClasses(bool html, bool blank)
 {
     ByteClasses t{};
     for (int i = 0; i < 256; ++i) {
         const auto b = std::uint8_t(i);
-        int extra = b == '&' ? 4 : b == '"' ? 5 : (b == '<' || b == '>') ? 3 : 0;
+        int extra = !html ? 0 : b == '&' ? 4 : b == '"' ? 5 : (b == '<' || b == '>') ? 3 : 0;
+        if (blank && b == ' ')
+            extra = html ? 5 : 1;
         t.of[i] = std::uint8_t(
             (IsDBCSLeadByte(b) ? kLead : 0) | (IsDBCSTrailByte(b) ? kTrail : 0) | (extra << kExtraShift));
     }
     return t;
 }
 
-inline constexpr ByteClasses kClass = MakeByteClasses();
+inline constexpr ByteClasses kClass = MakeByteClasses(true, false);
+inline constexpr ByteClasses kHtmlBlankClass = MakeByteClasses(true, true);
+inline constexpr ByteClasses kBlankClass = MakeByteClasses(false, true);
 
 // The per-line interpolation of one channel: v(j) = (j × h + o) + tl.
 struct LineChannel
@@ -67,31 +75,36 @@ struct LineChannel
     double h, o, tl;
 };
 
-inline int ChannelAt(const LineChannel& c, double dj) { return ClampChannel((dj * c.h + c.o) + c.tl); }
+inline double ValueAt(const LineChannel& c, double dj) { return (dj * c.h + c.o) + c.tl; }
+inline int ChannelAt(const LineChannel& c, double dj) { return ClampChannel(ValueAt(c, dj)); }
 
-// The corners' channels and the edges' steps of a text of n lines whose
-// longest line is width bytes (not 0). Every operation is a double, in the
+// The four corners' three values each, in the corner order.
+using CornerValues = double[4][3];
+
+// The corners' values and the edges' steps of a text of n lines whose
+// longest line is width columns (not 0). Every operation is a double, in the
 // order written, so that the colours come out bit for bit the same.
 class Gradient
 {
 public:
     Gradient(const std::array<COLORREF, 4>& corners, std::size_t n, std::size_t width)
+        : Gradient(ChannelsOf(corners).v, n, width)
+    { }
+
+    Gradient(const CornerValues& corner, std::size_t n, std::size_t width)
         : m_oneColumn(width == 1), m_cols(double(width - 1))
     {
-        double bl[3], br[3];
         for (int c = 0; c < 3; ++c) {
-            m_tl[c] = double((corners[0] >> (8 * c)) & 0xFF);
-            m_tr[c] = double((corners[1] >> (8 * c)) & 0xFF);
-            bl[c] = double((corners[2] >> (8 * c)) & 0xFF);
-            br[c] = double((corners[3] >> (8 * c)) & 0xFF);
+            m_tl[c] = corner[0][c];
+            m_tr[c] = corner[1][c];
             m_left[c] = 0;
             m_right[c] = 0;
         }
         if (n != 1) {
             const double rows = double(n - 1);
             for (int c = 0; c < 3; ++c) {
-                m_left[c] = (bl[c] - m_tl[c]) / rows;
-                m_right[c] = (br[c] - m_tr[c]) / rows;
+                m_left[c] = (corner[2][c] - m_tl[c]) / rows;
+                m_right[c] = (corner[3][c] - m_tr[c]) / rows;
             }
         }
     }
@@ -107,10 +120,71 @@ public:
     }
 
 private:
+    struct Channels
+    {
+        CornerValues v;
+    };
+    // The red, green and blue bytes of each corner.
+    static Channels ChannelsOf(const std::array<COLORREF, 4>& corners)
+    {
+        Channels out{};
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 3; ++c)
+                out.v[k][c] = double((corners[k] >> (8 * c)) & 0xFF);
+        return out;
+    }
+
     bool m_oneColumn;
     double m_cols;
     double m_tl[3], m_tr[3], m_left[3], m_right[3];
 };
+
+// The program's blend: the channels' bytes interpolated, each clamped and
+// truncated.
+struct RgbBlend
+{
+    static Gradient Make(const std::array<COLORREF, 4>& corners, std::size_t n, std::size_t width)
+    {
+        return Gradient(corners, n, width);
+    }
+    static void At(const LineChannel (&lc)[3], double dj, int& red, int& green, int& blue)
+    {
+        red = ChannelAt(lc[0], dj);
+        green = ChannelAt(lc[1], dj);
+        blue = ChannelAt(lc[2], dj);
+    }
+};
+
+// The corners' OKLab values interpolated the same way, then rounded back to
+// sRGB.
+struct OklabBlend
+{
+    static Gradient Make(const std::array<COLORREF, 4>& corners, std::size_t n, std::size_t width)
+    {
+        CornerValues lab;
+        for (int k = 0; k < 4; ++k) {
+            const OklabColour c = OklabFromSrgb(std::uint8_t(corners[k] & 0xFF), std::uint8_t(corners[k] >> 8 & 0xFF),
+                std::uint8_t(corners[k] >> 16 & 0xFF));
+            lab[k][0] = c.l;
+            lab[k][1] = c.a;
+            lab[k][2] = c.b;
+        }
+        return Gradient(lab, n, width);
+    }
+    static void At(const LineChannel (&lc)[3], double dj, int& red, int& green, int& blue)
+    {
+        const SrgbBytes c = SrgbFromOklab(ValueAt(lc[0], dj), ValueAt(lc[1], dj), ValueAt(lc[2], dj));
+        red = c.red;
+        green = c.green;
+        blue = c.blue;
+    }
+};
+
+// The key that merging compares: the colour as written.
+inline std::uint32_t RgbKey(int red, int green, int blue)
+{
+    return std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+}
 
 inline char* PutEscaped(char* p, unsigned char c)
 {
@@ -135,6 +209,9 @@ inline constexpr std::size_t kSlack = 96;
 template <class F>
 struct HexMarkup
 {
+    static constexpr const ByteClasses& kClasses = kClass;
+    static std::uint32_t Key(int r, int g, int b) { return RgbKey(r, g, b); }
+    static char* Escape(char* q, unsigned char c) { return PutEscaped(q, c); }
     static char* Open(char* q, int r, int g, int b)
     {
         std::memcpy(q, F::kHead, sizeof F::kHead);
@@ -232,8 +309,12 @@ struct AnsiMarkup
 {
     static constexpr bool kEscape = false;
     static constexpr bool kBracketsAlone = false;
+    static constexpr const ByteClasses& kClasses = kClass;
     static constexpr DecimalTable kSemi = MakeDecimals(';');
     static constexpr DecimalTable kEnd = MakeDecimals('m');
+
+    static std::uint32_t Key(int r, int g, int b) { return RgbKey(r, g, b); }
+    static char* Escape(char* q, unsigned char c) { return PutEscaped(q, c); }
 
     static char* Open(char* q, int r, int g, int b)
     {
@@ -254,6 +335,48 @@ struct AnsiMarkup
     }
 };
 
+// For terminals without 24-bit colour: the nearest colour of the xterm
+// palette, ESC[38;5;Nm; merging compares the palette's colours.
+struct Ansi256Markup : AnsiMarkup
+{
+    static std::uint32_t Key(int r, int g, int b) { return std::uint32_t(NearestXterm256(r, g, b)); }
+    static char* Open(char* q, int r, int g, int b)
+    {
+        const int index = NearestXterm256(r, g, b);
+        std::memcpy(q, "\x1b[38;5;", 8);
+        q += 7;
+        std::memcpy(q, kEnd.text[index], 4);
+        return q + kEnd.size[index];
+    }
+};
+
+// A format whose blanks are written as no-break spaces: "&nbsp;" in HTML,
+// U+00A0 in UTF-8 BBCode. Tabs are made blanks before the generator sees
+// them.
+template <class Base>
+struct HtmlBlanksMarkup : Base
+{
+    static constexpr const ByteClasses& kClasses = kHtmlBlankClass;
+    static char* Escape(char* q, unsigned char c)
+    {
+        if (c != ' ')
+            return PutEscaped(q, c);
+        std::memcpy(q, "&nbsp;", 6);
+        return q + 6;
+    }
+};
+
+struct Utf8BlanksBBCodeMarkup : BBCodeMarkup
+{
+    static constexpr bool kEscape = true;
+    static constexpr const ByteClasses& kClasses = kBlankClass;
+    static char* Escape(char* q, unsigned char)
+    {
+        std::memcpy(q, "\xC2\xA0", 2);
+        return q + 2;
+    }
+};
+
 inline char* PutUtf8(char* q, const Utf8Char& c)
 {
     std::memcpy(q, c.bytes, 4);
@@ -265,7 +388,7 @@ inline char* PutUtf8(char* q, const Utf8Char& c)
 // size) in pieces. With Utf8, every character that is not ASCII is written
 // in UTF-8 from chars; the markup is ASCII either way. Nothing is written
 // when no line holds a byte.
-template <class Markup, bool Merge, bool Utf8 = false, class Lines, class Flush>
+template <class Markup, bool Merge, bool Utf8 = false, class Blend = RgbBlend, class Lines, class Flush>
 void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Flush&& flush,
     [[maybe_unused]] const Cp932Utf8Chars* chars = nullptr)
 {
@@ -275,7 +398,7 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
         width = lines[i].size() > width ? lines[i].size() : width;
     if (width == 0)
         return;
-    const Gradient gradient(corners, n, width);
+    const Gradient gradient = Blend::Make(corners, n, width);
 
     constexpr std::uint32_t kNone = ~std::uint32_t(0);
     // Not a colour either: the open piece holds a character that stands
@@ -295,7 +418,7 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
         [[maybe_unused]] std::uint32_t open = kNone; // the colour of the open piece
         for (std::size_t j = 0; j < len; ++j) {
             const unsigned char b = p[j];
-            const unsigned cls = kClass.of[b];
+            const unsigned cls = Markup::kClasses.of[b];
             if (pendingLead < 0 && (cls & kLead)) {
                 // The lead byte's own colour is never used, so it is not
                 // worked out.
@@ -306,12 +429,10 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
                 flush(buf, std::size_t(q - buf));
                 q = buf;
             }
-            const double dj = double(j);
-            const int red = ChannelAt(lc[0], dj);
-            const int green = ChannelAt(lc[1], dj);
-            const int blue = ChannelAt(lc[2], dj);
+            int red, green, blue;
+            Blend::At(lc, double(j), red, green, blue);
             if constexpr (Merge) {
-                std::uint32_t colour = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+                std::uint32_t colour = Markup::Key(red, green, blue);
                 if constexpr (Markup::kBracketsAlone) {
                     // A trail byte of the code page may be 0x5B or 0x5D: that
                     // is no bracket.
@@ -338,7 +459,7 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
             } else if (Markup::kEscape && (cls >> kExtraShift)) [[unlikely]] {
                 // A pending lead byte before a byte that is not a trail
                 // byte is dropped.
-                q = PutEscaped(q, b);
+                q = Markup::Escape(q, b);
             } else if constexpr (Utf8) {
                 // ASCII bytes are themselves in the table: no branch on them.
                 q = PutUtf8(q, chars->Single(b));

@@ -138,6 +138,30 @@ inline const unsigned char* BytesOf(std::string_view line)
     return reinterpret_cast<const unsigned char*>(line.data());
 }
 
+// The line with each tab made blanks up to the next multiple of kStop
+// columns, counting each cluster's columns.
+template <std::size_t kStop>
+std::string ExpandUnicodeTabs(std::string_view line)
+{
+    const UnicodeClasses& classes = UnicodeClasses::Get();
+    std::string out;
+    out.reserve(line.size() + kStop);
+    std::size_t column = 0;
+    bool valid = true;
+    ForEachCluster(
+        BytesOf(line), line.size(), classes, valid, [&](std::size_t start, std::size_t end, unsigned columns, bool) {
+            if (line[start] == '\t') {
+                const std::size_t blanks = kStop - column % kStop;
+                out.append(blanks, ' ');
+                column += blanks;
+            } else {
+                out.append(line.substr(start, end - start));
+                column += columns;
+            }
+        });
+    return out;
+}
+
 // The columns of the longest of the lines, and whether all of them are
 // valid UTF-8.
 template <class Lines>
@@ -156,14 +180,14 @@ std::pair<std::size_t, bool> MeasureUnicodeLines(const Lines& lines)
 
 // Generates the tags text of UTF-8 lines, whose longest line has width
 // columns, as GenerateTags does that of CP932 lines, in UTF-8.
-template <class Markup, bool Merge, class Lines, class Flush>
+template <class Markup, bool Merge, class Blend = RgbBlend, class Lines, class Flush>
 void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array<COLORREF, 4>& corners, Flush&& flush)
 {
     if (width == 0)
         return;
     const UnicodeClasses& classes = UnicodeClasses::Get();
     const std::size_t n = lines.size();
-    const Gradient gradient(corners, n, width);
+    const Gradient gradient = Blend::Make(corners, n, width);
 
     constexpr std::uint32_t kNone = ~std::uint32_t(0);
     // The open piece holds a character that stands alone (see GenerateTags).
@@ -177,21 +201,21 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
         const unsigned char* p = BytesOf(lines[i]);
         std::size_t column = 0;
         [[maybe_unused]] std::uint32_t open = kNone; // the colour of the open piece
-        auto put = [&](std::size_t start, std::size_t end, unsigned columns, bool replaced) [[gnu::always_inline]] {
+        auto put
+            = [&](std::size_t start, std::size_t end, unsigned columns, bool replaced) __attribute__((always_inline))
+        {
             // A cluster takes the colour of its last column, as a double-byte
             // character takes its trail byte's.
             column += columns;
-            const double dj = double(column - 1);
-            const int red = ChannelAt(lc[0], dj);
-            const int green = ChannelAt(lc[1], dj);
-            const int blue = ChannelAt(lc[2], dj);
+            int red, green, blue;
+            Blend::At(lc, double(column - 1), red, green, blue);
             const std::size_t size = end - start;
             if (q + size > full) [[unlikely]] {
                 flush(buf, std::size_t(q - buf));
                 q = buf;
             }
             if constexpr (Merge) {
-                std::uint32_t colour = std::uint32_t(red) | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+                std::uint32_t colour = Markup::Key(red, green, blue);
                 if constexpr (Markup::kBracketsAlone) {
                     if (!replaced && (p[start] == '[' || p[start] == ']'))
                         colour = kAlone;
@@ -211,8 +235,8 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
             } else {
                 // Only a cluster's first character can be ASCII.
                 const unsigned char first = p[start];
-                if (Markup::kEscape && (kClass.of[first] >> kExtraShift)) [[unlikely]]
-                    q = PutEscaped(q, first);
+                if (Markup::kEscape && (Markup::kClasses.of[first] >> kExtraShift)) [[unlikely]]
+                    q = Markup::Escape(q, first);
                 else
                     *q++ = char(first);
                 if (size > 1) {

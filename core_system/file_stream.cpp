@@ -235,8 +235,8 @@ bool IsBefore(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// A copy killed while writing a named new file leaves it behind. Those of
-// this user for the same target, older than this process, belong to no
+// A process killed while its new file has a name leaves it behind. Those
+// of this user for the same target, older than this process, belong to no
 // save still running (a running save keeps writing its file), so they go.
 void RemoveStaleTempFiles(int dirFd, const std::string& targetName)
 {
@@ -267,10 +267,10 @@ void RemoveStaleTempFiles(int dirFd, const std::string& targetName)
 void KeepOwnerAndMode(int fd, const struct stat& old)
 {
     struct stat own;
-    if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid))
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
-            // Neither could be given: the file stays this process's, and the save goes on.
-        }
+    if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid)
+        && ::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // Neither may be given: the file is this user's, as a new one would be.
+    }
     (void)::fchmod(fd, old.st_mode & 07777);
 }
 
@@ -365,8 +365,9 @@ void FileWriteStream::OpenTemporary(const struct stat* existing)
         throw StreamError(err, m_path);
     }
 #endif
-    if (m_fd < 0)
-        RemoveStaleTempFiles(m_dirFd, NameOf(m_target));
+    // A named new file outlives a save killed while writing it (no unnamed
+    // files) or between naming it and putting it in place.
+    RemoveStaleTempFiles(m_dirFd, NameOf(m_target));
     for (unsigned attempt = 0; m_fd < 0; ++attempt) {
         std::string name = TempName(NameOf(m_target));
         m_fd = ::openat(m_dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);

@@ -79,7 +79,9 @@ enum class TargetAccess {
 // unnamed where the file system allows it, which Commit() puts in place of
 // the target. Destroyed without a successful Commit(), the stream drops the
 // new file and the target keeps its old content; a process killed while
-// writing leaves no new file behind where it was unnamed. A target that is
+// writing leaves no new file behind where it was unnamed, and the next save
+// of the target removes the named ones (".NAME.xxxxxx.new") of this user
+// that are older than the process. A target that is
 // a symbolic link is written through the link, a dangling link creating the
 // file it names; an existing target's permissions are kept. An existing
 // regular file that may not be written (no write permission, or no write

@@ -1,7 +1,15 @@
 #include "framework/face_aliases.h"
 
+#include "core_base/paths.h"
+#include "core_system/file_stream.h"
+#include "core_system/user_folders.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 const std::vector<FaceAlias>& WindowsFaceAliases()
 {
@@ -60,7 +68,41 @@ QByteArray FaceAliasConfig(const QString& baseConfig)
     return xml;
 }
 
-CFaceAliasConfig::CFaceAliasConfig() : m_file(QDir::tempPath() + QStringLiteral("/tintwr-fonts-XXXXXX.conf"))
+namespace {
+
+// Removes the user's files of the temporary form ("tintwr-fonts-" and six
+// characters, ".conf") in the temporary folder, which copies that were
+// killed left behind; a copy that has the shared file needs none of them.
+void RemoveStaleTemporaryFiles(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("tintwr-fonts-??????.conf")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.constData());
+    }
+}
+
+} // namespace
+
+QString CFaceAliasConfig::SharedFolder()
+{
+    const std::string runtime = UserRuntimeDir();
+    if (IsPrivateFolder(runtime))
+        return QFile::decodeName(QByteArray::fromStdString(runtime));
+    const std::string folder = PathAppend(TempFolderRoot(), "tintwr-fonts-" + std::to_string(::geteuid()));
+    ::mkdir(folder.c_str(), 0700);
+    // Someone else may have made it first, or put a link there.
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || (st.st_mode & 077) != 0)
+        return {};
+    return QFile::decodeName(QByteArray::fromStdString(folder));
+}
+
+CFaceAliasConfig::CFaceAliasConfig()
 {
     m_hadOldValue = qEnvironmentVariableIsSet("FONTCONFIG_FILE");
     m_oldValue = qgetenv("FONTCONFIG_FILE");
@@ -69,14 +111,46 @@ CFaceAliasConfig::CFaceAliasConfig() : m_file(QDir::tempPath() + QStringLiteral(
     QString base = QFile::decodeName(m_oldValue);
     if (!base.isEmpty() && QFileInfo(base).isRelative() && QFileInfo::exists(base))
         base = QFileInfo(base).absoluteFilePath();
-    if (!m_file.open())
-        return;
     const QByteArray xml = FaceAliasConfig(base);
-    if (m_file.write(xml) != xml.size() || !m_file.flush())
+    if (WriteShared(xml))
+        RemoveStaleTemporaryFiles(QDir::tempPath());
+    else if (!WriteTemporary(xml))
         return;
-    m_file.close();
-    qputenv("FONTCONFIG_FILE", QFile::encodeName(m_file.fileName()));
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(m_fileName));
     m_active = true;
+}
+
+bool CFaceAliasConfig::WriteShared(const QByteArray& xml)
+{
+    const QString folder = SharedFolder();
+    if (folder.isEmpty())
+        return false;
+    // Named after its content: copies with different base configurations
+    // do not rewrite each other's file, and copies with the same one share it.
+    const QString hash
+        = QString::fromLatin1(QCryptographicHash::hash(xml, QCryptographicHash::Sha256).toHex().left(16));
+    const QString path = folder + QStringLiteral("/tintwr-fonts-") + hash + QStringLiteral(".conf");
+    try {
+        // Replaced whole, so that a copy starting meanwhile never reads half of it.
+        FileWriteStream out(
+            QFile::encodeName(path).toStdString(), NonRegularTarget::Refuse, CommitSync::None, TargetAccess::Private);
+        out.Write(xml.constData(), std::size_t(xml.size()));
+        out.Commit();
+    } catch (const StreamError&) {
+        return false;
+    }
+    m_fileName = path;
+    return true;
+}
+
+bool CFaceAliasConfig::WriteTemporary(const QByteArray& xml)
+{
+    m_temp.setFileTemplate(QDir::tempPath() + QStringLiteral("/tintwr-fonts-XXXXXX.conf"));
+    if (!m_temp.open() || m_temp.write(xml) != xml.size() || !m_temp.flush())
+        return false;
+    m_temp.close();
+    m_fileName = m_temp.fileName();
+    return true;
 }
 
 CFaceAliasConfig::~CFaceAliasConfig()

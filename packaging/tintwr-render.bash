@@ -1,12 +1,13 @@
-# Completion of tintwr-render's commands, options and file arguments.
+# Completion of tintwr-render's commands, options and file arguments, the
+# "--option=value" forms included.
 _tintwr_render()
 {
-    local cur prev words cword
-    _init_completion || return
-    local options='--colors --background --format --merge --font --font-size --font-height --font-weight --italic --dpi --encoding --best-fit --strict -o --help --version'
+    local cur prev words cword split
+    _init_completion -s || return
+    local options='--colors --background --format --merge --keep-blanks --blend --ansi-colors --font --font-size --font-height --font-weight --italic --dpi --encoding --best-fit --strict -o --output -h --help --version'
 
     case $prev in
-        -o)
+        -o | --output)
             _filedir
             return
             ;;
@@ -18,10 +19,24 @@ _tintwr_render()
             COMPREPLY=($(compgen -W 'font span bbcode ansi' -- "$cur"))
             return
             ;;
-        --colors | --background | --font | --font-size | --font-height | --font-weight | --dpi)
+        --blend)
+            COMPREPLY=($(compgen -W 'rgb oklab' -- "$cur"))
+            return
+            ;;
+        --ansi-colors)
+            COMPREPLY=($(compgen -W '24bit 256' -- "$cur"))
+            return
+            ;;
+        --colors)
+            COMPREPLY=($(compgen -W 'sunset ocean forest fire candy aurora' -- "$cur"))
+            return
+            ;;
+        --background | --font | --font-size | --font-height | --font-weight | --dpi)
             return
             ;;
     esac
+    # An option that takes no value, given one after "=".
+    $split && return
 
     local i command=
     for ((i = 1; i < cword; i++)); do

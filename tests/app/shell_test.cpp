@@ -100,7 +100,12 @@ TEST_F(Shell, SettingsFileAfterAFirstRunWithOneRecentFile)
     Start();
     m_prompts.QueueOpenFile(Path(QStringLiteral("one.twr")));
     Key(Qt::Key_O);
-    Exit();
+    // The frame and the view have written their values as they went; the
+    // file gets them together with the application's own, in one write.
+    Choose(ID_APP_EXIT);
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+    m_app->ExitInstance();
+    m_app.reset();
 
     QFile f(Path(QStringLiteral("tintwr.ini")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -77,7 +77,7 @@ for signal in TERM INT HUP; do
   done
   # Cut short: a completed load would have put the project in the recent files.
   ! grep -q "big.twr" "$ini" || fail "$signal: the load completed before the signal"
-  ! compgen -G "$dir/app/*.tmp" >/dev/null && ! compgen -G "$dir/run/*" >/dev/null \
+  ! compgen -G "$dir/app/*.tmp" >/dev/null && ! compgen -G "$dir/run/*.tmp" >/dev/null \
     || fail "$signal: a preview file was left: $(ls -A "$dir/app" "$dir/run")"
   cmp -s "$project" "$work/original.twr" || fail "$signal: the project was changed"
   rm -rf "$dir"

@@ -2,6 +2,7 @@
 
 // Runs tintwr-render as a user does, in a temporary folder of its own.
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -92,5 +93,21 @@ inline std::string Tag(const std::string& color, const std::string& text)
 }
 
 inline const std::string kBr = "<br>\r\n";
+
+// A failure's standard error: "tintwr-render: " and one line of reason,
+// then for bad usage (exit 2) the line that points to --help.
+inline void ExpectReasonLines(const RunResult& r)
+{
+    const std::string tryHelp = "Try 'tintwr-render --help' for more information.\n";
+    std::string reason = r.err;
+    if (r.status == 2) {
+        ASSERT_GE(reason.size(), tryHelp.size()) << r.err;
+        EXPECT_EQ(reason.substr(reason.size() - tryHelp.size()), tryHelp);
+        reason.resize(reason.size() - tryHelp.size());
+    }
+    EXPECT_EQ(reason.rfind("tintwr-render: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(reason.back(), '\n') << r.err;
+}
 
 } // namespace render_test

@@ -30,6 +30,25 @@ TEST(RenderColors, ParsesTheUsualNotations)
         {"yellowgreen", RGB(0x9a, 0xcd, 0x32)},
         {"grey", RGB(0x80, 0x80, 0x80)},
         {"bisque", RGB(0xff, 0xe4, 0xc4)}, // six letters, not hexadecimal
+        {"rgb(255, 128, 0)", RGB(255, 128, 0)},
+        {" RGB( 1,2 , 3 ) ", RGB(1, 2, 3)},
+        {"rgb(127.5, 0, 0)", RGB(128, 0, 0)},
+        {"hsl(0, 100%, 50%)", RGB(255, 0, 0)},
+        {"hsl(120, 100%, 25%)", RGB(0, 128, 0)}, // CSS's green
+        {"hsl(240deg, 100%, 50%)", RGB(0, 0, 255)},
+        {"hsl(-120, 100%, 50%)", RGB(0, 0, 255)}, // round the circle
+        {"hsl(480, 100%, 50%)", RGB(0, 255, 0)},
+        {"hsl(30, 100%, 50%)", RGB(255, 128, 0)},
+        {"hsl(0, 0%, 50%)", RGB(128, 128, 128)},
+        {"hsl(270, 50%, 40%)", RGB(102, 51, 153)}, // rebeccapurple
+        {"rgb(256, 0, 0)", std::nullopt},
+        {"rgb(-1, 0, 0)", std::nullopt},
+        {"rgb(1, 2)", std::nullopt},
+        {"rgb(1, 2, 3, 4)", std::nullopt},
+        {"rgb(1, 2, 3", std::nullopt},
+        {"hsl(0, 100, 50%)", std::nullopt},
+        {"hsl(0, 101%, 50%)", std::nullopt},
+        {"hsl(x, 1%, 1%)", std::nullopt},
         {"f80", std::nullopt},
         {"#ff", std::nullopt},
         {"#ff00", std::nullopt},
@@ -58,6 +77,10 @@ TEST(RenderColors, OneTwoOrFourCorners)
         {"red", {r, r, r, r}, ""},
         {"red, #00f", {r, b, r, b}, ""},
         {" red ,green,\tblue , #fff", {r, g, b, w}, ""},
+        {"rgb(255, 0, 0), hsl(240, 100%, 50%)", {r, b, r, b}, ""},
+        {" Ocean ", {RGB(0x00, 0xc6, 0xff), RGB(0x00, 0x72, 0xff), RGB(0x00, 0xb8, 0x94), RGB(0x39, 0x49, 0xab)}, ""},
+        {"sunset", {RGB(0xff, 0x4b, 0x2b), RGB(0xff, 0xb0, 0x00), RGB(0xc0, 0x30, 0x7a), RGB(0x70, 0x48, 0xe8)}, ""},
+        {"sunset,red", {}, "malformed colour 'sunset' in --colors"},
         {"red,blue,green", {}, "--colors needs four colours TL,TR,BL,BR, two (left,right) or one, not 3"},
         {"red,blue,green,white,red", {}, "not 5"},
         {"red,,blue", {}, "malformed colour '' in --colors"},
@@ -154,6 +177,14 @@ TEST_F(Render, RefusesBadFormatsAndFontOptions)
         {{"page", "--format", "bbcode", "--merge"},
             "the page command cannot use --format bbcode, whose text is not HTML (use --format span for a page)"},
         {{"tags", "--format", "html"}, "unknown format 'html'"},
+        {{"tags", "--ansi-colors", "256"}, "--ansi-colors is for --format ansi"},
+        {{"tags", "--format", "ansi", "--ansi-colors=16"}, "unknown colours '16' for --ansi-colors (24bit or 256)"},
+        {{"tags", "--blend", "hsl"}, "unknown blend 'hsl' (rgb or oklab)"},
+        {{"tags", "--format", "ansi", "--keep-blanks"},
+            "--keep-blanks is for the HTML and BBCode formats (a terminal keeps blanks as they are)"},
+        {{"tags", "--format", "bbcode", "--keep-blanks", "--encoding", "cp932"},
+            "--keep-blanks with --format bbcode needs --encoding utf-8 (CP932 has no no-break space)"},
+        {{"tags", "--colors", "rgb(1,2)"}, "malformed colour 'rgb(1,2)' in --colors"},
         {{"tags", "--merge=yes"}, "option --merge takes no value"},
         {{"page", "--font-size", "12", "--font-height", "-16"},
             "--font-size and --font-height cannot be given together"},
@@ -169,8 +200,60 @@ TEST_F(Render, RefusesBadFormatsAndFontOptions)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind("tintwr-render: " + c.message, 0), 0u) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        ExpectReasonLines(r);
     }
+}
+
+TEST_F(Render, TerminalColoursAndPresets)
+{
+    WriteFile(m_dir / "in.txt", "ab\n");
+    ASSERT_EQ(Run({"project", "in.txt", "-o", "in.twr", "--colors", "red,blue"}).status, 0);
+    const Case cases[] = {
+        // With no colours given, ansi takes the sunset preset's.
+        {"ansi default", {"tags", "--format", "ansi"}, "ab\n", "\x1b[38;2;255;75;43ma\x1b[38;2;255;176;0mb\x1b[0m\n"},
+        {"ansi default, 256", {"tags", "--format=ansi", "--ansi-colors", "256"}, "ab\n",
+            "\x1b[38;5;202ma\x1b[38;5;214mb\x1b[0m\n"},
+        {"ansi, 24 bits asked", {"tags", "--format=ansi", "--ansi-colors=24bit", "--colors", "#010203"}, "a",
+            "\x1b[38;2;1;2;3ma\x1b[0m\n"},
+        {"ansi of a project: its colours", {"tags", "--format", "ansi", "in.twr"}, "",
+            "\x1b[38;2;255;0;0ma\x1b[38;2;0;0;255mb\x1b[0m\n"},
+        {"other formats stay black", {"tags", "--format", "span"}, "a", "<span style=\"color:#000000\">a</span>" + kBr},
+        {"a preset for any format", {"tags", "--format", "bbcode", "--colors", "fire"}, "ab",
+            "[color=#ffe259]a[/color][color=#ff8c1a]b[/color]\r\n"},
+        {"oklab", {"tags", "--blend", "oklab", "--colors", "black,white"}, "abc",
+            Tag("#000000", "a") + Tag("#636363", "b") + Tag("#ffffff", "c") + kBr},
+        {"blanks kept in UTF-8 BBCode", {"tags", "--format", "bbcode", "--keep-blanks", "--merge"}, "a\tb",
+            "[color=#000000]a\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0"
+            "b[/color]\r\n"},
+        {"blanks kept in a page", {"page", "--keep-blanks", "--merge", "--font", "A"}, " a",
+            "<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#ffffff\" style=\"font-family:'A';"
+            "font-style:normal;font-weight:0;font-size:12pt;\">\r\n\r\n<font color=\"#000000\">&nbsp;a</font>"
+                + kBr + "\r\n</body></html>\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(Render, ShortOptionsAsGetoptTakesThem)
+{
+    RunResult r = Run({"tags", "-oout.html"}, "a");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile(m_dir / "out.html"), Tag("#000000", "a") + kBr);
+    r = Run({"tags", "--output=long.html"}, "a");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile(m_dir / "long.html"), Tag("#000000", "a") + kBr);
+    RunResult help = Run({"-h"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, Run({"--help"}).out);
+    // The help shows the two-dimensional gradient in one line.
+    EXPECT_NE(help.out.find("Examples:\n  printf 'Hello\\nworld\\n' | tintwr-render tags --format ansi --colors "
+                            "red,gold,blue,lime\n"),
+        std::string::npos);
 }
 
 TEST_F(Render, ReportsCharactersThatCp932Lacks)
@@ -278,7 +361,7 @@ TEST_F(Render, RefusesTextWithAZeroByte)
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        ExpectReasonLines(r);
     }
     EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
 }

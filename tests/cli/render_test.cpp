@@ -146,9 +146,8 @@ TEST_F(Render, RefusesBadUsageAndFailedFiles)
         RunResult r = Run(c.args, "a");
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("tintwr-render: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        ExpectReasonLines(r);
     }
     EXPECT_EQ(ReadFile(m_dir / "keep.html"), "old");
     EXPECT_TRUE(fs::is_empty(m_dir / "folder"));
@@ -363,17 +362,23 @@ TEST_F(Render, ShowPrintsTheRecord)
     {
         const char* file;
         std::string out;
+        int status;
+        std::string err;
     } cases[] = {
-        {kTwoLines.c_str(), "outcome: read\n" + record + "text-bytes: 6\ntext-lines: 2\n"},
-        {"cut.twr", "outcome: data ended\n" + record + "text-bytes: 0\ntext-lines: 1\n"},
-        {"text.twr", "outcome: wrong magic\ncolors: #000000 #000000 #000000 #000000\nbackground: #000000\n"},
+        {kTwoLines.c_str(), "outcome: read\n" + record + "text-bytes: 6\ntext-lines: 2\n", 0, ""},
+        // A damaged project shows what was read, and fails.
+        {"cut.twr", "outcome: data ended\n" + record + "text-bytes: 0\ntext-lines: 1\n", 1,
+            "tintwr-render: cannot read project 'cut.twr': data ended\n"},
+        // A file that is not a project has no record.
+        {"text.twr", "", 1, "tintwr-render: cannot read project 'text.twr': wrong magic\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         RunResult r = Run({"show", c.file});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(r.out.empty(), c.out.empty());
     }
 }
 
@@ -434,7 +439,7 @@ TEST_F(Render, ProjectFilesThatDoNotRead)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        ExpectReasonLines(r);
     }
     EXPECT_EQ(ReadFile(m_dir / "keep.twr"), "old");
 }

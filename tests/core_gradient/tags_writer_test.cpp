@@ -15,6 +15,7 @@ const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
+const std::string kBr = "<br>\r\n";
 
 std::string Write(const std::vector<std::string>& lines, const Corners& corners, TagsFormat format, bool merge)
 {
@@ -108,6 +109,101 @@ TEST(TagsWriter, BBCodeBracketsOfTheTextNeverBecomeMarkup)
         // HTML escapes nothing of brackets and merges them.
         EXPECT_EQ(Write({c.line}, red, TagsFormat::Span, true).find("</span><span"), std::string::npos);
     }
+}
+
+std::string WriteStyled(const std::vector<std::string>& lines, const Corners& corners, const TagsStyle& style,
+    TagsEncoding encoding = TagsEncoding::Cp932)
+{
+    std::string out;
+    StringSink sink(out);
+    WriteTagsText(lines, corners, style, sink, encoding);
+    return out;
+}
+
+TEST(TagsWriter, KeepsBlanksAsNoBreakSpaces)
+{
+    // Black to red over 9 columns: column j has red 255 j / 8, truncated.
+    const Corners k = {kBlack, kRed, kBlack, kRed};
+    auto font = [](const char* red, const std::string& c) {
+        return "<font color=\"#" + std::string(red) + "0000\">" + c + "</font>";
+    };
+    const std::string nb = "&nbsp;";
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> lines;
+        TagsStyle style;
+        TagsEncoding encoding;
+        std::string out;
+    } cases[] = {
+        // The tab after "a" fills columns 1 to 7, each a blank of its colour.
+        {"font, a tab", {"a\tb"}, {TagsFormat::Font, false, true}, TagsEncoding::Cp932,
+            font("00", "a") + font("1f", nb) + font("3f", nb) + font("5f", nb) + font("7f", nb) + font("9f", nb)
+                + font("bf", nb) + font("df", nb) + font("ff", "b") + kBr},
+        {"font merged, two blanks", {"  <", "x"}, {TagsFormat::Font, true, true}, TagsEncoding::Cp932,
+            "<font color=\"#000000\">&nbsp;</font><font color=\"#7f0000\">&nbsp;</font><font "
+            "color=\"#ff0000\">&lt;</font>"
+                + kBr + "<font color=\"#000000\">x</font>" + kBr},
+        // A double-byte character counts its two columns.
+        {"span in UTF-8", {"\x82\xA0\t!"}, {TagsFormat::Span, true, true}, TagsEncoding::Utf8,
+            "<span style=\"color:#1f0000\">\xE3\x81\x82</span><span style=\"color:#3f0000\">&nbsp;</span>"
+            "<span style=\"color:#5f0000\">&nbsp;</span><span style=\"color:#7f0000\">&nbsp;</span>"
+            "<span style=\"color:#9f0000\">&nbsp;</span><span style=\"color:#bf0000\">&nbsp;</span>"
+            "<span style=\"color:#df0000\">&nbsp;</span><span style=\"color:#ff0000\">!</span>"
+                + kBr},
+        // A tab at a stop goes on to the next one.
+        {"font, a tab at a stop", {"abcdefgh\t"}, {TagsFormat::Font, true, true}, TagsEncoding::Cp932,
+            font("00", "a") + font("11", "b") + font("22", "c") + font("33", "d") + font("44", "e") + font("55", "f")
+                + font("66", "g") + font("77", "h") + font("88", nb) + font("99", nb) + font("aa", nb) + font("bb", nb)
+                + font("cc", nb) + font("dd", nb) + font("ee", nb) + font("ff", nb) + kBr},
+        {"bbcode in UTF-8", {"a b"}, {TagsFormat::BBCode, true, true}, TagsEncoding::Utf8,
+            "[color=#000000]a[/color][color=#7f0000]\xC2\xA0[/color][color=#ff0000]b[/color]\r\n"},
+        {"bbcode in CP932 keeps its blanks", {"a b"}, {TagsFormat::BBCode, false, true}, TagsEncoding::Cp932,
+            "[color=#000000]a[/color][color=#7f0000] [/color][color=#ff0000]b[/color]\r\n"},
+        {"ansi keeps blanks and tabs", {"a\tb"}, {TagsFormat::Ansi, true, true}, TagsEncoding::Cp932,
+            "\x1b[38;2;0;0;0ma\x1b[38;2;127;0;0m\t\x1b[38;2;255;0;0mb\x1b[0m\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WriteStyled(c.lines, k, c.style, c.encoding), c.out);
+        // Without keeping blanks, a blank is a blank and a tab a tab.
+        TagsStyle plain = c.style;
+        plain.keepBlanks = false;
+        const std::string out = WriteStyled(c.lines, k, plain, c.encoding);
+        EXPECT_EQ(out.find("&nbsp;"), std::string::npos);
+        EXPECT_EQ(out.find("\xC2\xA0"), std::string::npos);
+    }
+}
+
+TEST(TagsWriter, AnsiInTheXtermPalette)
+{
+    const TagsStyle palette = {TagsFormat::Ansi, false, false, GradientBlend::Rgb, AnsiColours::Palette256};
+    EXPECT_EQ(WriteStyled({"ab", "c"}, {kRed, kBlue, kWhite, kWhite}, palette),
+        "\x1b[38;5;196ma\x1b[38;5;21mb\x1b[0m\n\x1b[38;5;231mc\x1b[0m\n");
+    // Merged by the palette's colour: red 250 to 255 all become 196.
+    TagsStyle merged = palette;
+    merged.merge = true;
+    EXPECT_EQ(WriteStyled({"abc"}, {RGB(250, 0, 0), kRed, RGB(250, 0, 0), kRed}, merged), "\x1b[38;5;196mabc\x1b[0m\n");
+}
+
+TEST(TagsWriter, OklabBlend)
+{
+    const TagsStyle oklab = {TagsFormat::Font, false, false, GradientBlend::Oklab};
+    // Equal corners give their own colour in every place.
+    for (COLORREF c : {kRed, kBlue, kWhite, kBlack, RGB(0x12, 0x34, 0x56), RGB(0xff, 0xb0, 0x00)}) {
+        SCOPED_TRACE(ColorToHtml(c));
+        const std::string tag = "<font color=\"" + ColorToHtml(c) + "\">";
+        std::string expected;
+        for (const char* line : {"ab", "c", "de"})
+            expected += tag + line[0] + "</font>" + (line[1] ? tag + line[1] + "</font>" : "") + kBr;
+        EXPECT_EQ(WriteStyled({"ab", "c", "de"}, {c, c, c, c}, oklab), expected);
+    }
+    // Black to white: the middle column is OKLab's middle grey, #636363, not
+    // RGB's #7f7f7f; the ends stay exact.
+    EXPECT_EQ(WriteStyled({"abc"}, {kBlack, kWhite, kBlack, kWhite}, oklab),
+        "<font color=\"#000000\">a</font><font color=\"#636363\">b</font><font color=\"#ffffff\">c</font>" + kBr);
+    EXPECT_EQ(WriteStyled({"abc"}, {kBlack, kWhite, kBlack, kWhite}, {TagsFormat::Font}),
+        "<font color=\"#000000\">a</font><font color=\"#7f7f7f\">b</font><font color=\"#ffffff\">c</font>" + kBr);
 }
 
 // Each line's characters and their colours, worked out as plainly as the

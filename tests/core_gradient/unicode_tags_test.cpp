@@ -146,6 +146,18 @@ TEST(UnicodeTags, WritesAClusterLongerThanTheBufferWhole)
 
 // Every text that CP932 holds gives exactly the bytes of the CP932
 // generator in UTF-8, in every format.
+TEST(UnicodeTags, KeptBlanksOfATabTakeTheColumnsAfterTheClustersBeforeIt)
+{
+    // The emoji is two columns wide, the e with its accent one: the tabs
+    // fill columns 2 to 7 and 1 to 7, and the longest line has 9 columns.
+    const std::string nb = "&nbsp;";
+    EXPECT_EQ(WriteUnicode({"\xF0\x9F\x98\x80\tb", "e\xCC\x81\t"}, kBlackToRed, {TagsFormat::Font, false, true}),
+        Font("1f", "\xF0\x9F\x98\x80") + Font("3f", nb) + Font("5f", nb) + Font("7f", nb) + Font("9f", nb)
+            + Font("bf", nb) + Font("df", nb) + Font("ff", "b") + "<br>\r\n" + Font("00", "e\xCC\x81") + Font("1f", nb)
+            + Font("3f", nb) + Font("5f", nb) + Font("7f", nb) + Font("9f", nb) + Font("bf", nb) + Font("df", nb)
+            + "<br>\r\n");
+}
+
 TEST(UnicodeTags, GivesTheCodePagesBytesForTextThatCp932Holds)
 {
     std::vector<std::string> pool;
@@ -182,6 +194,15 @@ TEST(UnicodeTags, GivesTheCodePagesBytesForTextThatCp932Holds)
                 StringSink sink(expected);
                 WriteTagsText(lines, k, {format, merge}, sink, TagsEncoding::Utf8);
                 ASSERT_EQ(WriteUnicode(views, k, {format, merge}), expected);
+                // The other styles as well: kept blanks, OKLab, the palette.
+                for (TagsStyle style :
+                    {TagsStyle{format, merge, true}, TagsStyle{format, merge, false, GradientBlend::Oklab},
+                        TagsStyle{format, merge, false, GradientBlend::Rgb, AnsiColours::Palette256}}) {
+                    SCOPED_TRACE(int(style.keepBlanks) * 4 + int(style.blend) * 2 + int(style.ansiColours));
+                    expected.clear();
+                    WriteTagsText(lines, k, style, sink, TagsEncoding::Utf8);
+                    ASSERT_EQ(WriteUnicode(views, k, style), expected);
+                }
             }
     }
 }

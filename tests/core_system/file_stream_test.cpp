@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -492,6 +493,62 @@ TEST(FileWriteStream, WithoutUnnamedFilesANamedOneDoesTheSameJob)
     EXPECT_EQ(ReadAll(kept), kOld);
     EXPECT_EQ(ReadAll(saved), kNew);
     EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
+// A named new file stays behind when its save is killed. The next save of
+// that file removes those of this user that are older than the process
+// doing it; one of another user, one for another file and one that a
+// running save may still be writing stay.
+TEST(FileWriteStream, TheNextSaveRemovesNamedNewFilesThatAKilledSaveLeft)
+{
+    TempFolder dir;
+    const std::string target = dir.File("project.twr");
+    WriteAll(target, kOld);
+    struct Planted
+    {
+        const char* name;
+        int age; // seconds before now; negative: after
+        bool othersFile;
+        bool stays;
+    };
+    const Planted planted[] = {
+        {".project.twr.ab12cd.new", 3600, false, false},
+        {".project.twr.running.new", 3600, false, true}, // not a name this stream makes
+        {".project.twr.ef34gh.new", -60, false, true},
+        {".project.twr.ij56kl.new", 3600, true, true},
+        {".other.twr.mn78op.new", 3600, false, true},
+    };
+    for (const Planted& p : planted) {
+        const std::string path = dir.File(p.name);
+        WriteAll(path, "partial");
+        const timespec when[2] = {{::time(nullptr) - p.age, 0}, {::time(nullptr) - p.age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), when, 0), 0);
+        if (p.othersFile && (::geteuid() != 0 || ::chown(path.c_str(), 65534, 65534) != 0))
+            GTEST_SKIP() << "needs root to plant another user's file";
+    }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            _exit(100);
+        try {
+            FileWriteStream out(target);
+            out.Write(kNew.data(), kNew.size());
+            out.Commit();
+        } catch (const StreamError&) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "no mount namespace here (needs root)";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadAll(target), kNew);
+    for (const Planted& p : planted)
+        EXPECT_EQ(std::filesystem::exists(dir.File(p.name)), p.stays) << p.name;
 }
 
 } // namespace

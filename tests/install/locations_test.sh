@@ -51,7 +51,7 @@ for c in "${cases[@]}"; do
   pid=$!
   if [[ $preview == app ]]; then
     wait_locked $pid "$dir/app" || { kill -KILL $pid; cat "$dir/log"; fail "$name: the folder was not locked"; }
-    ! compgen -G "$dir/run/*" >/dev/null || fail "$name: a file of its own although the folder can be written"
+    ! compgen -G "$dir/run/tintwr-??????.tmp" >/dev/null || fail "$name: a file of its own although the folder can be written"
   else
     wait_for "$dir/$preview" || { kill -KILL $pid; cat "$dir/log"; fail "$name: no preview file $preview"; }
     found=$(compgen -G "$dir/$preview" | head -1)
@@ -65,7 +65,7 @@ for c in "${cases[@]}"; do
   grep -q '^Window=' "$dir/$ini" || fail "$name: $ini lacks the window placement"
   [[ $preview == app ]] || ! compgen -G "$dir/$preview" >/dev/null || fail "$name: $preview left behind at exit"
   if [[ $name == ro-noruntime ]]; then
-    ! compgen -G "$dir/tmp/tintwr-*" >/dev/null || fail "$name: private folder left behind: $(ls -A "$dir/tmp")"
+    ! compgen -G "$dir/tmp/tintwr-??????" >/dev/null || fail "$name: private folder left behind: $(ls -A "$dir/tmp")"
   fi
   if [[ $mode == 555 ]]; then
     [[ $(ls -A "$dir/app") == tintwr ]] || fail "$name: files written beside the program: $(ls -A "$dir/app")"
@@ -83,11 +83,11 @@ done
 # beside the program, the second gets one of its own; the first to end
 # removes only its own file.
 dir=$work/two
-mkdir -p "$dir/app" "$dir/home" "$dir/run"
+mkdir -p "$dir/app" "$dir/home" "$dir/run" "$dir/tmp"
 cp "$program" "$dir/app/tintwr"
 give_to_user "$dir"
-chmod 700 "$dir/run"
-env_args=(-u XDG_CONFIG_HOME HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run"
+chmod 700 "$dir/run" "$dir/tmp"
+env_args=(-u XDG_CONFIG_HOME HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" TMPDIR="$dir/tmp"
   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1)
 as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-a" 2>&1 &
 first=$!
@@ -119,4 +119,8 @@ wait_locked $next "$dir/app" || { kill -KILL $next; fail "killed: the next copy 
 ! compgen -G "$dir/run/tintwr-??????.tmp" >/dev/null || fail "killed: the next copy took a file of its own"
 kill -TERM $next
 wait $next || fail "killed: the next copy failed"
+# The font alias file: one, which every copy rewrites, nothing in $TMPDIR.
+fonts=$(compgen -G "$dir/run/tintwr-fonts-*.conf" | wc -l)
+[[ $fonts -eq 1 ]] || fail "killed: $fonts font alias files in the runtime folder"
+[[ -z $(ls -A "$dir/tmp") ]] || fail "killed: left in the temporary folder: $(ls -A "$dir/tmp")"
 echo "ok: after a killed copy"

@@ -8,11 +8,14 @@ manual=$2
 completion=$3
 
 help=$("$render" --help)
-# An option line of the help starts with two blanks and the option.
-from_help=$(sed -n 's/^  \(-[-a-z0-9]*\).*/\1/p' <<<"$help" | LC_ALL=C sort -u)
-# An option entry of the page is a tagged paragraph's .B/.BI/.BR line.
-from_manual=$(sed -n '/^\.SH OPTIONS/,/^\.SH /s/^\.B[IR]\{0,1\} \(\\-[-a-z0-9\\]*\).*/\1/p' "$manual" \
-  | sed 's/\\-/-/g' | LC_ALL=C sort -u)
+# An option line of the help starts with two blanks and the option, or its
+# short and long names ("-o, --output FILE"), before the blanks of the
+# description column.
+from_help=$(grep '^  -' <<<"$help" | sed 's/   .*//' | tr ',' '\n' | sed 's/^ *//; s/ .*//' | LC_ALL=C sort -u)
+# An option entry of the page is a tagged paragraph's .B/.BI/.BR line,
+# naming each of its names.
+from_manual=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$manual" | grep '^\.B[IR]\{0,1\} \\-' \
+  | grep -o '\\-[-a-z0-9\\]*' | sed 's/\\-/-/g' | LC_ALL=C sort -u)
 from_completion=$(sed -n "s/^ *local options='\([^']*\)'.*/\1/p" "$completion" | tr ' ' '\n' | LC_ALL=C sort -u)
 
 status=0

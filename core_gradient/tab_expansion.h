@@ -1,0 +1,50 @@
+#pragma once
+
+// Tabs made blanks up to the next multiple of 8 byte columns, for the
+// formats that keep blanks: the blanks then take the columns (and colours)
+// that blanks in their place would. A lead byte counts its column as the
+// gradient does, dropped or not.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::size_t kTabStop = 8;
+
+// The line with its tabs expanded.
+std::string ExpandTabs(std::string_view line);
+
+// Views of the lines with their tabs expanded by expand (ExpandTabs unless
+// told); a line without a tab is viewed where it is.
+class ExpandedLines
+{
+public:
+    template <class Lines, class Expand = std::string (*)(std::string_view)>
+    explicit ExpandedLines(const Lines& lines, Expand expand = &ExpandTabs)
+    {
+        m_views.reserve(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string_view line(lines[i].data(), lines[i].size());
+            if (line.find('\t') == std::string_view::npos) {
+                m_views.push_back(line);
+            } else {
+                m_expanded.push_back(i);
+                m_views.emplace_back();
+            }
+        }
+        m_storage.reserve(m_expanded.size());
+        for (std::size_t i : m_expanded) {
+            m_storage.push_back(expand(std::string_view(lines[i].data(), lines[i].size())));
+            m_views[i] = m_storage.back();
+        }
+    }
+
+    bool Changed() const { return !m_expanded.empty(); }
+    const std::vector<std::string_view>& Views() const { return m_views; }
+
+private:
+    std::vector<std::size_t> m_expanded;
+    std::vector<std::string> m_storage; // reserved whole, so that the views stay put
+    std::vector<std::string_view> m_views;
+};
