@@ -7,6 +7,7 @@
 #include "resources/command_ids.h"
 #include "resources/main_accelerators.h"
 #include "resources/main_menu.h"
+#include "resources/program_resources.h"
 #include "resources/strings.h"
 #include "workspace/my_doc.h"
 #include "workspace/my_view.h"
@@ -20,11 +21,9 @@ constexpr char kSettingsFile[] = "tintwr.ini";
 
 } // namespace
 
-static void InitResources() { Q_INIT_RESOURCE(tintwr); }
-
 CMyApp::CMyApp(std::string exePath) : CWinApp(std::move(exePath))
 {
-    InitResources();
+    InitProgramResources();
     SetAppName(QString::fromUtf8(strings::kAppTitle));
     SetStdProfileKeys({settings::kSectionRecentFiles, settings::kRecentFileKeyFormat, settings::kSectionSettings,
         settings::kKeyPreviewPages});

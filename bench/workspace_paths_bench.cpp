@@ -22,11 +22,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -291,6 +294,113 @@ void BM_ClipboardTags(benchmark::State& state, Sized size)
     Report(state, bytes, seconds, copySeconds);
 }
 
+// Another program pasting the copied tags: xclip reading the clipboard
+// while this process's event loop serves it, against xclip serving the same
+// bytes itself. Needs an X display (QT_QPA_PLATFORM=xcb) and xclip.
+double TimeXclipPaste()
+{
+    QProcess xclip;
+    xclip.setStandardOutputFile(QProcess::nullDevice());
+    const auto t0 = Clock::now();
+    xclip.start(QStringLiteral("xclip"),
+        {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-t"),
+            QStringLiteral("UTF8_STRING")});
+    while (xclip.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return xclip.exitCode() == 0 ? Seconds(Clock::now() - t0) : -1;
+}
+
+void BM_PasteByAnotherProgram(benchmark::State& state, Sized size)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        state.SkipWithError("needs an X display");
+        return;
+    }
+    Workspace& w = TheWorkspace();
+    w.view->GetTextEdit().SetWindowText(w.Text(size));
+    w.view->ExecuteCommand(ID_FILE_COPY_TAGS);
+    const QByteArray tags = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+    const QString file = w.dir.filePath(QStringLiteral("tags.txt"));
+    {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write(tags);
+    }
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        w.view->ExecuteCommand(ID_FILE_COPY_TAGS);
+        const double s = TimeXclipPaste();
+        ours += s;
+        // xclip -i serves the same bytes, forking itself into the background.
+        QProcess::execute(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("xclip -i -l 1 -selection clipboard < '%1'").arg(file)});
+        theirs += TimeXclipPaste();
+        state.SetIterationTime(s);
+    }
+    const double n = double(state.iterations());
+    state.counters["bytes"] = double(tags.size());
+    state.counters["paste_s"] = ours / n;
+    state.counters["xclip_serving_s"] = theirs / n;
+    state.counters["ratio_to_xclip"] = ours / theirs;
+}
+
+// The copy-tags enabling rule after a change of the text, as the File menu
+// opens after a key; old_rule_ms is what asking the edit for its length in
+// bytes costs there (the index of its lines made again).
+void BM_CopyTagsRule(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    CEdit& edit = w.view->GetTextEdit();
+    edit.SetWindowText(w.Text(size));
+    double seconds = 0, old = 0;
+    for (auto _ : state) {
+        QTextCursor(edit.GetWidget()->document()).insertText(QStringLiteral("x"));
+        const auto t0 = Clock::now();
+        CCmdUI ui(ID_FILE_COPY_TAGS);
+        w.view->UpdateCommandUI(ui);
+        const double s = Seconds(Clock::now() - t0);
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(edit.GetWindowTextLength());
+        old += Seconds(Clock::now() - t1);
+        seconds += s;
+        state.SetIterationTime(s);
+    }
+    const double n = double(state.iterations());
+    state.counters["rule_ms"] = seconds / n * 1000;
+    state.counters["old_rule_ms"] = old / n * 1000;
+}
+
+// A click from the edit tab to the preview tab, as the user waits for the
+// window: the time until the click returns to the event loop, and the
+// longest time the loop then does not run until the page is written.
+void BM_LeaveEditTabStalls(benchmark::State& state, Sized size)
+{
+    Workspace& w = TheWorkspace();
+    w.view->GetTextEdit().SetWindowText(w.Text(size));
+    double blocked = 0, longest = 0;
+    for (auto _ : state) {
+        w.view->SetActivePage(CMyView::kEditTab);
+        QCoreApplication::processEvents();
+        const auto t0 = Clock::now();
+        w.view->GetTabCtrl()->setCurrentIndex(CMyView::kPreviewTab);
+        const double b = Seconds(Clock::now() - t0);
+        blocked += b;
+        double gap = 0;
+        auto last = Clock::now();
+        const auto end = last + std::chrono::seconds(2);
+        while (Clock::now() < end || w.view->IsWritingPreview()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const auto now = Clock::now();
+            gap = std::max(gap, Seconds(now - last));
+            last = now;
+        }
+        longest = std::max(longest, gap);
+        state.SetIterationTime(b);
+    }
+    state.counters["blocked_ms"] = blocked / double(state.iterations()) * 1000;
+    state.counters["longest_gap_after_ms"] = longest * 1000;
+}
+
 // Until the page is on disk; "blocked" is the part spent before control
 // came back to the event loop.
 void BM_LeaveEditTab(benchmark::State& state, Sized size)
@@ -398,7 +508,9 @@ int main(int argc, char** argv)
     };
     const Path paths[] = {{"EditSetGet", BM_EditSetGet}, {"EditSetInPiecesGet", BM_EditSetInPiecesGet},
         {"GenerateTags", BM_GenerateTags}, {"ClipboardTags", BM_ClipboardTags}, {"LeaveEditTab", BM_LeaveEditTab},
-        {"SourceTabFromEdit", BM_SourceTabFromEdit}, {"SourceLoad", BM_SourceLoad}};
+        {"SourceTabFromEdit", BM_SourceTabFromEdit}, {"SourceLoad", BM_SourceLoad},
+        {"PasteByAnotherProgram", BM_PasteByAnotherProgram}, {"CopyTagsRule", BM_CopyTagsRule},
+        {"LeaveEditTabStalls", BM_LeaveEditTabStalls}};
     for (const Path& p : paths)
         for (const Sized& size : kSizes)
             benchmark::RegisterBenchmark((std::string(p.name) + "/" + size.name).c_str(),

@@ -7,8 +7,7 @@
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
 #include "core_base/text_lines.h"
-#include "core_gradient/preview_page.h"
-#include "core_gradient/tags_writer.h"
+#include "core_gradient/rendered_output.h"
 #include "core_system/background_sink.h"
 
 #include <cstdio>
@@ -16,13 +15,6 @@
 #include <optional>
 
 namespace {
-
-// Where the page declares its character set, so that a browser reads it
-// right wherever it comes from (the program's own preview has no
-// declaration: the program serves it as Shift_JIS).
-constexpr std::string_view kHtmlOpen = "<html>";
-constexpr std::string_view kUtf8Head = "<head><meta charset=\"utf-8\"></head>";
-constexpr std::string_view kShiftJisHead = "<head><meta charset=\"Shift_JIS\"></head>";
 
 void Show(const RenderOptions& options)
 {
@@ -56,25 +48,20 @@ std::string FirstReplaced(const ReplacedCharacters& r)
 
 void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSink& out)
 {
-    // The writing runs in a thread of its own beside the generator. In UTF-8
-    // the generator writes the characters in UTF-8 itself; the markup is
-    // ASCII, and the page's head is converted here.
-    const bool utf8 = options.encoding == TextEncoding::Utf8;
-    BackgroundSink writer(out);
-    if (options.command == RenderCommand::Page) {
-        std::string head = PreviewPageHead(in.record.background, in.record.font, options.dpi);
-        if (utf8)
-            head = Utf8FromCp932(head);
-        head.insert(kHtmlOpen.size(), utf8 ? kUtf8Head : kShiftJisHead);
-        writer.Write(head);
-    }
+    // The writing runs in a thread of its own beside the generator.
+    RenderRequest request;
+    request.corners = in.record.corners;
+    request.style = options.style;
+    request.encoding = options.encoding == TextEncoding::Utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932;
+    request.keepUnicode = in.unicode;
     if (in.unicode)
-        WriteUnicodeTagsText(InputLines(in), in.record.corners, options.style, writer, in.measure);
-    else
-        WriteTagsText(
-            InputLines(in), in.record.corners, options.style, writer, utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932);
-    if (options.command == RenderCommand::Page)
-        writer.Write(kPreviewPageTail);
+        request.measure = in.measure;
+    request.page = options.command == RenderCommand::Page;
+    request.background = in.record.background;
+    request.font = in.record.font;
+    request.dpi = options.dpi;
+    BackgroundSink writer(out);
+    WriteRenderedOutput(request, InputLines(in), writer);
     writer.Finish();
 }
 

@@ -8,6 +8,8 @@
 #include "core_gradient/tags_text.h"
 
 #include <cstring>
+#include <future>
+#include <span>
 
 namespace {
 
@@ -20,6 +22,22 @@ bool EndsWithTwr(const std::string& path)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return ext == ".twr";
+}
+
+// Measures the lines in two halves at once, each on a thread of its own
+// where the text is large enough to gain from it.
+UnicodeMeasure MeasureLines(std::string_view text)
+{
+    const std::vector<std::string_view> lines = SplitTextFileLines(text);
+    const std::span<const std::string_view> all(lines);
+    if (text.size() < (1u << 20) || lines.size() < 2)
+        return MeasureUnicodeLines(all);
+    const std::size_t half = lines.size() / 2;
+    std::future<UnicodeMeasure> second
+        = std::async(std::launch::async, [&all, half] { return MeasureUnicodeLines(all.subspan(half)); });
+    const UnicodeMeasure a = MeasureUnicodeLines(all.first(half));
+    const UnicodeMeasure b = second.get();
+    return {a.width > b.width ? a.width : b.width, a.valid && b.valid};
 }
 
 } // namespace
@@ -74,7 +92,7 @@ SourceInput LoadSourceInput(const RenderOptions& options)
     DecodedText decoded = DecodeText(std::move(bytes), options.encoding, in.unicode);
     if (in.unicode) {
         // Measuring the lines checks them too, in the same pass.
-        in.measure = MeasureUnicodeLines(SplitTextFileLines(decoded.utf8));
+        in.measure = MeasureLines(decoded.utf8);
         if (!in.measure.valid)
             decoded.invalid = FindInvalidUtf8(decoded.utf8);
     }

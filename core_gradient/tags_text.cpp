@@ -133,7 +133,9 @@ std::size_t Utf8TagsTextSize(const std::vector<std::string>& lines, const Cp932U
 std::size_t WriteUtf8TagsText(const std::vector<std::string>& lines, const std::array<COLORREF, 4>& corners,
     const Cp932Utf8Chars& chars, char* out, std::size_t size)
 {
-    PreferLargePages(out, size);
+    // No large pages asked for here: where the system has none free, making
+    // them costs more than the page faults they save (up to 1 s for 387 MB
+    // against 0.25 s of ordinary faults).
     std::size_t at = 0;
     GenerateTags<FontMarkup, false, true>(
         lines, corners,

@@ -62,14 +62,16 @@ template <bool Count = false, class Visit>
     constexpr unsigned kSeen = 0x100;
     unsigned pending = kSeen;
     GraphemeBreaker breaker;
-    auto close = [&](std::size_t end) {
+    auto close = [&](std::size_t end) __attribute__((always_inline))
+    {
         if (width != 0) {
             if constexpr (!Count)
                 visit(start, end, width, replaced);
             columns += width;
         }
     };
-    auto begin = [&](std::size_t at, unsigned columns) {
+    auto begin = [&](std::size_t at, unsigned columns) __attribute__((always_inline))
+    {
         close(at);
         start = at;
         width = columns;
@@ -199,6 +201,7 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
         LineChannel lc[3];
         gradient.Line(i, lc);
         const unsigned char* p = BytesOf(lines[i]);
+        const std::size_t len = lines[i].size();
         std::size_t column = 0;
         [[maybe_unused]] std::uint32_t open = kNone; // the colour of the open piece
         auto put
@@ -232,6 +235,12 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
             if (replaced) [[unlikely]] {
                 std::memcpy(q, kReplacement, 3);
                 q += 3;
+            } else if (size <= 8 && start + 8 <= len && p[start] >= 0x80) {
+                // A short cluster that starts with no ASCII character needs no
+                // escaping: stored as eight bytes, whose padding the next
+                // piece overwrites.
+                std::memcpy(q, p + start, 8);
+                q += size;
             } else {
                 // Only a cluster's first character can be ASCII.
                 const unsigned char first = p[start];
@@ -255,7 +264,7 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
                 q = Markup::Close(q);
         };
         bool valid = true;
-        ForEachCluster(p, lines[i].size(), classes, valid, put);
+        ForEachCluster(p, len, classes, valid, put);
         if (q > full) {
             flush(buf, std::size_t(q - buf));
             q = buf;

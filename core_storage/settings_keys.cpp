@@ -3,8 +3,6 @@
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
 
-#include <cstdio>
-
 namespace settings {
 
 LOGFONT DefaultEditorFont(int logPixelsY)
@@ -80,46 +78,6 @@ COLORREF ReadBgColor(const CSettingsStore& store)
 void WriteBgColor(const CSettingsStore& store, COLORREF color)
 {
     store.WriteProfileInt(kSectionHtml, kKeyBgColor, int(color));
-}
-
-namespace {
-
-std::string RecentFileKey(int i)
-{
-    char key[16];
-    std::snprintf(key, sizeof key, kRecentFileKeyFormat, i);
-    return key;
-}
-
-} // namespace
-
-RecentFileList ReadRecentFiles(const CSettingsStore& store)
-{
-    RecentFileList files;
-    for (int i = 1; i <= kRecentFileCount; ++i)
-        files[std::size_t(i - 1)] = store.GetProfileString(kSectionRecentFiles, RecentFileKey(i), "");
-    return files;
-}
-
-void WriteRecentFiles(const CSettingsStore& store, const RecentFileList& files)
-{
-    store.WriteProfileString(kSectionRecentFiles, std::nullopt, "");
-    for (int i = 1; i <= kRecentFileCount; ++i) {
-        const std::string& path = files[std::size_t(i - 1)];
-        if (!path.empty())
-            store.WriteProfileString(kSectionRecentFiles, RecentFileKey(i), path);
-    }
-}
-
-int ReadPreviewPages(const CSettingsStore& store)
-{
-    return store.GetProfileInt(kSectionSettings, kKeyPreviewPages, kDefaultPreviewPages);
-}
-
-void WritePreviewPages(const CSettingsStore& store, int pages)
-{
-    if (pages != 0)
-        store.WriteProfileInt(kSectionSettings, kKeyPreviewPages, pages);
 }
 
 } // namespace settings

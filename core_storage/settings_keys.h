@@ -61,15 +61,9 @@ void WriteWindowPlacement(const CSettingsStore& store, const WINDOWPLACEMENT& pl
 COLORREF ReadBgColor(const CSettingsStore& store);
 void WriteBgColor(const CSettingsStore& store, COLORREF color);
 
-// "File1" (the most recent) to "File5"; a missing or empty key is an empty
-// entry.
-using RecentFileList = std::array<std::string, kRecentFileCount>;
-RecentFileList ReadRecentFiles(const CSettingsStore& store);
-// Deletes the section, then writes each non-empty entry under its key.
-void WriteRecentFiles(const CSettingsStore& store, const RecentFileList& files);
-
-int ReadPreviewPages(const CSettingsStore& store);
-// Written only when not 0.
-void WritePreviewPages(const CSettingsStore& store, int pages);
+// The recent files ("File1", the most recent, to "File5") and the preview
+// pages (0 is never written) are kept by the application's standard profile
+// settings under these keys, as numbered entries and a value unless zero
+// (core_system/profile_entries.h).
 
 } // namespace settings

@@ -1,6 +1,6 @@
 #include "framework/recent_file_list.h"
 
-#include "core_system/settings_store.h"
+#include "core_system/profile_entries.h"
 #include "framework/framework_strings.h"
 
 #include <QDir>
@@ -40,33 +40,20 @@ void CRecentFileList::Remove(int index)
     m_names.append(QString());
 }
 
-namespace {
-
-std::string EntryKey(const std::string& entryFormat, int number)
-{
-    std::string key = entryFormat;
-    if (const auto at = key.find("%d"); at != std::string::npos)
-        key.replace(at, 2, std::to_string(number));
-    return key;
-}
-
-} // namespace
-
 void CRecentFileList::ReadList(const CSettingsStore& store, const std::string& section, const std::string& entryFormat)
 {
+    const std::vector<std::string> entries = ReadNumberedEntries(store, section, entryFormat, int(m_names.size()));
     for (int i = 0; i < m_names.size(); ++i)
-        m_names[i] = QFile::decodeName(
-            QByteArray::fromStdString(store.GetProfileString(section, EntryKey(entryFormat, i + 1), "")));
+        m_names[i] = QFile::decodeName(QByteArray::fromStdString(entries[std::size_t(i)]));
 }
 
 void CRecentFileList::WriteList(
     const CSettingsStore& store, const std::string& section, const std::string& entryFormat) const
 {
-    store.WriteProfileString(section, std::nullopt, "");
-    for (int i = 0; i < m_names.size(); ++i)
-        if (!m_names[i].isEmpty())
-            store.WriteProfileString(
-                section, EntryKey(entryFormat, i + 1), QFile::encodeName(m_names[i]).toStdString());
+    std::vector<std::string> entries;
+    for (const QString& name : m_names)
+        entries.push_back(QFile::encodeName(name).toStdString());
+    WriteNumberedEntries(store, section, entryFormat, entries);
 }
 
 QString CRecentFileList::GetDisplayName(int index, const QString& curDir, int maxLen) const

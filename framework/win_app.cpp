@@ -1,5 +1,6 @@
 #include "framework/win_app.h"
 
+#include "core_system/profile_entries.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/file_chooser_options.h"
@@ -51,7 +52,7 @@ void CWinApp::LoadStdProfileSettings(int maxMru)
     if (!k.recentFileSection.empty())
         m_recentFiles.ReadList(m_settings, k.recentFileSection, k.recentFileEntryFormat);
     if (!k.settingsSection.empty() && !k.previewPagesKey.empty())
-        m_previewPages = m_settings.GetProfileInt(k.settingsSection, k.previewPagesKey, 0);
+        m_previewPages = ReadUnlessZero(m_settings, k.settingsSection, k.previewPagesKey);
 }
 
 void CWinApp::SaveStdProfileSettings()
@@ -59,9 +60,8 @@ void CWinApp::SaveStdProfileSettings()
     const StdProfileKeys& k = m_profileKeys;
     if (!k.recentFileSection.empty())
         m_recentFiles.WriteList(m_settings, k.recentFileSection, k.recentFileEntryFormat);
-    // The preview pages are written only when set.
-    if (!k.settingsSection.empty() && !k.previewPagesKey.empty() && m_previewPages != 0)
-        m_settings.WriteProfileInt(k.settingsSection, k.previewPagesKey, m_previewPages);
+    if (!k.settingsSection.empty() && !k.previewPagesKey.empty())
+        WriteUnlessZero(m_settings, k.settingsSection, k.previewPagesKey, m_previewPages);
 }
 
 int CWinApp::ExitInstance()

@@ -1,5 +1,6 @@
 #include "core_base/code_page.h"
 #include "core_storage/settings_keys.h"
+#include "core_system/profile_entries.h"
 #include "core_system/settings_store.h"
 
 #include <cstdio>
@@ -99,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)settings::ReadCornerColors(store);
     (void)settings::ReadFont(store, settings::kSectionHtml);
     (void)settings::ReadBgColor(store);
-    (void)settings::ReadRecentFiles(store);
-    (void)settings::ReadPreviewPages(store);
+    (void)ReadNumberedEntries(
+        store, settings::kSectionRecentFiles, settings::kRecentFileKeyFormat, settings::kRecentFileCount);
+    (void)ReadUnlessZero(store, settings::kSectionSettings, settings::kKeyPreviewPages);
 
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     std::string_view lengths = Take(rest, 3);

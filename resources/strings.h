@@ -35,6 +35,8 @@ inline constexpr char kColorBoxDescription[] = "ダブルクリックで色を�
 inline constexpr char kPageTooLarge[] = "テキストが大きすぎるため、プレビューを表示できません。";
 // shown over the tabs while a large page is being written
 inline constexpr char kWritingPreview[] = "プレビューを作成しています...";
+// shown over the preview from the tab click until the browser has the page
+inline constexpr char kLoadingPreview[] = "プレビューを読み込んでいます...";
 // shown while a large project's text is read into the edit
 inline constexpr char kLoadingProject[] = "読み込んでいます...";
 // a project refused for a line too long to edit, and an edit refused for

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running the programs need
 # (scripts/packages-run.txt) and, with --test, those the tests add
-# (scripts/packages-test.txt), non-interactively and only when something is
-# missing. Those two files are the one place each list lives.
+# (scripts/packages-test.txt and scripts/packages-web.txt; --web: the web
+# edition's alone), non-interactively and only when something is
+# missing. Those files are the one place each list lives.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-lists=(packages-run.txt)
 case "${1:-}" in
-  --test) lists+=(packages-test.txt) ;;
-  "") ;;
-  *) echo "usage: setup.sh [--test]" >&2; exit 2 ;;
+  --test) lists=(packages-run.txt packages-test.txt packages-web.txt) ;;
+  --web) lists=(packages-web.txt) ;;
+  "") lists=(packages-run.txt) ;;
+  *) echo "usage: setup.sh [--test|--web]" >&2; exit 2 ;;
 esac
 
 packages=()

@@ -13,13 +13,21 @@ jobs=$(nproc)
 
 # Every build here treats compiler warnings as errors (TINTWR_WERROR), so
 # that this command fails on a warning wherever it runs, CI included.
-rm -rf build-test build-sanitize build-fuzz
+rm -rf build-test build-sanitize build-fuzz build-web
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWR_WERROR=ON </dev/null
 cmake --build build-test -j "$jobs" </dev/null
 bash scripts/tidy.sh build-test </dev/null
 # The README's pictures, drawn by this build; fails when nothing can be drawn.
 bash scripts/screenshots.sh build-test </dev/null
 ctest --test-dir build-test --output-on-failure -j "$jobs" </dev/null
+
+# The web edition: the core's own tests as WebAssembly under Node.js, the
+# module against this build's tintwr-render byte for byte, and the page in
+# headless Chromium.
+bash scripts/web.sh --build </dev/null
+ctest --test-dir build-web/wasm --output-on-failure </dev/null
+TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_SITE=build-web/site \
+  TINTWR_SINGLE=build-web/tintwr.html node --test tests/web/ </dev/null
 
 # The same tests once more with the address and undefined-behaviour
 # sanitizers on everything of ours.

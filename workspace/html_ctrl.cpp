@@ -4,6 +4,7 @@
 #include "framework/local_file_scheme.h"
 #include "framework/qt_code_page.h"
 #include "framework/url_schemes.h"
+#include "resources/program_resources.h"
 #include "resources/strings.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStackedLayout>
-#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -55,17 +55,6 @@ QUrl NavigationUrl(const char* url)
     return parsed.isLocalFile() ? LocalFileSchemeUrl(parsed.toLocalFile()) : parsed;
 }
 
-// "Name: value" lines separated by CR LF.
-void SetHeaders(QWebEngineHttpRequest& request, const char* headers)
-{
-    for (const QByteArray& line : QByteArray(headers).split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            continue;
-        request.setHeader(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
-    }
-}
-
 bool StartsWithAppPrefix(const std::string& url)
 {
     static constexpr char kPrefix[] = "app:";
@@ -83,20 +72,12 @@ bool StartsWithAppPrefix(const std::string& url)
 
 // While a page is still arriving, the engine lays out what it has so far
 // again and again; for a body of a million inline elements, as a large
-// preview page is, that makes the time grow with the square of the page. A
-// style sheet of the view (never part of the page) keeps the document out
-// of layout until it has been parsed whole, then goes, so the page is laid
-// out once and looks as it would without it.
-//
+// preview page is, that makes the time grow with the square of the page.
 // Laid out whole, such a body costs the engine some 2 KB a character (its
 // boxes, styles, text items and fragments), over 2 GB for a text of 1 MB.
-// So before it is shown, a body made only of font tags, line breaks and
-// text is cut into blocks of whole lines that the engine lays out only
-// near the viewport (content-visibility), keeping the last size of the
-// others. The lines wrap and read as before: a line break ends a line
-// either way, and copied text is the same. Such a block clips what
-// overflows it, so one whose lines are wider than the page is laid out as
-// an ordinary block once it is seen.
+// The layout script (resources/page_layout.js) holds the document out of
+// layout until it is parsed whole and then lays out only the lines near the
+// viewport; the lines wrap, read and copy as before.
 void InstallLayoutScript(QWebEnginePage* page)
 {
     QWebEngineScript script;
@@ -104,70 +85,7 @@ void InstallLayoutScript(QWebEnginePage* page)
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(false);
-    script.setSourceCode(QStringLiteral(
-        "(function () {"
-        "  var kLinesPerBlock = 16;"
-        "  function isLinesOnly(body) {"
-        "    for (var n = body.firstChild; n; n = n.nextSibling) {"
-        "      if (n.nodeType === Node.TEXT_NODE || n.nodeType === Node.COMMENT_NODE || n.nodeName === 'BR')"
-        "        continue;"
-        "      if (n.nodeName !== 'FONT' || n.firstElementChild)"
-        "        return false;"
-        "    }"
-        "    return !!body.firstChild;"
-        "  }"
-        "  function layOutNearViewOnly() {"
-        "    var body = document.body;"
-        "    if (!body || body.nodeName !== 'BODY' || !isLinesOnly(body))"
-        "      return;"
-        "    var sheet = new CSSStyleSheet();"
-        "    sheet.replaceSync('tintwr-lines { display: block; content-visibility: auto;'"
-        "      + ' contain-intrinsic-size: auto 0px auto 23em; }');"
-        "    document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);"
-        "    var blocks = [], block = null, lines = 0;"
-        "    for (var n = body.firstChild; n;) {"
-        "      var next = n.nextSibling;"
-        "      if (!block) {"
-        "        block = document.createElement('tintwr-lines');"
-        "        body.insertBefore(block, n);"
-        "        blocks.push(block);"
-        "      }"
-        "      block.appendChild(n);"
-        "      if (n.nodeName === 'BR' && ++lines === kLinesPerBlock) {"
-        "        block = null;"
-        "        lines = 0;"
-        "      }"
-        "      n = next;"
-        "    }"
-        "    var seen = new Set();"
-        "    var observer = new IntersectionObserver(function (entries) {"
-        "      entries.forEach(function (e) {"
-        "        if (e.isIntersecting) {"
-        "          seen.add(e.target);"
-        "          unclipIfWide(e.target);"
-        "        } else {"
-        "          seen.delete(e.target);"
-        "        }"
-        "      });"
-        "    });"
-        "    function unclipIfWide(b) {"
-        "      if (b.scrollWidth <= b.clientWidth)"
-        "        return;"
-        "      b.style.contentVisibility = 'visible';"
-        "      observer.unobserve(b);"
-        "      seen.delete(b);"
-        "    }"
-        "    blocks.forEach(function (b) { observer.observe(b); });"
-        "    window.addEventListener('resize', function () { Array.from(seen).forEach(unclipIfWide); });"
-        "  }"
-        "  var hold = new CSSStyleSheet();"
-        "  hold.replaceSync('html { display: none !important; }');"
-        "  document.adoptedStyleSheets = document.adoptedStyleSheets.concat([hold]);"
-        "  document.addEventListener('DOMContentLoaded', function () {"
-        "    layOutNearViewOnly();"
-        "    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function (s) { return s !== hold; });"
-        "  });"
-        "})();"));
+    script.setSourceCode(PageLayoutScript());
     page->scripts().insert(script);
 }
 
@@ -261,20 +179,13 @@ QWidget* CHtmlCtrl::GetWidget() const { return m_browser ? m_host.data() : nullp
 
 QWebEngineView* CHtmlCtrl::GetBrowser() const { return m_browser.data(); }
 
-void CHtmlCtrl::Navigate(
-    const char* url, std::uint32_t, const char*, const char* headers, const void* postData, std::uint32_t postDataLen)
+void CHtmlCtrl::Navigate(const char* url, std::uint32_t, const char*, const char*, const void*, std::uint32_t)
 {
     if (!m_page || !url || !*url)
         return;
     HideMessage();
-    QWebEngineHttpRequest request(NavigationUrl(url));
-    if (headers)
-        SetHeaders(request, headers);
-    if (postData && postDataLen) {
-        request.setMethod(QWebEngineHttpRequest::Post);
-        request.setPostData(QByteArray(static_cast<const char*>(postData), qsizetype(postDataLen)));
-    }
-    m_page->load(request);
+    ShowLoading(true);
+    m_page->load(NavigationUrl(url));
 }
 
 void CHtmlCtrl::ShowMessagePage(const QString& message)
@@ -288,9 +199,33 @@ void CHtmlCtrl::ShowMessagePage(const QString& message)
         m_message->setAutoFillBackground(true);
         m_host->layout()->addWidget(m_message);
     }
+    ShowLoading(false);
     m_message->setText(message);
     m_message->show();
     static_cast<QStackedLayout*>(m_host->layout())->setCurrentWidget(m_message);
+}
+
+void CHtmlCtrl::ShowLoading(bool loading)
+{
+    if (!m_host)
+        return;
+    if (!loading) {
+        if (m_loading)
+            m_loading->hide();
+        return;
+    }
+    if (!m_loading) {
+        // Over the browser's top left corner, outside the layout, so the
+        // page underneath is laid out and painted as it comes.
+        m_loading = new QLabel(QString::fromUtf8(strings::kLoadingPreview), m_host);
+        m_loading->setAutoFillBackground(true);
+        m_loading->setMargin(6);
+        m_loading->setFrameShape(QFrame::StyledPanel);
+    }
+    m_loading->adjustSize();
+    m_loading->move(0, 0);
+    m_loading->raise();
+    m_loading->show();
 }
 
 void CHtmlCtrl::HideMessage()
@@ -308,6 +243,7 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
     case OLECMDID_SELECTALL: m_page->triggerAction(QWebEnginePage::SelectAll); break;
     case OLECMDID_REFRESH:
         HideMessage();
+        ShowLoading(true);
         m_page->triggerAction(QWebEnginePage::Reload);
         break;
     default: break;
@@ -359,6 +295,7 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
     // A start or a cancelled navigation leaves the shown page as it was.
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        ShowLoading(false);
         m_selectionCurrent = false;
         m_pageShown = true;
         m_loadEnded = true;
@@ -366,6 +303,7 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
             m_browser->show();
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        ShowLoading(false);
         m_selectionCurrent = false;
         m_pageShown = false;
         m_loadEnded = true;

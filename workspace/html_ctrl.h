@@ -51,7 +51,8 @@ public:
 
     // url is a plain absolute path in the file system's encoding (the page
     // is read as Shift_JIS) or a URL in CP932. The target frame cannot be
-    // chosen in this engine and is not used.
+    // chosen in this engine and is not used; the program only shows pages,
+    // so extra headers and post data are not sent either.
     void Navigate(const char* url, std::uint32_t flags = 0, const char* targetFrameName = nullptr,
         const char* headers = nullptr, const void* postData = nullptr, std::uint32_t postDataLen = 0);
 
@@ -60,6 +61,10 @@ public:
     void ShowMessagePage(const QString& message);
     // The message's label while one is shown, null otherwise.
     QLabel* GetMessageLabel() const { return m_message && m_message->isVisible() ? m_message.data() : nullptr; }
+
+    // The note that a page is loading, shown over the browser from each
+    // navigation or refresh until the load has ended; null when hidden.
+    QLabel* GetLoadingLabel() const { return m_loading && m_loading->isVisible() ? m_loading.data() : nullptr; }
 
     // Copy, select all and refresh; refresh reads the page's file again.
     void ExecWB(int cmdID, int cmdExecOpt, const void* pvaIn = nullptr, void* pvaOut = nullptr);
@@ -87,11 +92,13 @@ private:
     friend class CHtmlPage;
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     void HideMessage();
+    void ShowLoading(bool loading);
 
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_browser;
     QPointer<CHtmlPage> m_page;
     QPointer<QLabel> m_message;
+    QPointer<QLabel> m_loading;
     // The engine keeps reporting the selection of a page that a load has
     // replaced, until the selection changes again.
     bool m_selectionCurrent = false;

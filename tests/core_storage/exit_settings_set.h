@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core_storage/settings_keys.h"
+#include "program_profile.h"
 
 #include <string>
 #include <utility>
@@ -27,7 +28,7 @@ inline void WriteSet(const CSettingsStore& store, int n)
     WriteFont(store, kSectionHtml, preview);
     WriteCornerColors(store, {COLORREF(n), COLORREF(n + 1), COLORREF(n + 2), COLORREF(n + 3)});
     WriteBgColor(store, COLORREF(n));
-    RecentFileList files;
+    RecentFileList files(kRecentFileCount);
     for (int i = 0; i < kRecentFileCount; ++i)
         files[std::size_t(i)] = "/home/user/run" + std::to_string(n) + "/file" + std::to_string(i + 1) + ".twr";
     WriteRecentFiles(store, files);

@@ -1,5 +1,6 @@
 #include "core_storage/settings_keys.h"
 #include "core_system/settings_store.h"
+#include "program_profile.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -161,7 +162,7 @@ TEST_F(SettingsTest, FirstRunDefaults)
         EXPECT_EQ(ReadCornerColors(m_store), std::nullopt) << what;
         EXPECT_EQ(ReadFont(m_store, kSectionHtml), std::nullopt) << what;
         EXPECT_EQ(ReadBgColor(m_store), 0xFFFFFFu) << what;
-        EXPECT_EQ(ReadRecentFiles(m_store), RecentFileList{}) << what;
+        EXPECT_EQ(ReadRecentFiles(m_store), RecentFileList(kRecentFileCount)) << what;
         EXPECT_EQ(ReadPreviewPages(m_store), 0) << what;
     };
     expectDefaults("no file");

@@ -294,6 +294,35 @@ TEST_F(HtmlCtrlTest, SelectAllCopyAndRefreshThroughTheBrowserCommands)
     EXPECT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
 }
 
+// From each navigation or refresh until the load has ended, the control
+// says that the page is loading; a missing file ends the load too.
+TEST_F(HtmlCtrlTest, SaysItIsLoadingUntilTheLoadHasEnded)
+{
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    EXPECT_EQ(ctrl.GetLoadingLabel(), nullptr);
+    const std::string page = WritePage("page.tmp", "本文");
+    const std::string missing = QFile::encodeName(m_dir.filePath("missing.tmp")).toStdString();
+    for (const std::string& path : {page, missing}) {
+        SCOPED_TRACE(path);
+        ctrl.Navigate(path.c_str());
+        QLabel* loading = ctrl.GetLoadingLabel();
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->text(), QString::fromUtf8("プレビューを読み込んでいます..."));
+        EXPECT_TRUE(WaitFor([&] { return ctrl.GetLoadingLabel() == nullptr; }));
+        EXPECT_TRUE(Enabled(ctrl, OLECMDID_REFRESH));
+    }
+    ctrl.Navigate(page.c_str());
+    ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_SELECTALL); }));
+    ctrl.ExecWB(OLECMDID_REFRESH, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_NE(ctrl.GetLoadingLabel(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return ctrl.GetLoadingLabel() == nullptr; }));
+    // A message in place of the page is no load.
+    ctrl.Navigate(page.c_str());
+    ctrl.ShowMessagePage(QStringLiteral("x"));
+    EXPECT_EQ(ctrl.GetLoadingLabel(), nullptr);
+}
+
 TEST_F(HtmlCtrlTest, RefreshRetriesAPageWhoseFileWasMissing)
 {
     CHtmlCtrl ctrl;

@@ -1,0 +1,95 @@
+// Chromium reads tintwr-render's pages back from file://: the text of every
+// piece and its computed colour, in UTF-8 and in CP932, merged or not, with
+// and without kept blanks. Drives headless Chromium through its DevTools
+// protocol (node --experimental-websocket).
+// Usage: node --experimental-websocket chromium_pages.mjs TINTWR-RENDER
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { check, colours, expectedPieces, graphemes, perCharacter, run, same, texts } from './expected.mjs';
+
+// The text in CP932, by glibc's converter.
+const cp932 = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
+
+const dir = mkdtempSync(join(tmpdir(), 'tintwr-chromium-'));
+const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${join(dir, 'profile')}`,
+    '--remote-debugging-port=0', 'about:blank'];
+if (process.getuid() === 0)
+    flags.unshift('--no-sandbox');
+const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'ignore'] });
+
+try {
+    let port;
+    for (let i = 0; i < 200 && !port; ++i) {
+        try {
+            port = readFileSync(join(dir, 'profile', 'DevToolsActivePort'), 'utf8').split('\n')[0];
+        } catch {
+            await sleep(50);
+        }
+    }
+    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+    const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
+    await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
+    let next = 0;
+    const waiting = new Map();
+    const events = [];
+    ws.onmessage = (m) => {
+        const msg = JSON.parse(m.data);
+        if (msg.id !== undefined)
+            waiting.get(msg.id)(msg);
+        else
+            events.push(msg.method);
+    };
+    const send = (method, params = {}) => new Promise((resolve) => {
+        const id = ++next;
+        waiting.set(id, resolve);
+        ws.send(JSON.stringify({ id, method, params }));
+    });
+    await send('Page.enable');
+    // Each coloured piece's text and computed colour, line by line.
+    const read = `JSON.stringify({charset: document.characterSet, lines: (() => {
+        const lines = [[]];
+        for (const node of document.body.childNodes) {
+            if (node.nodeName === 'BR') lines.push([]);
+            else if (node.nodeType === 1) {
+                const [r, g, b] = getComputedStyle(node).color.match(/\\d+/g).map(Number);
+                lines.at(-1).push([node.textContent, '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('')]);
+            }
+        }
+        return lines.slice(0, -1);
+    })()})`;
+
+    let pieces = 0, loads = 0;
+    for (const [name, text] of texts) {
+        for (const format of ['font', 'span'])
+            for (const extra of [[], ['--merge', '--keep-blanks']]) {
+                const expected = perCharacter(expectedPieces(text, colours, extra.filter((e) => e === '--keep-blanks')),
+                    graphemes);
+                for (const encoding of ['utf-8', 'cp932']) {
+                    const page = join(dir, 'page.html');
+                    writeFileSync(page, run(['page', '--format', format, '--encoding', encoding, '--colors', colours,
+                        ...extra], encoding === 'cp932' ? cp932(text) : text));
+                    events.length = 0;
+                    await send('Page.navigate', { url: `file://${page}?${++loads}` });
+                    for (let i = 0; i < 200 && !events.includes('Page.loadEventFired'); ++i)
+                        await sleep(10);
+                    const result = await send('Runtime.evaluate', { expression: read, returnByValue: true });
+                    const got = JSON.parse(result.result.result.value);
+                    const what = `'${name}' ${format} ${encoding} ${extra.join(' ')}`;
+                    check(got.charset === (encoding === 'cp932' ? 'Shift_JIS' : 'UTF-8'), `${what}: read as ${got.charset}`);
+                    const chars = perCharacter(got.lines, graphemes);
+                    check(same(chars, expected), `${what}: read as ${JSON.stringify(chars).slice(0, 300)}`);
+                    pieces += chars.flat().length;
+                }
+            }
+    }
+    console.log(`Chromium read ${pieces} coloured characters back from pages in UTF-8 and CP932`);
+    ws.close();
+} finally {
+    browser.kill();
+    await new Promise((resolve) => browser.once('exit', resolve));
+    rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs one consumer test: SCRIPT.mjs against tintwr-render, in a folder of
+# the build tree. The npm packages it imports come from package.json and
+# package-lock.json here, installed there with `npm ci` when they change.
+# Exits 77 (skipped) with one line when a reader cannot be had.
+# Usage: run_consumer.sh SCRIPT TINTWR-RENDER WORK-FOLDER TOOL...
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+script=$1 render=$2 work=$3
+shift 3
+for tool in node "$@"; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh --test installs it)"; exit 77; }
+done
+mkdir -p "$work"
+cp "$here"/*.mjs "$work"/
+if [[ $script == bbcode_* ]]; then
+  if ! cmp -s "$here/package-lock.json" "$work/package-lock.json" || [[ ! -d $work/node_modules ]]; then
+    cp "$here/package.json" "$here/package-lock.json" "$work"/
+    # Several tests may start at once: one installs, the others wait.
+    if ! flock "$work/.npm-lock" npm ci --prefix "$work" --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1; then
+      echo "SKIP: the npm packages of tests/consumers/package.json cannot be installed: $(tail -1 "$work/npm.log")"
+      exit 77
+    fi
+  fi
+fi
+node --experimental-websocket "$work/$script" "$render"

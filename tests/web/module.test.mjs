@@ -1,0 +1,145 @@
+// The web module against the native tintwr-render, byte for byte: a table
+// of texts x formats x merge x tags/page x encodings, through text input
+// and through project files read and written by both.
+//   TINTWR_RENDER=<native tintwr-render> TINTWR_WEB=<folder of tintwr_core.js> node --test tests/web/
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { loadTintwr } from '../../web/tintwr.mjs';
+
+const render = process.env.TINTWR_RENDER;
+const webDir = process.env.TINTWR_WEB;
+const skip = !render || !webDir ? 'TINTWR_RENDER and TINTWR_WEB name the native renderer and the module' : false;
+
+const texts = {
+    ascii: 'Hello, gradient world',
+    japanese: 'こんにちは、世界\nグラデーションの文字',
+    crlf: 'one\r\ntwo\r\nthree',
+    emptyLines: '\n\nmiddle\n\n',
+    lacking: 'café → 😀 ── ñ',
+    markup: '<b>bold</b> & "quoted" \'single\'',
+    bbcode: '[b]not bold[/b] [color=red]x[/color]',
+    halfWidth: 'ｱｲｳｴｵ ｶﾞｷﾞ',
+    oneChar: 'x',
+    empty: '',
+    tabs: 'a\tb\t\tc',
+    long: 'あいうえおABCDE'.repeat(400),
+};
+const cornerSets = [
+    [0xff0000, 0x00ff00, 0x0000ff, 0xffffff],
+    [0x123456, 0x654321, 0xabcdef, 0xfedcba],
+];
+const formats = ['font', 'span', 'bbcode', 'ansi'];
+
+const edit = (text) => text.replace(/\r?\n/g, '\r\n');
+const hex = (c) => '#' + c.toString(16).padStart(6, '0');
+
+function native(args, input) {
+    const r = spawnSync(render, args, { input, maxBuffer: 1 << 28 });
+    if (r.status !== 0) throw new Error(`tintwr-render ${args.join(' ')}: ${r.stderr}`);
+    return new Uint8Array(r.stdout);
+}
+
+async function module() {
+    const require = createRequire(import.meta.url);
+    const create = require(path.resolve(webDir, 'tintwr_core.js'));
+    return loadTintwr(create, { wasmBinary: fs.readFileSync(path.join(webDir, 'tintwr_core.wasm')) });
+}
+
+function same(actual, expected, what) {
+    if (Buffer.compare(Buffer.from(actual), Buffer.from(expected)) === 0) return;
+    const a = Buffer.from(actual), e = Buffer.from(expected);
+    let i = 0;
+    while (i < a.length && i < e.length && a[i] === e[i]) ++i;
+    assert.fail(`${what}: differs at byte ${i} of ${a.length} (native ${e.length}):\n`
+        + `web    ${JSON.stringify(a.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}\n`
+        + `native ${JSON.stringify(e.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}`);
+}
+
+test('text input gives the native bytes in every format, merge, encoding, tags and page', { skip }, async () => {
+    const tw = await module();
+    let compared = 0;
+    for (const [name, text] of Object.entries(texts)) {
+        for (const corners of cornerSets) {
+            tw.corners = corners;
+            const colors = ['--colors', corners.map(hex).join(',')];
+            for (const format of formats) {
+                for (const merge of [false, true]) {
+                    for (const encoding of ['utf-8', 'shift_jis']) {
+                        for (const page of format === 'font' || format === 'span' ? [false, true] : [false]) {
+                            const args = [page ? 'page' : 'tags', ...colors, '--format', format];
+                            if (merge) args.push('--merge');
+                            if (encoding === 'shift_jis') args.push('--encoding', 'cp932');
+                            // In CP932 the native renderer reads CP932: give it the text as the module made it.
+                            const input = encoding === 'shift_jis'
+                                ? native(['project', '--colors', '#000', '-o', '-'], text).subarray(0) : text;
+                            const expected = encoding === 'shift_jis'
+                                ? nativeFromProject(input, args) : native(args, text);
+                            // The module takes the text as the edit holds it (lines end CR LF); a
+                            // text file's final line break ends its last line instead.
+                            const actual = tw.render(edit(text.replace(/\r?\n$/, '')), { format, merge, encoding, page }).bytes;
+                            same(actual, expected, `${name} ${args.join(' ')}`);
+                            ++compared;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    console.log(`text input: ${compared} outputs identical`);
+});
+
+// Writes the project bytes to a file and renders it natively.
+function nativeFromProject(projectBytes, args) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-web-'));
+    try {
+        const file = path.join(dir, 'p.twr');
+        fs.writeFileSync(file, projectBytes);
+        return native([...args, file]);
+    } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+test('projects: the module reads what tintwr-render writes and writes the same bytes', { skip }, async () => {
+    const tw = await module();
+    let compared = 0;
+    for (const [name, text] of Object.entries(texts)) {
+        for (const corners of cornerSets) {
+            const colors = corners.map(hex).join(',');
+            const project = native(['project', '--colors', colors, '--background', '#336699', '--font-size', '15.5',
+                '--font', 'Noto Sans', '-o', '-'], text);
+            tw.reset();
+            const read = tw.openProject(project);
+            assert.deepEqual(tw.corners, corners, `${name}: corners`);
+            assert.equal(tw.background, 0x336699, `${name}: background`);
+            assert.equal(tw.font.face, 'Noto Sans', `${name}: face`);
+            same(tw.saveProject(read), project, `${name}: project written back`);
+            for (const format of ['font', 'span']) {
+                same(tw.render(read, { format, page: true }).bytes, nativeFromProject(project, ['page', '--format', format]),
+                    `${name}: page of the project in ${format}`);
+                compared += 2;
+            }
+        }
+    }
+    console.log(`projects: ${compared} outputs identical`);
+});
+
+test('a file that is not a project is refused and changes nothing', { skip }, async () => {
+    const tw = await module();
+    tw.corners = [1, 2, 3, 4];
+    assert.throws(() => tw.openProject(new TextEncoder().encode('not a project')), /wrong magic/);
+    const cut = native(['project', '-o', '-'], 'some text').subarray(0, 90);
+    assert.throws(() => tw.openProject(cut), /data ended/);
+    assert.deepEqual(tw.corners, [1, 2, 3, 4]);
+});
+
+test('the characters CP932 lacks are named once each, in order', { skip }, async () => {
+    const tw = await module();
+    assert.deepEqual(tw.render('😀a😀é→ñ').lacking, ['😀', 'é', 'ñ']);
+    assert.deepEqual(tw.render('日本語 ── ｱ').lacking, []);
+});

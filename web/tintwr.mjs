@@ -1,0 +1,107 @@
+// The web edition's core as JavaScript: the WebAssembly module behind a
+// small class. Every output is bytes (a Uint8Array) exactly as the desktop
+// program and tintwr-render make them; decode them only to show them.
+
+export const Format = Object.freeze({ font: 0, span: 1, bbcode: 2, ansi: 3 });
+
+const Slot = Object.freeze({ output: 0, lacking: 1, face: 2, error: 3 });
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+export class TintwrError extends Error {}
+
+export class Tintwr {
+    constructor(module) {
+        this.m = module;
+        this.m._tw_reset();
+    }
+
+    // Copies bytes into the module's memory for the length of fn(pointer, size).
+    withBytes(bytes, fn) {
+        const p = this.m._tw_alloc(bytes.length);
+        try {
+            this.m.HEAPU8.set(bytes, p);
+            return fn(p, bytes.length);
+        } finally {
+            this.m._tw_free(p);
+        }
+    }
+
+    result(slot) {
+        const p = this.m._tw_result(slot);
+        const n = this.m._tw_result_size(slot);
+        return this.m.HEAPU8.slice(p, p + n);
+    }
+
+    check(status) {
+        if (status < 0) throw new TintwrError(decoder.decode(this.result(Slot.error)));
+        return status;
+    }
+
+    reset() { this.m._tw_reset(); }
+
+    // Colours are numbers 0xRRGGBB; corners are top-left, top-right,
+    // bottom-left, bottom-right.
+    get corners() { return [0, 1, 2, 3].map((i) => this.m._tw_corner(i)); }
+    set corners(list) { list.forEach((c, i) => this.m._tw_set_corner(i, c)); }
+    get background() { return this.m._tw_background(); }
+    set background(c) { this.m._tw_set_background(c); }
+
+    get font() {
+        const points = this.m._tw_font_points();
+        return {
+            face: decoder.decode(this.result(Slot.face)),
+            points,
+            weight: this.m._tw_font_weight(),
+            italic: this.m._tw_font_italic() !== 0,
+        };
+    }
+
+    // face: text; points: the size in points, one decimal at most.
+    setFont({ face, points, weight = 0, italic = false }) {
+        const tenths = Math.round(points * 10);
+        this.withBytes(encoder.encode(face), (p, n) =>
+            this.check(this.m._tw_set_font(p, n, tenths, weight, italic ? 1 : 0)));
+    }
+
+    // The text as the desktop's edit holds it: lines end at CR LF (a lone
+    // CR or LF is a character of its line). Returns { bytes, lacking }:
+    // the output and the characters that CP932 lacks (they became similar
+    // ones or "?").
+    render(text, { format = 'font', merge = false, encoding = 'utf-8', page = false } = {}) {
+        const f = Format[format];
+        if (f === undefined) throw new TintwrError(`unknown format ${format}`);
+        const bytes = typeof text === 'string' ? encoder.encode(text) : text;
+        this.withBytes(bytes, (p, n) =>
+            this.check(this.m._tw_render(p, n, 0, f, merge ? 1 : 0, encoding === 'shift_jis' ? 1 : 0, page ? 1 : 0)));
+        const out = this.result(Slot.output);
+        const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
+        this.m._tw_release(Slot.output);
+        return { bytes: out, lacking };
+    }
+
+    // Reads a project file (.twr bytes) into the corners, background and
+    // font; returns its text. Throws on a file that is not a project.
+    openProject(bytes) {
+        const status = this.withBytes(bytes, (p, n) => this.check(this.m._tw_project_read(p, n)));
+        if (status === 1) throw new TintwrError('wrong magic');
+        if (status === 2) throw new TintwrError('data ended');
+        const text = decoder.decode(this.result(Slot.output));
+        this.m._tw_release(Slot.output);
+        return text;
+    }
+
+    // The project with this text (lines ended by CR LF) as .twr bytes.
+    saveProject(text) {
+        const bytes = typeof text === 'string' ? encoder.encode(text) : text;
+        this.withBytes(bytes, (p, n) => this.check(this.m._tw_project_write(p, n, 0)));
+        const out = this.result(Slot.output);
+        this.m._tw_release(Slot.output);
+        return out;
+    }
+}
+
+// Loads the module; under Node give { wasmBinary } read from tintwr_core.wasm.
+export async function loadTintwr(createModule, moduleOptions = {}) {
+    return new Tintwr(await createModule(moduleOptions));
+}
