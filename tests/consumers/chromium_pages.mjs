@@ -87,6 +87,33 @@ try {
             }
     }
     console.log(`Chromium read ${pieces} coloured characters back from pages in UTF-8 and CP932`);
+
+    // --blend oklab against CSS's own colour-mix in OKLab, drawn on a canvas:
+    // column j of 11 is j tenths of the way from the left colour to the right.
+    let mixes = 0, worst = 0;
+    for (const [left, right] of [['red', 'blue'], ['black', 'white'], ['yellow', 'blue'], ['lime', 'magenta'],
+             ['#123456', '#fedcba'], ['orange', 'teal']]) {
+        const tags = run(['tags', '--format', 'span', '--blend', 'oklab', '--colors', `${left},${right}`], 'abcdefghijk\n');
+        const ours = [...tags.toString('utf8').matchAll(/color:#([0-9a-f]{6})/g)].map((m) => m[1]);
+        const mix = `JSON.stringify((() => {
+            const g = document.createElement('canvas').getContext('2d');
+            return [...Array(11).keys()].map((j) => {
+                g.clearRect(0, 0, 1, 1);
+                g.fillStyle = 'color-mix(in oklab, ${left} ' + (100 - 10 * j) + '%, ${right})';
+                g.fillRect(0, 0, 1, 1);
+                return [...g.getImageData(0, 0, 1, 1).data].slice(0, 3);
+            });
+        })())`;
+        const css = JSON.parse((await send('Runtime.evaluate', { expression: mix, returnByValue: true })).result.result.value);
+        css.forEach((rgb, j) => {
+            const diff = Math.max(...rgb.map((v, c) => Math.abs(v - parseInt(ours[j].slice(2 * c, 2 * c + 2), 16))));
+            worst = Math.max(worst, diff);
+            // Rounding in another order may move a channel by one.
+            check(diff <= 1, `oklab ${left} to ${right}, column ${j}: ours #${ours[j]}, CSS's rgb(${rgb})`);
+            ++mixes;
+        });
+    }
+    console.log(`Chromium's colour-mix in OKLab matched ${mixes} colours of --blend oklab (largest difference ${worst})`);
     ws.close();
 } finally {
     browser.kill();
