@@ -21,6 +21,9 @@ const ui = {
     size: $('size'),
     format: $('format'),
     merge: $('merge'),
+    keepBlanks: $('keep-blanks'),
+    blend: $('blend'),
+    ansiColors: $('ansi-colors'),
     encoding: $('encoding'),
     lacking: $('lacking'),
     status: $('status'),
@@ -86,6 +89,9 @@ function outputOptions(page) {
     return {
         format: page ? (ui.format.value === 'span' ? 'span' : 'font') : ui.format.value,
         merge: ui.merge.checked,
+        keepBlanks: ui.keepBlanks.checked,
+        blend: ui.blend.value,
+        ansiColors: ui.ansiColors.value,
         page,
     };
 }
@@ -137,7 +143,7 @@ function render() {
         const text = editText();
         const font = tw.font;
         preview.setStyle({ background: ui.background.value, face: font.face, points: Number(ui.size.value) || 12 });
-        const change = tw.preview(text);
+        const change = tw.preview(text, { keepBlanks: ui.keepBlanks.checked, blend: ui.blend.value });
         preview.change(change);
         showLacking(change.lacking);
         scheduleSource(text);
@@ -269,6 +275,9 @@ function saveSettings() {
         size: ui.size.value,
         format: ui.format.value,
         merge: ui.merge.checked,
+        keepBlanks: ui.keepBlanks.checked,
+        blend: ui.blend.value,
+        ansiColors: ui.ansiColors.value,
         encoding: ui.encoding.value,
     };
     try {
@@ -297,6 +306,9 @@ function loadSettings() {
     if (Number(settings.size) > 0) ui.size.value = String(settings.size);
     if (['font', 'span', 'bbcode', 'ansi'].includes(settings.format)) ui.format.value = settings.format;
     ui.merge.checked = settings.merge === true;
+    ui.keepBlanks.checked = settings.keepBlanks === true;
+    if (['rgb', 'oklab'].includes(settings.blend)) ui.blend.value = settings.blend;
+    if (['24bit', '256'].includes(settings.ansiColors)) ui.ansiColors.value = settings.ansiColors;
     if (['utf-8', 'shift_jis'].includes(settings.encoding)) ui.encoding.value = settings.encoding;
 }
 
@@ -316,7 +328,7 @@ async function start() {
     applyLanguage();
 
     ui.text.addEventListener('input', scheduleRender);
-    for (const input of [...ui.corners, ui.background, ui.face, ui.size, ui.format, ui.merge])
+    for (const input of [...ui.corners, ui.background, ui.face, ui.size, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors])
         input.addEventListener('input', scheduleRender);
     for (const radio of document.querySelectorAll('input[name="corner-mode"]'))
         radio.addEventListener('change', () => { showCornerMode(); scheduleRender(); });

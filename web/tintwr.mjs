@@ -10,6 +10,10 @@ const decoder = new TextDecoder();
 
 export class TintwrError extends Error {}
 
+function flagsOf({ merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit' }) {
+    return (merge ? 1 : 0) | (keepBlanks ? 2 : 0) | (blend === 'oklab' ? 4 : 0) | (ansiColors === '256' ? 8 : 0);
+}
+
 export class Tintwr {
     constructor(module) {
         this.m = module;
@@ -68,12 +72,16 @@ export class Tintwr {
     // CR or LF is a character of its line). Returns { bytes, lacking }:
     // the output and the characters that CP932 lacks (they became similar
     // ones or "?").
-    render(text, { format = 'font', merge = false, encoding = 'utf-8', page = false } = {}) {
+    // Options: format, merge, keepBlanks, blend ('rgb' or 'oklab'),
+    // ansiColors ('24bit' or '256'), encoding ('utf-8' or 'shift_jis'), page.
+    render(text, { format = 'font', merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit',
+        encoding = 'utf-8', page = false } = {}) {
         const f = Format[format];
         if (f === undefined) throw new TintwrError(`unknown format ${format}`);
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
         this.withBytes(bytes, (p, n) =>
-            this.check(this.m._tw_render(p, n, 0, f, merge ? 1 : 0, encoding === 'shift_jis' ? 1 : 0, page ? 1 : 0)));
+            this.check(this.m._tw_render(p, n, 0, f, flagsOf({ merge, keepBlanks, blend, ansiColors }),
+                encoding === 'shift_jis' ? 1 : 0, page ? 1 : 0)));
         const out = this.result(Slot.output);
         const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
         this.m._tw_release(Slot.output);
@@ -84,9 +92,9 @@ export class Tintwr {
     // the last ones: { first, removed, added: [lines' tags], lacking }, the
     // lines from first on, removed of them, replaced by added. forget()
     // makes the next change start from no lines.
-    preview(text) {
+    preview(text, { keepBlanks = false, blend = 'rgb' } = {}) {
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
-        this.withBytes(bytes, (p, n) => this.check(this.m._tw_preview(p, n)));
+        this.withBytes(bytes, (p, n) => this.check(this.m._tw_preview(p, n, flagsOf({ keepBlanks, blend }))));
         const changed = decoder.decode(this.result(Slot.output));
         this.m._tw_release(Slot.output);
         const added = changed.split('<br>\r\n');

@@ -154,6 +154,20 @@ std::vector<std::size_t> LineStarts(std::string_view tags)
     return starts;
 }
 
+// The style's switches as the page passes them, one bit each.
+enum StyleFlag { kMerge = 1, kKeepBlanks = 2, kOklab = 4, kPalette256 = 8 };
+
+TagsStyle StyleOf(TagsFormat format, int flags)
+{
+    TagsStyle style;
+    style.format = format;
+    style.merge = (flags & kMerge) != 0;
+    style.keepBlanks = (flags & kKeepBlanks) != 0 && format != TagsFormat::Ansi;
+    style.blend = (flags & kOklab) ? GradientBlend::Oklab : GradientBlend::Rgb;
+    style.ansiColours = (flags & kPalette256) ? AnsiColours::Palette256 : AnsiColours::Direct;
+    return style;
+}
+
 int Fail(const char* what)
 {
     Module().results[kError] = what;
@@ -210,19 +224,22 @@ EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItali
 
 // Renders the text (UTF-8 or UTF-16LE, lines ended by CR LF as the edit
 // holds them) under the project's corners: format 0 font, 1 span,
-// 2 bbcode, 3 ansi; the tags alone or the whole page; UTF-8 bytes with
+// 2 bbcode, 3 ansi; flags: 1 merge, 2 keep blanks, 4 OKLab blend, 8 the
+// xterm 256-colour palette for ansi; the tags alone or the whole page; UTF-8 bytes with
 // every character kept, or CP932 bytes with a similar character or "?" for
 // those it lacks.
 // The output goes to slot 0, the characters CP932 lacks to slot 1. Returns
 // 0, or -1 with a message in slot 3.
 EMSCRIPTEN_KEEPALIVE int tw_render(
-    const char* text, std::size_t size, int utf16, int format, int merge, int cp932Out, int page)
+    const char* text, std::size_t size, int utf16, int format, int flags, int cp932Out, int page)
 {
     State& m = Module();
     if (format < 0 || format > 3)
         return Fail("unknown format");
     if (page && format >= 2)
         return Fail("a page is made of font or span tags only");
+    if (cp932Out && format == 2 && (flags & kKeepBlanks))
+        return Fail("keeping blanks in BBCode needs UTF-8: Shift_JIS has no no-break space");
     try {
         // UTF-8 output keeps every character, as tintwr-render's does; the
         // Shift_JIS output has the characters CP932 holds, as the desktop's.
@@ -233,7 +250,7 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
         const std::vector<std::string_view> lines = SplitLineViews(EditText(bytes));
         RenderRequest request;
         request.corners = m.project.corners;
-        request.style = TagsStyle{static_cast<TagsFormat>(format), merge != 0};
+        request.style = StyleOf(static_cast<TagsFormat>(format), flags);
         request.encoding = cp932Out ? TagsEncoding::Cp932 : TagsEncoding::Utf8;
         request.keepUnicode = !cp932Out;
         request.page = page != 0;
@@ -253,12 +270,11 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
     }
 }
 
-// The preview's tags (span, merged, UTF-8, every character kept) of the
-// text, compared line by line with the last ones: slot 0 gets only the
-// lines that changed, and tw_preview_first/removed/added say which: the
-// lines from first on, removed of the old ones, became these added lines.
-// Returns 0, or -1 with a message in slot 3.
-EMSCRIPTEN_KEEPALIVE int tw_preview(const char* text, std::size_t size)
+// The preview's tags (span, merged, UTF-8, every character kept; flags
+// as tw_render's, for the blanks and the blend) of the text, compared line by line with the last ones: slot 0 gets only
+// the lines that changed, and tw_preview_first/removed/added say which: the lines from first on, removed of the old
+// ones, became these added lines. Returns 0, or -1 with a message in slot 3.
+EMSCRIPTEN_KEEPALIVE int tw_preview(const char* text, std::size_t size, int flags)
 {
     State& m = Module();
     try {
@@ -267,7 +283,7 @@ EMSCRIPTEN_KEEPALIVE int tw_preview(const char* text, std::size_t size)
         const std::vector<std::string_view> lines = SplitLineViews(EditText(utf8));
         RenderRequest request;
         request.corners = m.project.corners;
-        request.style = TagsStyle{TagsFormat::Span, true};
+        request.style = StyleOf(TagsFormat::Span, flags | kMerge);
         request.keepUnicode = true;
         StringSink sink(next.tags);
         WriteRenderedOutput(request, lines, sink);

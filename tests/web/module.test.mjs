@@ -93,6 +93,31 @@ test('text input gives the native bytes in every format, merge, encoding, tags a
     console.log(`text input: ${compared} outputs identical`);
 });
 
+test('blanks kept, the OKLab blend and the 256-colour palette give the native bytes', { skip }, async () => {
+    const tw = await module();
+    tw.corners = cornerSets[0];
+    const colors = ['--colors', cornerSets[0].map(hex).join(',')];
+    let compared = 0;
+    for (const name of ['tabs', 'japanese', 'markup', 'lacking', 'bbcode']) {
+        const text = texts[name];
+        for (const format of formats) {
+            for (const merge of [false, true]) {
+                const variants = [
+                    [{ blend: 'oklab' }, ['--blend', 'oklab']],
+                    ...(format === 'ansi' ? [[{ ansiColors: '256' }, ['--ansi-colors', '256']]] : [[{ keepBlanks: true }, ['--keep-blanks']]]),
+                ];
+                for (const [options, flags] of variants) {
+                    const args = ['tags', ...colors, '--format', format, ...flags, ...(merge ? ['--merge'] : [])];
+                    same(tw.render(edit(text), { format, merge, ...options }).bytes, native(args, text), `${name} ${args.join(' ')}`);
+                    ++compared;
+                }
+            }
+        }
+    }
+    assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), /UTF-8/);
+    console.log(`styles: ${compared} outputs identical`);
+});
+
 // Writes the project bytes to a file and renders it natively.
 function nativeFromProject(projectBytes, args) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-web-'));
