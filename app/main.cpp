@@ -24,10 +24,10 @@ int main(int argc, char** argv)
     const bool debug = qgetenv("TINTWR_DEBUG") == "1";
     QuietToolkitLog(debug);
     // Before the toolkit and the browser engine read their font configuration.
-    CFaceAliasConfig faceAliases;
+    FaceAliasEnvironment faceAliases;
     RegisterUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    CToolkitStart start(
+    ToolkitStart start(
         strings::kNoDisplay, [&faceAliases] { QFile::remove(faceAliases.FileName()); }, debug);
     QApplication qtApp(argc, argv);
     start.Done();
@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     // Lets the desktop match the windows with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.velmor.tintwright"));
 
-    CJapaneseUi japanese;
+    JapaneseUi japanese;
 
     CQtPrompts prompts;
     CMyApp app(ExecutablePath());

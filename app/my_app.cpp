@@ -38,7 +38,7 @@ bool CMyApp::InitInstance()
     LoadStdProfileSettings(settings::kRecentFileCount);
 
     AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        CFrameResources{&MainMenu(), &MainAccelerators(), QStringLiteral(":/tintwr/icon.png")},
+        FrameResources{&MainMenu(), &MainAccelerators(), QStringLiteral(":/tintwr/icon.png")},
         QString::fromUtf8(strings::kDocString), [] { return new CMyDoc; }, [] { return new CMainFrame; },
         [this](QWidget* parent) { return new CMyView(GetSettings(), m_exePath, parent); }));
 

@@ -451,7 +451,7 @@ void BM_SourceTabFromEdit(benchmark::State& state, Sized size)
         w.view->GetTabCtrl()->setCurrentIndex(CMyView::kSourceTab);
         blocked += Seconds(Clock::now() - t0);
         WaitForPage(*w.view);
-        CSourceEdit& source = w.view->GetSourceEdit();
+        SourceEdit& source = w.view->GetSourceEdit();
         QWidget* shown = source.IsShowingFile() ? static_cast<QWidget*>(source.GetFileView()) : source.GetWidget();
         shown->repaint();
         const double s = Seconds(Clock::now() - t0);

@@ -25,13 +25,13 @@ std::string ExecutableStem(std::string_view exePath)
 
 } // namespace
 
-CPreviewFileClaim::CPreviewFileClaim(std::string_view exePath)
+PreviewFileClaim::PreviewFileClaim(std::string_view exePath)
 {
     if (!ClaimBesideExecutable(exePath))
         ClaimPrivateFile(exePath);
 }
 
-CPreviewFileClaim::~CPreviewFileClaim()
+PreviewFileClaim::~PreviewFileClaim()
 {
     if (m_lockFd >= 0)
         ::close(m_lockFd);
@@ -44,7 +44,7 @@ CPreviewFileClaim::~CPreviewFileClaim()
     }
 }
 
-bool CPreviewFileClaim::ClaimBesideExecutable(std::string_view exePath)
+bool PreviewFileClaim::ClaimBesideExecutable(std::string_view exePath)
 {
     const std::optional<std::string> beside = TempPreviewPath(exePath);
     if (!beside)
@@ -67,7 +67,7 @@ bool CPreviewFileClaim::ClaimBesideExecutable(std::string_view exePath)
     return true;
 }
 
-void CPreviewFileClaim::ClaimPrivateFile(std::string_view exePath)
+void PreviewFileClaim::ClaimPrivateFile(std::string_view exePath)
 {
     const std::string stem = ExecutableStem(exePath);
     const std::string runtime = UserRuntimeDir();

@@ -12,15 +12,15 @@
 // other's page. Otherwise the copy gets a file of its own,
 // readable by its user alone (mode 0600): in $XDG_RUNTIME_DIR, or in a
 // private folder under the temporary folder.
-class CPreviewFileClaim
+class PreviewFileClaim
 {
 public:
-    explicit CPreviewFileClaim(std::string_view exePath);
+    explicit PreviewFileClaim(std::string_view exePath);
     // Releases the lock, or removes the file of this copy's own and its
     // private folder.
-    ~CPreviewFileClaim();
-    CPreviewFileClaim(const CPreviewFileClaim&) = delete;
-    CPreviewFileClaim& operator=(const CPreviewFileClaim&) = delete;
+    ~PreviewFileClaim();
+    PreviewFileClaim(const PreviewFileClaim&) = delete;
+    PreviewFileClaim& operator=(const PreviewFileClaim&) = delete;
 
     // Empty when no place for a preview file could be found.
     const std::string& Path() const { return m_path; }

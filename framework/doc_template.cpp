@@ -9,7 +9,7 @@
 #include <QWidget>
 
 CSingleDocTemplate::CSingleDocTemplate(
-    CFrameResources frameResources, const QString& docString, DocumentFactory doc, FrameFactory frame, ViewFactory view)
+    FrameResources frameResources, const QString& docString, DocumentFactory doc, FrameFactory frame, ViewFactory view)
     : m_frameResources(std::move(frameResources)),
       m_docString(docString),
       m_makeDocument(std::move(doc)),

@@ -27,8 +27,8 @@ public:
     // The view is a QWidget that is also a CView, made with the frame as parent.
     using ViewFactory = std::function<QWidget*(QWidget* parent)>;
 
-    CSingleDocTemplate(CFrameResources frameResources, const QString& docString, DocumentFactory doc,
-        FrameFactory frame, ViewFactory view);
+    CSingleDocTemplate(FrameResources frameResources, const QString& docString, DocumentFactory doc, FrameFactory frame,
+        ViewFactory view);
     ~CSingleDocTemplate() override;
 
     // The application that owns the template and its frame.
@@ -58,7 +58,7 @@ private:
     void ShowNewFrame(CFrameWnd* frame);
     void OnFrameDestroyed(CFrameWnd* frame);
 
-    CFrameResources m_frameResources;
+    FrameResources m_frameResources;
     CDocString m_docString;
     DocumentFactory m_makeDocument;
     FrameFactory m_makeFrame;

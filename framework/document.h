@@ -60,7 +60,7 @@ public:
     // False when the file could not be read (reported) or the user cancelled
     // the load (Serialize threw CUserException; nothing reported); either
     // way a document whose file was opened starts afresh. Also false when
-    // the file is of another kind (Serialize threw CWrongFileKindException,
+    // the file is of another kind (Serialize threw WrongFileKindException,
     // having reported it): the document then keeps its state, modified flag
     // included.
     virtual bool OnOpenDocument(const QString& path);

@@ -85,7 +85,7 @@ bool CDocument::OnOpenDocument(const QString& path)
         }
     } catch (const CUserException&) {
         m_loadCancelled = true;
-    } catch (const CWrongFileKindException&) {
+    } catch (const WrongFileKindException&) {
         m_loadRejected = true;
     } catch (...) {
         error = std::current_exception();

@@ -87,7 +87,7 @@ void RemoveStaleTemporaryFiles(const QString& folder)
 
 } // namespace
 
-QString CFaceAliasConfig::SharedFolder()
+QString FaceAliasEnvironment::SharedFolder()
 {
     const std::string runtime = UserRuntimeDir();
     if (IsPrivateFolder(runtime))
@@ -102,7 +102,7 @@ QString CFaceAliasConfig::SharedFolder()
     return QFile::decodeName(QByteArray::fromStdString(folder));
 }
 
-CFaceAliasConfig::CFaceAliasConfig()
+FaceAliasEnvironment::FaceAliasEnvironment()
 {
     m_hadOldValue = qEnvironmentVariableIsSet("FONTCONFIG_FILE");
     m_oldValue = qgetenv("FONTCONFIG_FILE");
@@ -120,7 +120,7 @@ CFaceAliasConfig::CFaceAliasConfig()
     m_active = true;
 }
 
-bool CFaceAliasConfig::WriteShared(const QByteArray& xml)
+bool FaceAliasEnvironment::WriteShared(const QByteArray& xml)
 {
     const QString folder = SharedFolder();
     if (folder.isEmpty())
@@ -143,7 +143,7 @@ bool CFaceAliasConfig::WriteShared(const QByteArray& xml)
     return true;
 }
 
-bool CFaceAliasConfig::WriteTemporary(const QByteArray& xml)
+bool FaceAliasEnvironment::WriteTemporary(const QByteArray& xml)
 {
     m_temp.setFileTemplate(QDir::tempPath() + QStringLiteral("/tintwr-fonts-XXXXXX.conf"));
     if (!m_temp.open() || m_temp.write(xml) != xml.size() || !m_temp.flush())
@@ -153,7 +153,7 @@ bool CFaceAliasConfig::WriteTemporary(const QByteArray& xml)
     return true;
 }
 
-CFaceAliasConfig::~CFaceAliasConfig()
+FaceAliasEnvironment::~FaceAliasEnvironment()
 {
     if (!m_active)
         return;

@@ -33,13 +33,13 @@ QByteArray FaceAliasConfig(const QString& baseConfig);
 // next one does not reuse. Files of the user's left there by earlier
 // copies under other names are removed. Only where neither place can be
 // had, a temporary file of this process's own is used.
-class CFaceAliasConfig
+class FaceAliasEnvironment
 {
 public:
-    CFaceAliasConfig();
-    ~CFaceAliasConfig();
-    CFaceAliasConfig(const CFaceAliasConfig&) = delete;
-    CFaceAliasConfig& operator=(const CFaceAliasConfig&) = delete;
+    FaceAliasEnvironment();
+    ~FaceAliasEnvironment();
+    FaceAliasEnvironment(const FaceAliasEnvironment&) = delete;
+    FaceAliasEnvironment& operator=(const FaceAliasEnvironment&) = delete;
 
     bool IsActive() const { return m_active; }
     QString FileName() const { return m_fileName; }

@@ -7,7 +7,7 @@
 // What a frame is built from: its menu bar, its keys and its icon. The
 // program hands them to the document template, which hands them to each
 // frame it makes.
-struct CFrameResources
+struct FrameResources
 {
     const MenuDef* menu = nullptr;
     const AccelTableDef* accelerators = nullptr;

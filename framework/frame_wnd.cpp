@@ -50,7 +50,7 @@ CFrameWnd::CFrameWnd(QWidget* parent) : QMainWindow(parent)
 
 CFrameWnd::~CFrameWnd() { qApp->removeEventFilter(this); }
 
-bool CFrameWnd::LoadFrame(const CFrameResources& resources, CFrameOwner* owner)
+bool CFrameWnd::LoadFrame(const FrameResources& resources, CFrameOwner* owner)
 {
     m_app = owner;
     if (resources.menu)

@@ -42,7 +42,7 @@ public:
 
     // Builds the menu bar, the keys and the icon, asks PreCreateWindow and
     // applies the parameters, then OnCreate. False when either refuses.
-    bool LoadFrame(const CFrameResources& resources, CFrameOwner* owner);
+    bool LoadFrame(const FrameResources& resources, CFrameOwner* owner);
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
     // The size of a window that has no saved placement.
     QSize DefaultWindowSize() const;

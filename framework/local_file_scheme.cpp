@@ -31,7 +31,7 @@ QByteArray ContentTypeForFile(const QString& path)
     return name.toLatin1();
 }
 
-void CLocalFileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
+void LocalFileSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QString path = LocalPathOfSchemeUrl(job->requestUrl());
     if (path.isEmpty() || !QFileInfo(path).isFile()) {

@@ -22,7 +22,7 @@ QString LocalPathOfSchemeUrl(const QUrl& url);
 // style sheets), so that resources beside a page still load.
 QByteArray ContentTypeForFile(const QString& path);
 
-class CLocalFileSchemeHandler : public QWebEngineUrlSchemeHandler
+class LocalFileSchemeHandler : public QWebEngineUrlSchemeHandler
 {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;

@@ -4,7 +4,7 @@
 #include <QFileSystemModel>
 #include <QLocale>
 
-QVariant CLocalizedFileModel::data(const QModelIndex& index, int role) const
+QVariant LocalizedFileModel::data(const QModelIndex& index, int role) const
 {
     auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
     if (!files || role != Qt::DisplayRole || !index.isValid())

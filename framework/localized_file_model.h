@@ -5,7 +5,7 @@
 // The file chooser's list as the default locale writes it: the file system
 // model formats sizes and dates in the system's locale, which on a desktop
 // without a Japanese environment is English.
-class CLocalizedFileModel : public QIdentityProxyModel
+class LocalizedFileModel : public QIdentityProxyModel
 {
     Q_OBJECT
 public:

@@ -12,15 +12,15 @@ constexpr int kBarMaximum = 1000;
 
 } // namespace
 
-CProgressDialog::CProgressDialog(QWidget* owner, const QString& text, const QString& caption)
+ProgressDialog::ProgressDialog(QWidget* owner, const QString& text, const QString& caption)
     : CProgress(owner), m_text(text), m_caption(caption)
 {
     m_started.start();
 }
 
-CProgressDialog::~CProgressDialog() { delete m_dialog.data(); }
+ProgressDialog::~ProgressDialog() { delete m_dialog.data(); }
 
-void CProgressDialog::OnStep(qint64 done, qint64 total)
+void ProgressDialog::OnStep(qint64 done, qint64 total)
 {
     if (!m_dialog) {
         if (m_started.elapsed() < kShowAfterMs)

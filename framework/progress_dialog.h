@@ -11,14 +11,14 @@ class QProgressDialog;
 // The progress of work in a window-modal dialog with its text and a cancel
 // button. The dialog shows only once the work has taken kShowAfterMs, so
 // that short work shows nothing.
-class CProgressDialog : public CProgress
+class ProgressDialog : public CProgress
 {
     Q_OBJECT
 public:
     static constexpr qint64 kShowAfterMs = 1000;
 
-    CProgressDialog(QWidget* owner, const QString& text, const QString& caption);
-    ~CProgressDialog() override;
+    ProgressDialog(QWidget* owner, const QString& text, const QString& caption);
+    ~ProgressDialog() override;
 
 protected:
     void OnStep(qint64 done, qint64 total) override;

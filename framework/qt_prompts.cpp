@@ -47,11 +47,11 @@ void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options)
     // The toolkit's own chooser, which speaks the program's language
     // whatever the desktop's is.
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
-    dlg.setProxyModel(new CLocalizedFileModel(&dlg));
+    dlg.setProxyModel(new LocalizedFileModel(&dlg));
     // The size column as wide as its widest entry: "1,023 バイト" would
     // otherwise be cut to "1…ト".
     if (auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView")))
-        view->header()->setSectionResizeMode(CLocalizedFileModel::SizeColumn, QHeaderView::ResizeToContents);
+        view->header()->setSectionResizeMode(LocalizedFileModel::SizeColumn, QHeaderView::ResizeToContents);
     dlg.setWindowTitle(options.title);
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = QtNameFilters(options.filters);
@@ -196,5 +196,5 @@ std::optional<QString> CQtPrompts::ChooseSaveFile(QWidget* owner, const FileChoo
 
 std::unique_ptr<CProgress> CQtPrompts::BeginProgress(QWidget* owner, const QString& text, const QString& caption)
 {
-    return std::make_unique<CProgressDialog>(owner, text, caption);
+    return std::make_unique<ProgressDialog>(owner, text, caption);
 }

@@ -33,7 +33,7 @@ int CharWidth(const QFontMetrics& metrics) { return std::max(1, metrics.averageC
 
 } // namespace
 
-struct CTextFileView::Shown
+struct TextFileView::Shown
 {
     std::size_t from = 0;
     std::size_t to = 0;
@@ -48,7 +48,7 @@ struct CTextFileView::Shown
     qreal XOf(std::size_t pos) const { return x + layout->lineAt(0).cursorToX(UnitOf(pos)); }
 };
 
-CTextFileView::CTextFileView(QWidget* parent) : QAbstractScrollArea(parent), m_lines(std::make_shared<CTextLineIndex>())
+TextFileView::TextFileView(QWidget* parent) : QAbstractScrollArea(parent), m_lines(std::make_shared<TextLineIndex>())
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -57,9 +57,9 @@ CTextFileView::CTextFileView(QWidget* parent) : QAbstractScrollArea(parent), m_l
     UpdateScrollBars();
 }
 
-CTextFileView::~CTextFileView() { Unmap(); }
+TextFileView::~TextFileView() { Unmap(); }
 
-void CTextFileView::Unmap()
+void TextFileView::Unmap()
 {
     if (m_map)
         ::munmap(m_map, m_mapLength);
@@ -69,7 +69,7 @@ void CTextFileView::Unmap()
     m_length = 0;
 }
 
-bool CTextFileView::Open(const std::string& path, std::shared_ptr<const CTextLineIndex> lines)
+bool TextFileView::Open(const std::string& path, std::shared_ptr<const TextLineIndex> lines)
 {
     // Non-blocking, so that a named pipe can never hold the opening up.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -95,7 +95,7 @@ bool CTextFileView::Open(const std::string& path, std::shared_ptr<const CTextLin
         // Made before anything is replaced: without the memory for it, the
         // view goes on showing what it showed.
         try {
-            auto own = std::make_shared<CTextLineIndex>();
+            auto own = std::make_shared<TextLineIndex>();
             own->Write(data, size);
             lines = std::move(own);
         } catch (...) {
@@ -120,28 +120,28 @@ bool CTextFileView::Open(const std::string& path, std::shared_ptr<const CTextLin
     return true;
 }
 
-void CTextFileView::Close()
+void TextFileView::Close()
 {
     Unmap();
-    m_lines = std::make_shared<CTextLineIndex>();
+    m_lines = std::make_shared<TextLineIndex>();
     m_anchor = m_caret = 0;
     UpdateScrollBars();
     viewport()->update();
 }
 
-void CTextFileView::ReleasePages() const
+void TextFileView::ReleasePages() const
 {
     if (m_map)
         ::madvise(m_map, m_mapLength, MADV_DONTNEED);
 }
 
-std::size_t CTextFileView::LineOf(std::size_t pos) const
+std::size_t TextFileView::LineOf(std::size_t pos) const
 {
     const std::vector<std::size_t>& starts = m_lines->LineStarts();
     return std::size_t(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
 }
 
-std::size_t CTextFileView::LineEnd(std::size_t line) const
+std::size_t TextFileView::LineEnd(std::size_t line) const
 {
     if (line + 1 >= LineCount())
         return m_length;
@@ -151,7 +151,7 @@ std::size_t CTextFileView::LineEnd(std::size_t line) const
     return end;
 }
 
-std::size_t CTextFileView::CharStart(std::size_t pos) const
+std::size_t TextFileView::CharStart(std::size_t pos) const
 {
     if (pos >= m_length)
         return m_length;
@@ -175,7 +175,7 @@ std::size_t CTextFileView::CharStart(std::size_t pos) const
     return q;
 }
 
-std::size_t CTextFileView::NextChar(std::size_t pos) const
+std::size_t TextFileView::NextChar(std::size_t pos) const
 {
     if (pos >= m_length)
         return m_length;
@@ -188,7 +188,7 @@ std::size_t CTextFileView::NextChar(std::size_t pos) const
     return pos + (pair ? 2 : 1);
 }
 
-std::size_t CTextFileView::PrevChar(std::size_t pos) const
+std::size_t TextFileView::PrevChar(std::size_t pos) const
 {
     if (pos == 0)
         return 0;
@@ -198,19 +198,19 @@ std::size_t CTextFileView::PrevChar(std::size_t pos) const
     return CharStart(pos - 1);
 }
 
-std::pair<std::size_t, std::size_t> CTextFileView::Selection() const
+std::pair<std::size_t, std::size_t> TextFileView::Selection() const
 {
     return {std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)};
 }
 
-void CTextFileView::SetSelection(std::size_t anchor, std::size_t caret)
+void TextFileView::SetSelection(std::size_t anchor, std::size_t caret)
 {
     m_anchor = CharStart(std::min(anchor, m_length));
     m_caret = CharStart(std::min(caret, m_length));
     viewport()->update();
 }
 
-void CTextFileView::MoveCaret(std::size_t caret, bool extend)
+void TextFileView::MoveCaret(std::size_t caret, bool extend)
 {
     m_caret = CharStart(std::min(caret, m_length));
     if (!extend)
@@ -219,7 +219,7 @@ void CTextFileView::MoveCaret(std::size_t caret, bool extend)
     viewport()->update();
 }
 
-void CTextFileView::EnsureCaretVisible()
+void TextFileView::EnsureCaretVisible()
 {
     const int line = int(LineOf(m_caret));
     QScrollBar* v = verticalScrollBar();
@@ -236,7 +236,7 @@ void CTextFileView::EnsureCaretVisible()
         h->setValue(int(std::min<qint64>(h->maximum(), x + 4 * cw - viewport()->width())));
 }
 
-void CTextFileView::Copy() const
+void TextFileView::Copy() const
 {
     const auto [start, end] = Selection();
     if (start == end)
@@ -267,17 +267,17 @@ void CTextFileView::Copy() const
     QApplication::clipboard()->setText(text);
 }
 
-void CTextFileView::SetTabStopDistance(qreal pixels)
+void TextFileView::SetTabStopDistance(qreal pixels)
 {
     m_tabStop = pixels;
     viewport()->update();
 }
 
-int CTextFileView::LineHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
+int TextFileView::LineHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
 
-int CTextFileView::VisibleLines() const { return std::max(1, viewport()->height() / LineHeight()); }
+int TextFileView::VisibleLines() const { return std::max(1, viewport()->height() / LineHeight()); }
 
-void CTextFileView::UpdateScrollBars()
+void TextFileView::UpdateScrollBars()
 {
     QScrollBar* v = verticalScrollBar();
     v->setRange(0, int(std::max<qint64>(0, qint64(LineCount()) - VisibleLines())));
@@ -291,7 +291,7 @@ void CTextFileView::UpdateScrollBars()
     h->setSingleStep(cw);
 }
 
-void CTextFileView::MakeShown(std::size_t line, Shown& shown) const
+void TextFileView::MakeShown(std::size_t line, Shown& shown) const
 {
     const std::size_t start = LineStart(line);
     const std::size_t end = LineEnd(line);
@@ -336,7 +336,7 @@ void CTextFileView::MakeShown(std::size_t line, Shown& shown) const
     shown.layout->endLayout();
 }
 
-void CTextFileView::paintEvent(QPaintEvent*)
+void TextFileView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     const QPalette& pal = palette();
@@ -370,7 +370,7 @@ void CTextFileView::paintEvent(QPaintEvent*)
     }
 }
 
-std::size_t CTextFileView::PositionAt(const QPoint& point) const
+std::size_t TextFileView::PositionAt(const QPoint& point) const
 {
     const qint64 row = point.y() < 0 ? -1 : point.y() / LineHeight();
     const qint64 line = std::clamp<qint64>(verticalScrollBar()->value() + row, 0, qint64(LineCount()) - 1);
@@ -380,13 +380,13 @@ std::size_t CTextFileView::PositionAt(const QPoint& point) const
     return shown.byteOf[std::size_t(std::clamp(unit, 0, int(shown.byteOf.size()) - 1))];
 }
 
-void CTextFileView::resizeEvent(QResizeEvent* event)
+void TextFileView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
 }
 
-void CTextFileView::changeEvent(QEvent* event)
+void TextFileView::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
@@ -395,7 +395,7 @@ void CTextFileView::changeEvent(QEvent* event)
     }
 }
 
-void CTextFileView::keyPressEvent(QKeyEvent* event)
+void TextFileView::keyPressEvent(QKeyEvent* event)
 {
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
@@ -429,22 +429,22 @@ void CTextFileView::keyPressEvent(QKeyEvent* event)
     event->accept();
 }
 
-void CTextFileView::mousePressEvent(QMouseEvent* event)
+void TextFileView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
     MoveCaret(PositionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
 }
 
-void CTextFileView::mouseMoveEvent(QMouseEvent* event)
+void TextFileView::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton)
         MoveCaret(PositionAt(event->position().toPoint()), true);
 }
 
-void CTextFileView::mouseReleaseEvent(QMouseEvent* event) { event->setAccepted(event->button() == Qt::LeftButton); }
+void TextFileView::mouseReleaseEvent(QMouseEvent* event) { event->setAccepted(event->button() == Qt::LeftButton); }
 
-void CTextFileView::mouseDoubleClickEvent(QMouseEvent* event)
+void TextFileView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseDoubleClickEvent(event);
@@ -467,13 +467,13 @@ void CTextFileView::mouseDoubleClickEvent(QMouseEvent* event)
     MoveCaret(end, true);
 }
 
-void CTextFileView::focusInEvent(QFocusEvent* event)
+void TextFileView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
 }
 
-void CTextFileView::focusOutEvent(QFocusEvent* event)
+void TextFileView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();

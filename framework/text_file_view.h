@@ -22,19 +22,19 @@ class QTextLayout;
 //
 // The file is expected to be replaced, not rewritten in place, while it is
 // shown (the mapping keeps the bytes it was opened with).
-class CTextFileView : public QAbstractScrollArea
+class TextFileView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    explicit CTextFileView(QWidget* parent = nullptr);
-    ~CTextFileView() override;
+    explicit TextFileView(QWidget* parent = nullptr);
+    ~TextFileView() override;
 
     // Shows the regular file at path. False, showing what it showed, when
     // it cannot be opened or mapped; std::bad_alloc, likewise, when there
     // is no memory to index its lines. They are indexed here unless `lines`
     // is given: the index of the file's bytes made as they were written,
     // taken as it is when it covers exactly the file's size.
-    bool Open(const std::string& path, std::shared_ptr<const CTextLineIndex> lines = nullptr);
+    bool Open(const std::string& path, std::shared_ptr<const TextLineIndex> lines = nullptr);
     // Shows nothing.
     void Close();
     // Hands the mapped pages back to the system; they are read from the file
@@ -92,7 +92,7 @@ private:
     void* m_map = nullptr;
     std::size_t m_mapLength = 0;
     // Never null; shared with the writer that made it.
-    std::shared_ptr<const CTextLineIndex> m_lines;
+    std::shared_ptr<const TextLineIndex> m_lines;
     std::size_t m_anchor = 0;
     std::size_t m_caret = 0;
     qreal m_tabStop = 80;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-CTextLineIndex::CTextLineIndex() { m_lineStart.push_back(0); }
+TextLineIndex::TextLineIndex() { m_lineStart.push_back(0); }
 
-void CTextLineIndex::Write(const char* data, std::size_t size)
+void TextLineIndex::Write(const char* data, std::size_t size)
 {
     const std::size_t base = m_fed;
     m_fed += size;
@@ -35,4 +35,4 @@ void CTextLineIndex::Write(const char* data, std::size_t size)
         m_lastWasCr = data[size - 1] == '\r';
 }
 
-std::size_t CTextLineIndex::LongestLine() const { return std::max(m_longestBroken, Length() - m_lineStart.back()); }
+std::size_t TextLineIndex::LongestLine() const { return std::max(m_longestBroken, Length() - m_lineStart.back()); }

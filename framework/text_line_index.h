@@ -10,10 +10,10 @@
 // writes it, so that the text's reader needs no pass of its own. The text
 // ends at its first zero byte; a line ends at LF, a CR right before it
 // belonging to the line break.
-class CTextLineIndex final : public ByteSink
+class TextLineIndex final : public ByteSink
 {
 public:
-    CTextLineIndex();
+    TextLineIndex();
 
     using ByteSink::Write;
     void Write(const char* data, std::size_t size) override;

@@ -64,15 +64,15 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 } // namespace
 
-CToolkitStart::CToolkitStart(QByteArray failureLine, std::function<void()> cleanup, bool verbose)
+ToolkitStart::ToolkitStart(QByteArray failureLine, std::function<void()> cleanup, bool verbose)
 {
     g_start = new StartState{std::move(failureLine), std::move(cleanup), verbose, nullptr, {}};
     g_start->previous = qInstallMessageHandler(HoldMessage);
 }
 
-CToolkitStart::~CToolkitStart() { Done(); }
+ToolkitStart::~ToolkitStart() { Done(); }
 
-void CToolkitStart::Done()
+void ToolkitStart::Done()
 {
     if (!g_start)
         return;

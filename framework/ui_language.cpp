@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-QString CJapaneseUi::CFileKindTranslator::translate(
+QString JapaneseUi::CFileKindTranslator::translate(
     const char* context, const char* sourceText, const char* disambiguation, int n) const
 {
     if (!context || std::strcmp(context, "QAbstractFileIconProvider") != 0)
@@ -13,7 +13,7 @@ QString CJapaneseUi::CFileKindTranslator::translate(
     return m_base.translate("QFileDialog", sourceText, disambiguation, n);
 }
 
-CJapaneseUi::CJapaneseUi()
+JapaneseUi::JapaneseUi()
 {
     m_loaded = m_qtbase.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (m_loaded) {
@@ -23,7 +23,7 @@ CJapaneseUi::CJapaneseUi()
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 }
 
-CJapaneseUi::~CJapaneseUi()
+JapaneseUi::~JapaneseUi()
 {
     if (m_loaded) {
         QCoreApplication::removeTranslator(&m_fileKinds);

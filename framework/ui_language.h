@@ -7,13 +7,13 @@
 // (qtbase_ja) for the standard dialogs, and Japanese as the default locale
 // for what they format (dates, sizes, file types). Made once the
 // application object exists.
-class CJapaneseUi
+class JapaneseUi
 {
 public:
-    CJapaneseUi();
-    ~CJapaneseUi();
-    CJapaneseUi(const CJapaneseUi&) = delete;
-    CJapaneseUi& operator=(const CJapaneseUi&) = delete;
+    JapaneseUi();
+    ~JapaneseUi();
+    JapaneseUi(const JapaneseUi&) = delete;
+    JapaneseUi& operator=(const JapaneseUi&) = delete;
 
     // Whether the toolkit's translation was found.
     bool HasTranslation() const { return m_loaded; }

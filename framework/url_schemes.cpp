@@ -11,7 +11,7 @@ namespace {
 
 // "app:" navigations are cancelled before they start; a request that gets
 // here anyway (a sub-resource such as an image) is refused.
-class CRefusingSchemeHandler : public QWebEngineUrlSchemeHandler
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler
 {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
@@ -45,7 +45,7 @@ void InstallUrlSchemeHandlers(QWebEngineProfile* profile)
     if (!profile)
         return;
     if (!profile->urlSchemeHandler(kAppScheme))
-        profile->installUrlSchemeHandler(kAppScheme, new CRefusingSchemeHandler(profile));
+        profile->installUrlSchemeHandler(kAppScheme, new RefusingSchemeHandler(profile));
     if (!profile->urlSchemeHandler(kLocalFileScheme))
-        profile->installUrlSchemeHandler(kLocalFileScheme, new CLocalFileSchemeHandler(profile));
+        profile->installUrlSchemeHandler(kLocalFileScheme, new LocalFileSchemeHandler(profile));
 }

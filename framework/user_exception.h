@@ -9,5 +9,5 @@ class CUserException
 // whole, already reported to the user
 // by whoever read it. Nothing was taken from the file: the load fails and
 // the document stays as it was.
-class CWrongFileKindException
+class WrongFileKindException
 { };

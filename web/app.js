@@ -8,7 +8,7 @@ import { strings, format } from './strings.mjs';
 import { Preview } from './preview.mjs';
 
 const SETTINGS_KEY = 'tintwr-web-settings';
-const SOURCE_SHOWN = 64 * 1024;
+const SOURCE_SHOWN = 16 * 1024;
 const utf8Decoder = new TextDecoder();
 const $ = (id) => document.getElementById(id);
 
@@ -95,13 +95,30 @@ function editText() {
     return ui.text.value.replace(/\r?\n/g, '\r\n');
 }
 
-function showSource(bytes) {
-    const cut = bytes.length > SOURCE_SHOWN;
-    let shown = utf8Decoder.decode(cut ? bytes.subarray(0, SOURCE_SHOWN) : bytes);
-    if (ui.format.value === 'ansi') shown = shown.replace(/\x1b/g, '\u241b');
-    ui.source.textContent = shown;
-    ui.sourceNote.hidden = !cut;
-    if (cut) ui.sourceNote.textContent = format(t('sourceCut'), SOURCE_SHOWN, bytes.length);
+// The source shows the beginning of the tags in the chosen format; it is
+// made and laid out when typing pauses, so that a keystroke waits for the
+// preview alone.
+const SOURCE_DELAY_MS = 150;
+let sourceShown = '';
+let sourceTimer = 0;
+function scheduleSource(text) {
+    clearTimeout(sourceTimer);
+    sourceTimer = setTimeout(() => showSource(text), SOURCE_DELAY_MS);
+}
+
+function showSource(text) {
+    saveSettings();
+    try {
+        const bytes = tw.render(text, outputOptions(false)).bytes;
+        const cut = bytes.length > SOURCE_SHOWN;
+        let shown = utf8Decoder.decode(cut ? bytes.subarray(0, SOURCE_SHOWN) : bytes);
+        if (ui.format.value === 'ansi') shown = shown.replace(/\x1b/g, '\u241b');
+        if (shown !== sourceShown) ui.source.textContent = sourceShown = shown;
+        ui.sourceNote.hidden = !cut;
+        ui.sourceNote.textContent = cut ? format(t('sourceCut'), SOURCE_SHOWN, bytes.length) : '';
+    } catch (e) {
+        say(t('failed') + e.message);
+    }
 }
 
 function showLacking(lacking) {
@@ -109,22 +126,24 @@ function showLacking(lacking) {
     if (lacking.length) ui.lacking.textContent = format(t('lacking'), lacking.length, lacking.join(' '));
 }
 
+// A keystroke's work: the preview's tags made again and the blocks whose
+// tags changed laid out again. The source, in the chosen format, follows
+// when typing pauses.
 function render() {
     pending = 0;
     try {
         const started = performance.now();
         pushSettings();
         const text = editText();
-        const out = tw.render(text, outputOptions(false));
-        const shown = tw.render(text, { format: 'span', merge: true });
         const font = tw.font;
         preview.setStyle({ background: ui.background.value, face: font.face, points: Number(ui.size.value) || 12 });
-        preview.update(utf8Decoder.decode(shown.bytes));
-        showSource(out.bytes);
-        showLacking(out.lacking);
-        const lines = text.length ? text.split('\r\n').length : 1;
-        say(format(t('rendered'), lines, out.bytes.length, Math.round(performance.now() - started)));
-        saveSettings();
+        const change = tw.preview(text);
+        preview.change(change);
+        showLacking(change.lacking);
+        scheduleSource(text);
+        // The benchmark counts the layout of the change as part of the keystroke.
+        if (window.tintwrPage.measureLayout) $('preview').getBoundingClientRect();
+        window.tintwrPage.lastRenderMs = performance.now() - started;
     } catch (e) {
         say(t('failed') + e.message);
     }
@@ -327,6 +346,8 @@ window.tintwrPage = {
     output: (page = false, encoding = 'utf-8') => { pushSettings(); return tw.render(editText(), { ...outputOptions(page), encoding }).bytes; },
     project: () => { pushSettings(); return tw.saveProject(editText()); },
     render,
+    get tw() { return tw; },
+    get preview() { return preview; },
 };
 
 export { TintwrError };

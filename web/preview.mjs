@@ -1,83 +1,96 @@
 // The live preview: the module's span tags laid out in blocks of lines.
-// Only the blocks whose tags changed are replaced, and a block's tags are
-// parsed only when it comes near the view, so that a keystroke costs one
-// block and a large text shows its first screen at once.
+// A change replaces the tags of the lines it touched, and only the blocks
+// that hold them are made again, and of those only the ones near the view:
+// a block away from it keeps what it showed until it comes near. So a
+// keystroke costs one block, a change of every colour a screenful, and a
+// large text shows its first screen at once.
 
-const LINES_PER_BLOCK = 32;
-const LINE_END = '<br>\r\n';
+const LINES_PER_BLOCK = 16;
 
 export class Preview {
     constructor(element) {
         this.element = element;
-        this.blocks = []; // { node, html, shown, lines }
+        this.lines = []; // each line's tags, without its <br>
+        this.blocks = []; // { node, index, dirty, near, filled }
         this.byNode = new WeakMap();
         this.lineHeight = 20;
+        this.style = '';
         this.observer = new IntersectionObserver((entries) => this.onVisible(entries), {
             root: element,
-            rootMargin: '800px 0px',
+            rootMargin: '600px 0px',
         });
     }
 
+    // Sets the page's look; true when it changed.
     setStyle({ background, face, points }) {
+        const key = JSON.stringify([background, face, points]);
+        if (key === this.style) return false;
+        this.style = key;
         this.element.style.backgroundColor = background;
         this.element.style.fontFamily = face ? `"${face.replace(/["\\]/g, '\\$&')}", monospace` : 'monospace';
         this.element.style.fontSize = `${points}pt`;
         this.lineHeight = Math.max(8, Math.round(points * 1.6));
+        return true;
     }
 
-    // tags: the span (or font) tags text, lines ended by <br> CR LF.
-    update(tags) {
-        const lines = tags.split(LINE_END);
-        if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
-        const count = Math.ceil(lines.length / LINES_PER_BLOCK);
-        let changed = 0;
-        for (let b = 0; b < count; ++b) {
-            const part = lines.slice(b * LINES_PER_BLOCK, (b + 1) * LINES_PER_BLOCK);
-            const html = part.join('<br>') + '<br>';
-            let block = this.blocks[b];
-            if (!block) {
-                const node = document.createElement('div');
-                node.className = 'block';
-                this.element.appendChild(node);
-                block = { node, html: null, shown: false, lines: 0 };
-                this.blocks.push(block);
-                this.byNode.set(node, block);
-                this.observer.observe(node);
-            }
-            if (block.html === html) continue;
-            ++changed;
-            block.html = html;
-            block.lines = part.length;
-            if (block.shown || b === 0) this.show(block);
-            else this.placehold(block);
+    // The lines from first on, removed of them, became the added lines.
+    change({ first, removed, added }) {
+        if (removed === 0 && added.length === 0) return 0;
+        this.lines = this.lines.slice(0, first).concat(added, this.lines.slice(first + removed));
+        const count = Math.ceil(this.lines.length / LINES_PER_BLOCK);
+        while (this.blocks.length < count) {
+            const node = document.createElement('div');
+            node.className = 'block';
+            this.element.appendChild(node);
+            const block = { node, index: this.blocks.length, dirty: true, near: false, filled: false };
+            this.blocks.push(block);
+            this.byNode.set(node, block);
+            this.observer.observe(node);
         }
         while (this.blocks.length > count) {
             const block = this.blocks.pop();
             this.observer.unobserve(block.node);
             block.node.remove();
         }
-        return changed;
+        // A change of the line count moves every later line to another block.
+        const from = Math.floor(first / LINES_PER_BLOCK);
+        const to = removed === added.length ? Math.floor((first + Math.max(added.length, 1) - 1) / LINES_PER_BLOCK) : count - 1;
+        let made = 0;
+        for (let b = from; b <= to && b < count; ++b) {
+            const block = this.blocks[b];
+            block.dirty = true;
+            if (block.near || b === 0) {
+                this.show(block);
+                ++made;
+            } else if (!block.filled) {
+                this.placehold(block);
+            }
+        }
+        return made;
     }
 
-    clear() { this.update(''); }
+    clear() { this.change({ first: 0, removed: this.lines.length, added: [] }); }
+
+    linesOf(b) { return this.lines.slice(b * LINES_PER_BLOCK, (b + 1) * LINES_PER_BLOCK); }
 
     show(block) {
-        block.node.innerHTML = block.html;
+        block.node.innerHTML = this.linesOf(block.index).join('<br>') + '<br>';
         block.node.style.minHeight = '';
-        block.shown = true;
+        block.dirty = false;
+        block.filled = true;
     }
 
+    // A block not yet shown stands in with the height its lines will have.
     placehold(block) {
-        block.node.textContent = '';
-        block.node.style.minHeight = `${block.lines * this.lineHeight}px`;
-        block.shown = false;
+        block.node.style.minHeight = `${this.linesOf(block.index).length * this.lineHeight}px`;
     }
 
     onVisible(entries) {
         for (const entry of entries) {
-            if (!entry.isIntersecting) continue;
             const block = this.byNode.get(entry.target);
-            if (block && !block.shown && block.html !== null) this.show(block);
+            if (!block) continue;
+            block.near = entry.isIntersecting;
+            if (block.near && block.dirty) this.show(block);
         }
     }
 }

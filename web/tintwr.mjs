@@ -80,6 +80,23 @@ export class Tintwr {
         return { bytes: out, lacking };
     }
 
+    // The preview's tags (span, merged, UTF-8) of the text, as a change of
+    // the last ones: { first, removed, added: [lines' tags], lacking }, the
+    // lines from first on, removed of them, replaced by added. forget()
+    // makes the next change start from no lines.
+    preview(text) {
+        const bytes = typeof text === 'string' ? encoder.encode(text) : text;
+        this.withBytes(bytes, (p, n) => this.check(this.m._tw_preview(p, n)));
+        const changed = decoder.decode(this.result(Slot.output));
+        this.m._tw_release(Slot.output);
+        const added = changed.split('<br>\r\n');
+        added.pop();
+        const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
+        return { first: this.m._tw_preview_first(), removed: this.m._tw_preview_removed(), added, lacking };
+    }
+
+    forgetPreview() { this.m._tw_preview_forget(); }
+
     // Reads a project file (.twr bytes) into the corners, background and
     // font; returns its text. Throws on a file that is not a project.
     openProject(bytes) {

@@ -31,10 +31,19 @@ constexpr int kDefaultSizeTenths = 120;
 
 enum Slot { kOutput, kLacking, kFace, kError, kSlots };
 
+// The preview's last tags, to tell which lines a change touched.
+struct PreviewLines
+{
+    std::string tags;
+    std::vector<std::size_t> starts; // where each line begins in tags, and tags.size() last
+};
+
 struct State
 {
     ProjectRecord project;
     std::array<std::string, kSlots> results;
+    PreviewLines preview;
+    std::size_t changedFirst = 0, changedRemoved = 0, changedAdded = 0;
 };
 
 State& Module()
@@ -130,6 +139,19 @@ std::string LackingCharacters(std::string_view utf8)
         }
     }
     return lacking;
+}
+
+// Where each line of a tags text begins (lines end "<br>" CR LF), and the
+// text's size last.
+std::vector<std::size_t> LineStarts(std::string_view tags)
+{
+    constexpr std::string_view kEnd = "<br>\r\n";
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = tags.find(kEnd); at != std::string_view::npos; at = tags.find(kEnd, at + kEnd.size()))
+        starts.push_back(at + kEnd.size());
+    if (starts.back() != tags.size())
+        starts.push_back(tags.size());
+    return starts;
 }
 
 int Fail(const char* what)
@@ -230,6 +252,59 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
         return Fail(e.what());
     }
 }
+
+// The preview's tags (span, merged, UTF-8, every character kept) of the
+// text, compared line by line with the last ones: slot 0 gets only the
+// lines that changed, and tw_preview_first/removed/added say which: the
+// lines from first on, removed of the old ones, became these added lines.
+// Returns 0, or -1 with a message in slot 3.
+EMSCRIPTEN_KEEPALIVE int tw_preview(const char* text, std::size_t size)
+{
+    State& m = Module();
+    try {
+        PreviewLines next;
+        const std::string_view utf8 = WithoutUtf8ByteOrderMark(std::string_view(text, size));
+        const std::vector<std::string_view> lines = SplitLineViews(EditText(utf8));
+        RenderRequest request;
+        request.corners = m.project.corners;
+        request.style = TagsStyle{TagsFormat::Span, true};
+        request.keepUnicode = true;
+        StringSink sink(next.tags);
+        WriteRenderedOutput(request, lines, sink);
+        next.starts = LineStarts(next.tags);
+        m.results[kLacking] = LackingCharacters(utf8);
+
+        const PreviewLines& last = m.preview;
+        const std::size_t oldCount = last.starts.empty() ? 0 : last.starts.size() - 1;
+        const std::size_t newCount = next.starts.size() - 1;
+        auto line = [](const PreviewLines& p, std::size_t i) {
+            return std::string_view(p.tags).substr(p.starts[i], p.starts[i + 1] - p.starts[i]);
+        };
+        std::size_t first = 0;
+        while (first < oldCount && first < newCount && line(last, first) == line(next, first))
+            ++first;
+        std::size_t same = 0;
+        while (same < oldCount - first && same < newCount - first
+            && line(last, oldCount - 1 - same) == line(next, newCount - 1 - same))
+            ++same;
+        m.changedFirst = first;
+        m.changedRemoved = oldCount - first - same;
+        m.changedAdded = newCount - first - same;
+        m.results[kOutput].assign(next.tags, next.starts[first], next.starts[newCount - same] - next.starts[first]);
+        m.preview = std::move(next);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        m.preview = {};
+        return Fail("out of memory");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t tw_preview_first() { return Module().changedFirst; }
+EMSCRIPTEN_KEEPALIVE std::size_t tw_preview_removed() { return Module().changedRemoved; }
+EMSCRIPTEN_KEEPALIVE std::size_t tw_preview_added() { return Module().changedAdded; }
+EMSCRIPTEN_KEEPALIVE void tw_preview_forget() { Module().preview = {}; }
 
 // Reads a project file's bytes into the project: 0 read, 1 wrong magic,
 // 2 data ended (then nothing changes). Its text goes to slot 0 in UTF-8.

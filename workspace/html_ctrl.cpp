@@ -22,10 +22,10 @@
 #include <QWebEngineView>
 
 // Asks the control before every navigation of the page.
-class CHtmlPage : public QWebEnginePage
+class HtmlPage : public QWebEnginePage
 {
 public:
-    CHtmlPage(CHtmlCtrl* ctrl, QWebEngineProfile* profile, QObject* parent)
+    HtmlPage(CHtmlCtrl* ctrl, QWebEngineProfile* profile, QObject* parent)
         : QWebEnginePage(profile, parent), m_ctrl(ctrl)
     { }
     void Detach() { m_ctrl = nullptr; }
@@ -91,7 +91,7 @@ void InstallLayoutScript(QWebEnginePage* page)
 
 } // namespace
 
-bool CHtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+bool HtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
 {
     if (!m_ctrl)
         return true;
@@ -132,7 +132,7 @@ bool CHtmlCtrl::CreateFromStatic(UINT nID, QWidget* pParent)
 
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     InstallUrlSchemeHandlers(profile);
-    auto* page = new CHtmlPage(this, profile, browser);
+    auto* page = new HtmlPage(this, profile, browser);
     QObject::connect(page, &QWebEnginePage::loadingChanged, host,
         [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
     QObject::connect(page, &QWebEnginePage::selectionChanged, host, [this] { m_selectionCurrent = true; });

@@ -13,7 +13,7 @@ class QWebEngineLoadingInfo;
 class QWebEngineView;
 class QMenu;
 class QWidget;
-class CHtmlPage;
+class HtmlPage;
 
 // Standard browser commands and their status flags.
 constexpr int OLECMDID_COPY = 12;
@@ -89,14 +89,14 @@ protected:
     virtual QWebEngineView* CreateBrowser(QWidget* host);
 
 private:
-    friend class CHtmlPage;
+    friend class HtmlPage;
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
     void HideMessage();
     void ShowLoading(bool loading);
 
     QPointer<QWidget> m_host;
     QPointer<QWebEngineView> m_browser;
-    QPointer<CHtmlPage> m_page;
+    QPointer<HtmlPage> m_page;
     QPointer<QLabel> m_message;
     QPointer<QLabel> m_loading;
     // The engine keeps reporting the selection of a page that a load has

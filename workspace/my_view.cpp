@@ -47,8 +47,8 @@ constexpr char kMsgWrongMagic[] = "ファイル形式が違います。";
 CMyView::CMyView(CSettingsStore& settings, const std::string& exePath, QWidget* parent)
     : CTabView(parent), m_settings(settings), m_previewClaim(exePath), m_previewPath(m_previewClaim.Path())
 {
-    connect(&m_writer, &CPreviewWriter::Finished, this,
-        [this](const CPreviewWriter::Outcome& outcome, bool idle) { OnPreviewWritten(outcome, idle); });
+    connect(&m_writer, &PreviewWriter::Finished, this,
+        [this](const PreviewWriter::Outcome& outcome, bool idle) { OnPreviewWritten(outcome, idle); });
     // Qt clips every widget to its parent and paints siblings in order, so
     // neither the view nor its pages need clipping styles.
     OnCreate();
@@ -245,7 +245,7 @@ void CMyView::WritePreview()
 {
     if (m_previewPath.empty())
         return;
-    CPreviewWriter::Job job;
+    PreviewWriter::Job job;
     try {
         // The edit's text as it holds it, copied at once; its lines are
         // made from it where the page is made, as the edit gives them.
@@ -270,7 +270,7 @@ void CMyView::WritePreview()
         ShowBusy(true);
 }
 
-void CMyView::OnPreviewWritten(const CPreviewWriter::Outcome& outcome, bool idle)
+void CMyView::OnPreviewWritten(const PreviewWriter::Outcome& outcome, bool idle)
 {
     m_pageTooLarge = outcome.tooLarge;
     m_pageLines = outcome.lines;
@@ -338,14 +338,14 @@ void CMyView::Serialize(CArchive& ar)
     switch (ReadProject(ar.GetStream(), record)) {
     case ReadOutcome::WrongMagic:
         ShowMessage(QString::fromUtf8(kMsgWrongMagic), MsgIcon::Error);
-        throw CWrongFileKindException();
+        throw WrongFileKindException();
     case ReadOutcome::DataEnded: throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
     case ReadOutcome::Read: break;
     }
     if (CEdit::LongestLine(record.text) > std::size_t(m_limits.editLine)) {
         // Refused whole before anything is taken from it.
         ShowMessage(QString::fromUtf8(strings::kProjectLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
-        throw CWrongFileKindException();
+        throw WrongFileKindException();
     }
     // The text first: a load cancelled while it is set has changed nothing else.
     if (!SetLoadedText(record.text))

@@ -82,7 +82,7 @@ public:
     const CCommandMap* GetCommandMap() const override { return &m_commands; }
 
     CEdit& GetTextEdit() { return m_textEdit; }
-    CSourceEdit& GetSourceEdit() { return m_sourceEdit; }
+    SourceEdit& GetSourceEdit() { return m_sourceEdit; }
     CHtmlCtrl& GetHtmlCtrl() { return m_htmlCtrl; }
     // In corner order: top-left, top-right, bottom-left, bottom-right.
     CColorBox& GetColorBox(int corner) { return m_colorBoxes[std::size_t(corner)]; }
@@ -124,7 +124,7 @@ private:
     // The text edit's lines as GenerateTags gathers them.
     std::vector<std::string> GetLines();
     std::array<COLORREF, 4> GetCornerColors() const;
-    void OnPreviewWritten(const CPreviewWriter::Outcome& outcome, bool idle);
+    void OnPreviewWritten(const PreviewWriter::Outcome& outcome, bool idle);
     // A large text in pieces, with progress shown, the window held
     // meanwhile; false when the user cancelled it.
     bool SetLoadedText(std::string_view cp932);
@@ -168,24 +168,24 @@ private:
 
     CSettingsStore& m_settings;
     CEdit m_textEdit;
-    CSourceEdit m_sourceEdit;
+    SourceEdit m_sourceEdit;
     CHtmlCtrl m_htmlCtrl;
     std::array<CColorBox, 4> m_colorBoxes;
     std::array<COLORREF, 4> m_cornerColors{};
     COLORREF m_bgColor = 0;
     CFont m_previewFont;
     static constexpr int kBoxSize = 32;
-    CPreviewFileClaim m_previewClaim;
+    PreviewFileClaim m_previewClaim;
     std::string m_previewPath;
     CFont m_editorFont;
     CFont m_tabFont;
     bool m_destroyed = false;
-    CPreviewWriter m_writer;
+    PreviewWriter m_writer;
     // The text's page was too large to make when the edit tab was left.
     bool m_pageTooLarge = false;
     // The lines of the page last written, indexed as it was written, for the
     // source tab; null when it has to index them itself.
-    std::shared_ptr<const CTextLineIndex> m_pageLines;
+    std::shared_ptr<const TextLineIndex> m_pageLines;
     SizeLimits m_limits;
     // The browser shows the message in place of the page.
     bool m_previewShowsMessage = false;

@@ -14,7 +14,7 @@ namespace {
 
 // A page that there is no memory for fails with ENOMEM; the page written
 // before stays.
-CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
+PreviewWriter::Outcome WriteJob(PreviewWriter::Job& job)
 {
     try {
         // An empty edit gives no lines, and so no tags.
@@ -26,7 +26,7 @@ CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
             return {{}, true, nullptr};
         }
         // The page's lines are indexed as it is written.
-        auto index = std::make_shared<CTextLineIndex>();
+        auto index = std::make_shared<TextLineIndex>();
         const PreviewWriteResult result
             = WritePreviewFile(job.path, job.background, job.font, lines, job.corners, job.logPixelsY, index.get());
         if (result.status != PreviewWriteResult::Status::Written)
@@ -39,16 +39,16 @@ CPreviewWriter::Outcome WriteJob(CPreviewWriter::Job& job)
 
 } // namespace
 
-CPreviewWriter::CPreviewWriter(QObject* parent) : QObject(parent) { }
+PreviewWriter::PreviewWriter(QObject* parent) : QObject(parent) { }
 
-CPreviewWriter::~CPreviewWriter()
+PreviewWriter::~PreviewWriter()
 {
     m_next.reset();
     if (m_worker.joinable())
         m_worker.join();
 }
 
-std::optional<CPreviewWriter::Outcome> CPreviewWriter::Write(Job job)
+std::optional<PreviewWriter::Outcome> PreviewWriter::Write(Job job)
 {
     if (IsWriting()) {
         m_next = std::make_unique<Job>(std::move(job));
@@ -60,7 +60,7 @@ std::optional<CPreviewWriter::Outcome> CPreviewWriter::Write(Job job)
     return std::nullopt;
 }
 
-void CPreviewWriter::Start(Job job)
+void PreviewWriter::Start(Job job)
 {
     m_worker = std::thread([this, job = std::move(job)]() mutable {
         const Outcome outcome = WriteJob(job);
@@ -70,7 +70,7 @@ void CPreviewWriter::Start(Job job)
     });
 }
 
-void CPreviewWriter::OnWorkerDone(Outcome outcome)
+void PreviewWriter::OnWorkerDone(Outcome outcome)
 {
     if (!m_worker.joinable())
         return;
@@ -88,7 +88,7 @@ void CPreviewWriter::OnWorkerDone(Outcome outcome)
         action();
 }
 
-void CPreviewWriter::WhenWritten(std::function<void()> action)
+void PreviewWriter::WhenWritten(std::function<void()> action)
 {
     if (!IsWriting()) {
         action();
@@ -97,7 +97,7 @@ void CPreviewWriter::WhenWritten(std::function<void()> action)
     m_waiting.push_back(std::move(action));
 }
 
-void CPreviewWriter::Finish()
+void PreviewWriter::Finish()
 {
     m_next.reset();
     m_waiting.clear();

@@ -24,7 +24,7 @@
 // written is written after it (only the latest one waiting is kept), and
 // whatever must read the file waits, through WhenWritten, until the last
 // page asked for is complete.
-class CPreviewWriter : public QObject
+class PreviewWriter : public QObject
 {
     Q_OBJECT
 public:
@@ -48,7 +48,7 @@ public:
         bool tooLarge = false;
         // The written page's lines, indexed as it was written; null when no
         // page was written.
-        std::shared_ptr<const CTextLineIndex> lines;
+        std::shared_ptr<const TextLineIndex> lines;
     };
 
     // A raw text of up to kInlineUnits is written at once; its tags take
@@ -56,9 +56,9 @@ public:
     static constexpr std::size_t kInlineBytes = 4 << 20;
     static constexpr qsizetype kInlineUnits = qsizetype(kInlineBytes / 32);
 
-    explicit CPreviewWriter(QObject* parent = nullptr);
+    explicit PreviewWriter(QObject* parent = nullptr);
     // Waits for a page being written; one still waiting is dropped.
-    ~CPreviewWriter() override;
+    ~PreviewWriter() override;
 
     // The outcome when the page was written at once; nothing when it is
     // being written, or waits, in the background (Finished reports it).
@@ -74,7 +74,7 @@ public:
 
 signals:
     // A page written in the background; `idle` when none follows it.
-    void Finished(const CPreviewWriter::Outcome& outcome, bool idle);
+    void Finished(const PreviewWriter::Outcome& outcome, bool idle);
 
 private:
     void Start(Job job);

@@ -8,14 +8,14 @@
 
 #include <sys/stat.h>
 
-CSourceEdit::~CSourceEdit() { delete m_view.data(); }
+SourceEdit::~SourceEdit() { delete m_view.data(); }
 
-bool CSourceEdit::SubclassDlgItem(int id, QWidget* page)
+bool SourceEdit::SubclassDlgItem(int id, QWidget* page)
 {
     if (!m_edit.SubclassDlgItem(id, page))
         return false;
     QPlainTextEdit* edit = m_edit.GetWidget();
-    auto* view = new CTextFileView(page);
+    auto* view = new TextFileView(page);
     view->setGeometry(edit->geometry());
     view->setFont(edit->font());
     view->setFrameShape(edit->frameShape());
@@ -26,14 +26,14 @@ bool CSourceEdit::SubclassDlgItem(int id, QWidget* page)
     return true;
 }
 
-QPlainTextEdit* CSourceEdit::UnsubclassWindow()
+QPlainTextEdit* SourceEdit::UnsubclassWindow()
 {
     ShowFile(false);
     delete m_view.data();
     return m_edit.UnsubclassWindow();
 }
 
-void CSourceEdit::ShowFile(bool file)
+void SourceEdit::ShowFile(bool file)
 {
     QPlainTextEdit* edit = m_edit.GetWidget();
     if (!edit || !m_view || file == m_showingFile)
@@ -58,7 +58,7 @@ void CSourceEdit::ShowFile(bool file)
         (file ? static_cast<QWidget*>(m_view.data()) : edit)->setFocus();
 }
 
-bool CSourceEdit::LoadFile(const std::string& path, std::shared_ptr<const CTextLineIndex> lines)
+bool SourceEdit::LoadFile(const std::string& path, std::shared_ptr<const TextLineIndex> lines)
 {
     if (!m_edit.GetWidget())
         return false;
@@ -86,13 +86,13 @@ bool CSourceEdit::LoadFile(const std::string& path, std::shared_ptr<const CTextL
     return true;
 }
 
-void CSourceEdit::ReleaseMemory() const
+void SourceEdit::ReleaseMemory() const
 {
     if (m_view)
         m_view->ReleasePages();
 }
 
-void CSourceEdit::SetWindowText(std::string_view cp932)
+void SourceEdit::SetWindowText(std::string_view cp932)
 {
     if (m_view)
         m_view->Close();
@@ -100,19 +100,19 @@ void CSourceEdit::SetWindowText(std::string_view cp932)
     m_edit.SetWindowText(cp932);
 }
 
-std::string CSourceEdit::GetWindowText() const
+std::string SourceEdit::GetWindowText() const
 {
     return m_showingFile ? std::string(m_view->Text()) : m_edit.GetWindowText();
 }
 
-int CSourceEdit::GetWindowTextLength() const
+int SourceEdit::GetWindowTextLength() const
 {
     return m_showingFile ? int(m_view->Text().size()) : m_edit.GetWindowTextLength();
 }
 
-bool CSourceEdit::IsEmpty() const { return m_showingFile ? m_view->Text().empty() : m_edit.IsEmpty(); }
+bool SourceEdit::IsEmpty() const { return m_showingFile ? m_view->Text().empty() : m_edit.IsEmpty(); }
 
-std::pair<int, int> CSourceEdit::GetSel() const
+std::pair<int, int> SourceEdit::GetSel() const
 {
     if (!m_showingFile)
         return m_edit.GetSel();
@@ -120,7 +120,7 @@ std::pair<int, int> CSourceEdit::GetSel() const
     return {int(start), int(end)};
 }
 
-bool CSourceEdit::HasSelection() const
+bool SourceEdit::HasSelection() const
 {
     if (!m_showingFile)
         return m_edit.HasSelection();
@@ -128,7 +128,7 @@ bool CSourceEdit::HasSelection() const
     return start != end;
 }
 
-void CSourceEdit::SetSel(int start, int end)
+void SourceEdit::SetSel(int start, int end)
 {
     if (!m_showingFile)
         return m_edit.SetSel(start, end);
@@ -141,7 +141,7 @@ void CSourceEdit::SetSel(int start, int end)
     m_view->SetSelection(std::size_t(start), end < 0 ? length : std::size_t(end));
 }
 
-void CSourceEdit::ScrollCaret()
+void SourceEdit::ScrollCaret()
 {
     if (m_showingFile)
         m_view->EnsureCaretVisible();
@@ -149,7 +149,7 @@ void CSourceEdit::ScrollCaret()
         m_edit.ScrollCaret();
 }
 
-void CSourceEdit::Copy()
+void SourceEdit::Copy()
 {
     if (m_showingFile)
         m_view->Copy();
@@ -157,7 +157,7 @@ void CSourceEdit::Copy()
         m_edit.Copy();
 }
 
-void CSourceEdit::SetFont(const CFont& font)
+void SourceEdit::SetFont(const CFont& font)
 {
     m_edit.SetFont(font);
     if (m_view && m_edit.GetWidget()) {
@@ -166,7 +166,7 @@ void CSourceEdit::SetFont(const CFont& font)
     }
 }
 
-bool CSourceEdit::SetTabStops(int dialogUnits)
+bool SourceEdit::SetTabStops(int dialogUnits)
 {
     const bool set = m_edit.SetTabStops(dialogUnits);
     if (set && m_view)
@@ -174,7 +174,7 @@ bool CSourceEdit::SetTabStops(int dialogUnits)
     return set;
 }
 
-void CSourceEdit::SetGeometry(const QRect& rect)
+void SourceEdit::SetGeometry(const QRect& rect)
 {
     if (QPlainTextEdit* edit = m_edit.GetWidget())
         edit->setGeometry(rect);

@@ -22,17 +22,17 @@ class QWidget;
 // over the file itself, which holds no second copy of the page and converts
 // only what it shows or copies. Both answer in CP932 bytes, with the
 // commands of a read-only edit: selection, select all, copy, font, tab stops.
-class CSourceEdit
+class SourceEdit
 {
 public:
     static constexpr std::size_t kEditBytes = 1 << 20;
     // The edit control lays out every line whole; the view only what shows.
     static constexpr std::size_t kEditLineBytes = 32 * 1024;
 
-    CSourceEdit() = default;
-    ~CSourceEdit();
-    CSourceEdit(const CSourceEdit&) = delete;
-    CSourceEdit& operator=(const CSourceEdit&) = delete;
+    SourceEdit() = default;
+    ~SourceEdit();
+    SourceEdit(const SourceEdit&) = delete;
+    SourceEdit& operator=(const SourceEdit&) = delete;
 
     // Attaches the edit control id of the page and puts the file view
     // beside it, hidden.
@@ -40,14 +40,14 @@ public:
     QPlainTextEdit* UnsubclassWindow();
     QPlainTextEdit* GetWidget() const { return m_edit.GetWidget(); }
     // Null until attached; shown while it holds the page.
-    CTextFileView* GetFileView() const { return m_view.data(); }
+    TextFileView* GetFileView() const { return m_view.data(); }
     bool IsShowingFile() const { return m_showingFile; }
 
     // Shows the text of the regular file at path up to its first zero byte.
     // False, showing what it showed, when the file cannot be opened or read.
     // lines, when given, is the index of the file's lines made as it was
     // written, which spares a large page a pass of its own.
-    bool LoadFile(const std::string& path, std::shared_ptr<const CTextLineIndex> lines = nullptr);
+    bool LoadFile(const std::string& path, std::shared_ptr<const TextLineIndex> lines = nullptr);
     // Gives the mapped pages of a large page back to the system.
     void ReleaseMemory() const;
 
@@ -69,6 +69,6 @@ private:
     void ShowFile(bool file);
 
     CEdit m_edit;
-    QPointer<CTextFileView> m_view;
+    QPointer<TextFileView> m_view;
     bool m_showingFile = false;
 };

@@ -146,9 +146,9 @@ TEST(MessageBoxes, AreWideEnoughForTheirCaption)
 TEST(ProgressWindow, IsWideEnoughForItsCaption)
 {
     const QString caption = QStringLiteral("Velmor Tintwright");
-    CProgressDialog progress(nullptr, QStringLiteral("読み込んでいます..."), caption);
+    ProgressDialog progress(nullptr, QStringLiteral("読み込んでいます..."), caption);
     progress.SetRange(10);
-    QTest::qWait(int(CProgressDialog::kShowAfterMs) + 50);
+    QTest::qWait(int(ProgressDialog::kShowAfterMs) + 50);
     progress.Step(1);
     QProgressDialog* shown = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -175,7 +175,7 @@ TEST(JapaneseUi, FileChooserColumnsAndDatesReadInJapanese)
 {
     const PrivateMimeDatabase mimeDatabase({QStringLiteral(TINTWR_MIME_PACKAGE)});
     ASSERT_TRUE(mimeDatabase.IsReady());
-    CJapaneseUi japanese;
+    JapaneseUi japanese;
     ASSERT_TRUE(japanese.HasTranslation());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -245,7 +245,7 @@ TEST(JapaneseUi, FileChooserColumnsAndDatesReadInJapanese)
 
 TEST(JapaneseUi, FontStylesReadInTheToolkitsJapaneseWords)
 {
-    CJapaneseUi japanese;
+    JapaneseUi japanese;
     ASSERT_TRUE(japanese.HasTranslation());
     const char* const cases[][2] = {
         {"Regular", "標準"},

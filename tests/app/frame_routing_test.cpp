@@ -25,7 +25,7 @@
 namespace {
 
 // The program's menu bar and keys on a plain frame.
-CFrameResources ProgramFrame() { return CFrameResources{&MainMenu(), &MainAccelerators(), QString()}; }
+FrameResources ProgramFrame() { return FrameResources{&MainMenu(), &MainAccelerators(), QString()}; }
 
 // A view with a text edit that handles copy under a rule the test switches.
 class FakeView : public QWidget, public CView

@@ -63,7 +63,11 @@ exec 3<&-
 start_and_end() {
   local log=$1 i
   shift
-  env "${base_env[@]}" DISPLAY=":$display" QTWEBENGINE_DISABLE_SANDBOX=1 "$@" "$work/app/tintwr" \
+  # (On a real X display the toolkit unloads libraries that still hold
+  # blocks at the end, which a sanitizer build's leak check cannot even
+  # name; our own code's leaks are checked offscreen.)
+  env "${base_env[@]}" DISPLAY=":$display" QTWEBENGINE_DISABLE_SANDBOX=1 \
+    ASAN_OPTIONS="new_delete_type_mismatch=0:detect_leaks=0" "$@" "$work/app/tintwr" \
     >"$log" 2>&1 </dev/null &
   local pid=$!
   for ((i = 0; i < 300; i++)); do

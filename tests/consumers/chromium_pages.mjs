@@ -23,7 +23,7 @@ const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'ignore']
 
 try {
     let port;
-    for (let i = 0; i < 200 && !port; ++i) {
+    for (let i = 0; i < 600 && !port; ++i) {
         try {
             port = readFileSync(join(dir, 'profile', 'DevToolsActivePort'), 'utf8').split('\n')[0];
         } catch {
@@ -35,22 +35,19 @@ try {
     await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
     let next = 0;
     const waiting = new Map();
-    const events = [];
     ws.onmessage = (m) => {
         const msg = JSON.parse(m.data);
         if (msg.id !== undefined)
             waiting.get(msg.id)(msg);
-        else
-            events.push(msg.method);
     };
     const send = (method, params = {}) => new Promise((resolve) => {
         const id = ++next;
         waiting.set(id, resolve);
         ws.send(JSON.stringify({ id, method, params }));
     });
-    await send('Page.enable');
     // Each coloured piece's text and computed colour, line by line.
-    const read = `JSON.stringify({charset: document.characterSet, lines: (() => {
+    const read = `JSON.stringify({url: location.search, ready: document.readyState, charset: document.characterSet,
+        lines: (() => {
         const lines = [[]];
         for (const node of document.body.childNodes) {
             if (node.nodeName === 'BR') lines.push([]);
@@ -72,13 +69,19 @@ try {
                     const page = join(dir, 'page.html');
                     writeFileSync(page, run(['page', '--format', format, '--encoding', encoding, '--colors', colours,
                         ...extra], encoding === 'cp932' ? cp932(text) : text));
-                    events.length = 0;
-                    await send('Page.navigate', { url: `file://${page}?${++loads}` });
-                    for (let i = 0; i < 200 && !events.includes('Page.loadEventFired'); ++i)
+                    const search = `?${++loads}`;
+                    await send('Page.navigate', { url: `file://${page}${search}` });
+                    // Read once this page has loaded whole (a busy machine may be slow).
+                    let got;
+                    for (let i = 0; i < 3000; ++i) {
+                        const result = await send('Runtime.evaluate', { expression: read, returnByValue: true });
+                        got = result.result.result.value ? JSON.parse(result.result.result.value) : {};
+                        if (got.url === search && got.ready === 'complete')
+                            break;
                         await sleep(10);
-                    const result = await send('Runtime.evaluate', { expression: read, returnByValue: true });
-                    const got = JSON.parse(result.result.result.value);
+                    }
                     const what = `'${name}' ${format} ${encoding} ${extra.join(' ')}`;
+                    check(got.url === search && got.ready === 'complete', `${what}: the page did not load`);
                     check(got.charset === (encoding === 'cp932' ? 'Shift_JIS' : 'UTF-8'), `${what}: read as ${got.charset}`);
                     const chars = perCharacter(got.lines, graphemes);
                     check(same(chars, expected), `${what}: read as ${JSON.stringify(chars).slice(0, 300)}`);
@@ -87,6 +90,33 @@ try {
             }
     }
     console.log(`Chromium read ${pieces} coloured characters back from pages in UTF-8 and CP932`);
+
+    // --blend oklab against CSS's own colour-mix in OKLab, drawn on a canvas:
+    // column j of 11 is j tenths of the way from the left colour to the right.
+    let mixes = 0, worst = 0;
+    for (const [left, right] of [['red', 'blue'], ['black', 'white'], ['yellow', 'blue'], ['lime', 'magenta'],
+             ['#123456', '#fedcba'], ['orange', 'teal']]) {
+        const tags = run(['tags', '--format', 'span', '--blend', 'oklab', '--colors', `${left},${right}`], 'abcdefghijk\n');
+        const ours = [...tags.toString('utf8').matchAll(/color:#([0-9a-f]{6})/g)].map((m) => m[1]);
+        const mix = `JSON.stringify((() => {
+            const g = document.createElement('canvas').getContext('2d');
+            return [...Array(11).keys()].map((j) => {
+                g.clearRect(0, 0, 1, 1);
+                g.fillStyle = 'color-mix(in oklab, ${left} ' + (100 - 10 * j) + '%, ${right})';
+                g.fillRect(0, 0, 1, 1);
+                return [...g.getImageData(0, 0, 1, 1).data].slice(0, 3);
+            });
+        })())`;
+        const css = JSON.parse((await send('Runtime.evaluate', { expression: mix, returnByValue: true })).result.result.value);
+        css.forEach((rgb, j) => {
+            const diff = Math.max(...rgb.map((v, c) => Math.abs(v - parseInt(ours[j].slice(2 * c, 2 * c + 2), 16))));
+            worst = Math.max(worst, diff);
+            // Rounding in another order may move a channel by one.
+            check(diff <= 1, `oklab ${left} to ${right}, column ${j}: ours #${ours[j]}, CSS's rgb(${rgb})`);
+            ++mixes;
+        });
+    }
+    console.log(`Chromium's colour-mix in OKLab matched ${mixes} colours of --blend oklab (largest difference ${worst})`);
     ws.close();
 } finally {
     browser.kill();

@@ -31,7 +31,7 @@ TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
     ScopedEnv tmp("TMPDIR", dir.File("tmp"));
     ScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("run"));
 
-    auto first = std::make_unique<CPreviewFileClaim>(exe);
+    auto first = std::make_unique<PreviewFileClaim>(exe);
     EXPECT_EQ(first->Path(), dir.File("tintwr.tmp"));
     EXPECT_FALSE(first->IsPrivate());
 
@@ -54,7 +54,7 @@ TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
         std::string path;
         std::string folder;
         {
-            CPreviewFileClaim own(c.exe);
+            PreviewFileClaim own(c.exe);
             path = own.Path();
             EXPECT_TRUE(own.IsPrivate());
             folder = fs::path(path).parent_path().string();
@@ -82,7 +82,7 @@ TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        CPreviewFileClaim held(exe);
+        PreviewFileClaim held(exe);
         char answer = held.IsPrivate() ? 'p' : 'b';
         (void)!::write(ready[1], &answer, 1);
         ::pause();
@@ -92,14 +92,14 @@ TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
     ASSERT_EQ(::read(ready[0], &answer, 1), 1);
     EXPECT_EQ(answer, 'b');
     {
-        CPreviewFileClaim while_held(exe);
+        PreviewFileClaim while_held(exe);
         EXPECT_TRUE(while_held.IsPrivate());
     }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
-    CPreviewFileClaim after(exe);
+    PreviewFileClaim after(exe);
     EXPECT_FALSE(after.IsPrivate());
     EXPECT_EQ(after.Path(), dir.File("tintwr.tmp"));
 }

@@ -140,7 +140,7 @@ protected:
             std::string report;
             {
                 const std::string exe = m_app + "/tintwr";
-                CPreviewFileClaim claim(exe);
+                PreviewFileClaim claim(exe);
                 WritePreviewFile(claim.Path(), 0xFFFFFF, LOGFONT{}, {"a"}, {0, 0, 0, 0}, 96);
                 const SettingsLocation where = ChooseSettingsFilePath(exe, "tintwr", "tintwr.ini").value();
                 CSettingsStore store(where.path, where.access);

@@ -46,14 +46,14 @@ TEST(FaceAliasFile, OneSharedFilePerUserRewrittenByEveryCopy)
         ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
         QString first;
         {
-            CFaceAliasConfig config;
+            FaceAliasEnvironment config;
             ASSERT_TRUE(config.IsActive());
             first = config.FileName();
             EXPECT_EQ(QFileInfo(first).absolutePath().toStdString(), c.folder);
             EXPECT_EQ(qgetenv("FONTCONFIG_FILE"), QFile::encodeName(first));
         }
         {
-            CFaceAliasConfig next;
+            FaceAliasEnvironment next;
             EXPECT_EQ(next.FileName(), first);
         }
         // Kept for the next copy, as a killed copy would leave it.
@@ -68,7 +68,7 @@ TEST(FaceAliasFile, OneSharedFilePerUserRewrittenByEveryCopy)
     // A folder of that name that others may write is not used.
     ASSERT_EQ(::chmod(own.c_str(), 0777), 0);
     ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
-    CFaceAliasConfig config;
+    FaceAliasEnvironment config;
     ASSERT_TRUE(config.IsActive());
     EXPECT_EQ(QFileInfo(config.FileName()).absolutePath().toStdString(), tmp);
 }

@@ -23,7 +23,7 @@ const std::string kText = "ab\r\n\x82\xa0x\r\n\r\nlast";
 struct TextFileViewTest : ::testing::Test
 {
     QTemporaryDir dir;
-    CTextFileView view;
+    TextFileView view;
 
     std::string Write(const char* name, const std::string& bytes)
     {
@@ -95,7 +95,7 @@ TEST(TextLineIndex, PiecesOfAnySizeGiveTheIndexOfTheWhole)
     for (const auto& c : cases) {
         for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), c.bytes.size() + 1}) {
             SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(piece));
-            CTextLineIndex index;
+            TextLineIndex index;
             for (std::size_t at = 0; at < c.bytes.size(); at += piece)
                 index.Write(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
             EXPECT_EQ(index.LineStarts(), c.starts);
@@ -110,13 +110,13 @@ TEST_F(TextFileViewTest, TakesTheLinesItIsGivenOnlyWhenTheyCoverTheFile)
 {
     const std::string path = Write("given", kText);
     // Made elsewhere and taken as it is: here an index that knows no break.
-    auto sameSize = std::make_shared<CTextLineIndex>();
+    auto sameSize = std::make_shared<TextLineIndex>();
     sameSize->Write(std::string(kText.size(), 'x'));
     ASSERT_TRUE(view.Open(path, sameSize));
     EXPECT_EQ(view.LineCount(), 1u);
     EXPECT_EQ(view.Text(), kText);
 
-    auto shorter = std::make_shared<CTextLineIndex>();
+    auto shorter = std::make_shared<TextLineIndex>();
     shorter->Write(kText.data(), kText.size() - 1);
     ASSERT_TRUE(view.Open(path, shorter));
     EXPECT_EQ(view.LineCount(), 4u);

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         "--disable-gpu --no-first-run --disable-background-networking --disable-component-update --disable-sync");
     ::testing::InitGoogleTest(&argc, argv);
     // Before the toolkit and the browser engine read their font configuration.
-    CFaceAliasConfig faceAliases;
+    FaceAliasEnvironment faceAliases;
     RegisterUrlSchemes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -71,11 +71,20 @@ export class Browser {
         for (const listener of this.listeners) listener(message);
     }
 
-    send(method, params = {}, sessionId = undefined) {
+    // A command's answer; a browser that does not answer within the time
+    // fails the call instead of hanging the test.
+    send(method, params = {}, sessionId = undefined, timeoutMs = 60000) {
         const id = this.nextId++;
         const message = JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) });
         return new Promise((resolve, reject) => {
-            this.waiting.set(id, { resolve, reject });
+            const timer = setTimeout(() => {
+                this.waiting.delete(id);
+                reject(new Error(`${method}: no answer in ${timeoutMs} ms; browser said: ${this.stderr.slice(-500)}`));
+            }, timeoutMs);
+            this.waiting.set(id, {
+                resolve: (v) => { clearTimeout(timer); resolve(v); },
+                reject: (e) => { clearTimeout(timer); reject(e); },
+            });
             this.child.stdio[3].write(message + '\0');
         });
     }
@@ -100,7 +109,7 @@ export class Browser {
         }
         this.child.kill('SIGKILL');
         await this.exited;
-        fs.rmSync(this.profile, { recursive: true, force: true });
+        fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     }
 }
 
@@ -120,9 +129,15 @@ export class Page {
 
     send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
 
-    async goto(url) {
-        const loaded = new Promise((resolve) => {
-            const listener = (m) => { if (m.sessionId === this.sessionId && m.method === 'Page.loadEventFired') resolve(); };
+    async goto(url, timeoutMs = 30000) {
+        const loaded = new Promise((resolve, reject) => {
+            const timer = setTimeout(() => reject(new Error(`${url} did not load in ${timeoutMs} ms`)), timeoutMs);
+            const listener = (m) => {
+                if (m.sessionId === this.sessionId && m.method === 'Page.loadEventFired') {
+                    clearTimeout(timer);
+                    resolve();
+                }
+            };
             this.browser.on(listener);
         });
         await this.send('Page.navigate', { url });

@@ -61,7 +61,8 @@ async function openPage(url = origin) {
 
 // A real mouse click in the middle of the element.
 async function click(page, selector) {
-    const box = await page.eval(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    const box = await page.eval(`(() => { const e = document.querySelector(${JSON.stringify(selector)});
+        e.scrollIntoView({ block: 'center', inline: 'center' }); const r = e.getBoundingClientRect();
         return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()`);
     for (const type of ['mousePressed', 'mouseReleased'])
         await page.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', clickCount: 1 });
@@ -85,7 +86,8 @@ async function setControl(page, selector, value) {
 }
 
 async function downloaded(page, selector) {
-    const done = new Promise((resolve) => {
+    const done = new Promise((resolve, reject) => {
+        setTimeout(() => reject(new Error(`no download from ${selector} in 30 s`)), 30000);
         let guid = null;
         browser.on((m) => {
             if (m.method === 'Browser.downloadWillBegin') guid = m.params.guid;
@@ -145,7 +147,10 @@ test('typing, a corner and a format give the native tags, downloaded and copied'
     const first = await page.eval(`getComputedStyle(document.querySelector('#preview span')).color`);
     const [r, g, b] = /#(..)(..)(..)/.exec(expected).slice(1).map((h) => parseInt(h, 16));
     assert.equal(first, `rgb(${r}, ${g}, ${b})`);
-    if (process.env.TINTWR_WEB_SCREENSHOT) await page.screenshot(process.env.TINTWR_WEB_SCREENSHOT);
+    if (process.env.TINTWR_WEB_SCREENSHOT) {
+        await page.eval('window.scrollTo(0, 0)');
+        await page.screenshot(process.env.TINTWR_WEB_SCREENSHOT);
+    }
     assert.deepEqual(page.console, []);
 });
 

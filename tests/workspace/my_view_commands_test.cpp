@@ -543,12 +543,12 @@ TEST_F(WorkspaceCommands, EditorFontReachesBothEditsAndLeavesTheModifiedFlag)
 TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
 {
     std::string text;
-    while (text.size() < CSourceEdit::kEditBytes / 10)
+    while (text.size() < SourceEdit::kEditBytes / 10)
         text += "a<b>&\x82\xa0"
                 "c\r\n";
     View()->GetTextEdit().SetWindowText(text);
     SelectTab(CMyView::kSourceTab);
-    CSourceEdit& source = View()->GetSourceEdit();
+    SourceEdit& source = View()->GetSourceEdit();
     ASSERT_TRUE(source.IsShowingFile());
     EXPECT_EQ(source.GetWindowText(), PreviewBytes());
     EXPECT_EQ(QApplication::focusWidget(), source.GetFileView());
@@ -575,7 +575,7 @@ TEST_F(WorkspaceCommands, ALargeSourceShownFromItsFileKeepsTheSourceCommands)
 TEST_F(WorkspaceCommands, TheSourceTakesTheKeysAfterAClickOnItsTab)
 {
     std::string large;
-    while (large.size() < CSourceEdit::kEditBytes / 10)
+    while (large.size() < SourceEdit::kEditBytes / 10)
         large += "abc\r\n";
     for (const std::string& text : {std::string("abc"), large}) {
         SCOPED_TRACE(text.size());
@@ -587,7 +587,7 @@ TEST_F(WorkspaceCommands, TheSourceTakesTheKeysAfterAClickOnItsTab)
         SelectTab(CMyView::kEditTab);
         SelectTab(CMyView::kSourceTab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !View()->IsWritingPreview(); }, kPageTimeoutMs));
-        CSourceEdit& source = View()->GetSourceEdit();
+        SourceEdit& source = View()->GetSourceEdit();
         QWidget* shown = source.IsShowingFile() ? static_cast<QWidget*>(source.GetFileView()) : Source();
         EXPECT_EQ(QApplication::focusWidget(), shown);
 

@@ -393,7 +393,7 @@ std::string LargeText()
 {
     std::string text;
     const std::string line = Cp932FromUtf8("abc色<def>&ghijklmnopqrstuvwxyz0123456789");
-    while (TagsTextSize({text}) <= CPreviewWriter::kInlineBytes + 1000)
+    while (TagsTextSize({text}) <= PreviewWriter::kInlineBytes + 1000)
         text += line + "\r\n";
     return text + "end";
 }

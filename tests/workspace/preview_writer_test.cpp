@@ -30,10 +30,10 @@ std::string ReadBytes(const std::string& path)
 }
 
 // The lines of the page as the file shows them.
-void ExpectLinesOfPage(const CPreviewWriter::Outcome& outcome, const std::string& page)
+void ExpectLinesOfPage(const PreviewWriter::Outcome& outcome, const std::string& page)
 {
     ASSERT_NE(outcome.lines, nullptr);
-    CTextLineIndex index;
+    TextLineIndex index;
     index.Write(page);
     EXPECT_EQ(outcome.lines->LineStarts(), index.LineStarts());
     EXPECT_EQ(outcome.lines->BytesFed(), page.size());
@@ -43,13 +43,13 @@ void ExpectLinesOfPage(const CPreviewWriter::Outcome& outcome, const std::string
 struct PreviewWriterTest : ::testing::Test
 {
     QTemporaryDir dir;
-    CPreviewWriter writer;
+    PreviewWriter writer;
     std::string path = QFile::encodeName(dir.filePath("page.tmp")).toStdString();
 
     // An edit's raw text of ASCII lines whose tags take about tagsBytes.
-    CPreviewWriter::Job Job(std::size_t tagsBytes, char fill)
+    PreviewWriter::Job Job(std::size_t tagsBytes, char fill)
     {
-        CPreviewWriter::Job job;
+        PreviewWriter::Job job;
         job.path = path;
         job.background = RGB(1, 2, 3);
         job.font.setFaceName("Sans");
@@ -61,12 +61,12 @@ struct PreviewWriterTest : ::testing::Test
         job.text = lines.join(QChar::ParagraphSeparator);
         return job;
     }
-    std::string PageOf(const CPreviewWriter::Job& job, const std::vector<std::string>& lines)
+    std::string PageOf(const PreviewWriter::Job& job, const std::vector<std::string>& lines)
     {
         return BuildPreviewPage(job.background, job.font, BuildTagsText(lines, job.corners), job.logPixelsY);
     }
     // The page of a job made by Job(): its lines are its ASCII blocks.
-    std::string PageOf(const CPreviewWriter::Job& job)
+    std::string PageOf(const PreviewWriter::Job& job)
     {
         std::vector<std::string> lines;
         for (const QString& block : job.text.split(QChar::ParagraphSeparator))
@@ -90,14 +90,14 @@ TEST_F(PreviewWriterTest, SmallPagesAreWrittenAtOnceAndLargeOnesBeforeAnyReaderR
 
     // Three large pages asked for in a row: the first is written, the second
     // is dropped for the third, and readers see only the complete last one.
-    QSignalSpy finished(&writer, &CPreviewWriter::Finished);
-    const auto first = Job(CPreviewWriter::kInlineBytes + 1, 'a');
-    const auto last = Job(CPreviewWriter::kInlineBytes + 1, 'c');
+    QSignalSpy finished(&writer, &PreviewWriter::Finished);
+    const auto first = Job(PreviewWriter::kInlineBytes + 1, 'a');
+    const auto last = Job(PreviewWriter::kInlineBytes + 1, 'c');
     EXPECT_FALSE(writer.Write(first).has_value());
     EXPECT_TRUE(writer.IsWriting());
     std::vector<std::string> seen;
     writer.WhenWritten([&] { seen.push_back(ReadBytes(path)); });
-    EXPECT_FALSE(writer.Write(Job(CPreviewWriter::kInlineBytes + 1, 'b')).has_value());
+    EXPECT_FALSE(writer.Write(Job(PreviewWriter::kInlineBytes + 1, 'b')).has_value());
     EXPECT_FALSE(writer.Write(Job(1000, 's')).has_value()); // waits too, however small
     EXPECT_FALSE(writer.Write(last).has_value());
     writer.WhenWritten([&] { seen.push_back(ReadBytes(path)); });
@@ -107,14 +107,14 @@ TEST_F(PreviewWriterTest, SmallPagesAreWrittenAtOnceAndLargeOnesBeforeAnyReaderR
     ASSERT_EQ(finished.count(), 2);
     EXPECT_FALSE(finished[0][1].toBool());
     EXPECT_TRUE(finished[1][1].toBool());
-    ExpectLinesOfPage(finished[1][0].value<CPreviewWriter::Outcome>(), PageOf(last));
+    ExpectLinesOfPage(finished[1][0].value<PreviewWriter::Outcome>(), PageOf(last));
 }
 
 TEST_F(PreviewWriterTest, FinishWaitsForThePageBeingWrittenAndDropsTheRest)
 {
-    const auto first = Job(CPreviewWriter::kInlineBytes + 1, 'a');
+    const auto first = Job(PreviewWriter::kInlineBytes + 1, 'a');
     writer.Write(first);
-    writer.Write(Job(CPreviewWriter::kInlineBytes + 1, 'b'));
+    writer.Write(Job(PreviewWriter::kInlineBytes + 1, 'b'));
     bool ran = false;
     writer.WhenWritten([&] { ran = true; });
     writer.Finish();
@@ -152,7 +152,7 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
     } cases[] = {
         {"small", edit.document()->toRawText(), SIZE_MAX, true, expected},
         {"in parts", manyBlocks, SIZE_MAX, true, PageOf(Job(0, 'x'), blockLines)},
-        {"large", edit.document()->toRawText() + QString(CPreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true, {}},
+        {"large", edit.document()->toRawText() + QString(PreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true, {}},
         {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false, {}},
     };
     for (const auto& c : cases) {
@@ -161,15 +161,15 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         auto job = Job(0, 'x');
         job.text = c.text;
         job.maxTagsBytes = c.maxTags;
-        QSignalSpy finished(&writer, &CPreviewWriter::Finished);
+        QSignalSpy finished(&writer, &PreviewWriter::Finished);
         const auto outcome = writer.Write(job);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !writer.IsWriting(); }, 60000));
         const bool tooLarge
-            = outcome ? outcome->tooLarge : finished.at(0).at(0).value<CPreviewWriter::Outcome>().tooLarge;
+            = outcome ? outcome->tooLarge : finished.at(0).at(0).value<PreviewWriter::Outcome>().tooLarge;
         EXPECT_EQ(tooLarge, !c.written);
         EXPECT_EQ(QFile::exists(QFile::decodeName(path.c_str())), c.written);
         if (!c.written) {
-            EXPECT_EQ(outcome ? outcome->lines : finished.at(0).at(0).value<CPreviewWriter::Outcome>().lines, nullptr);
+            EXPECT_EQ(outcome ? outcome->lines : finished.at(0).at(0).value<PreviewWriter::Outcome>().lines, nullptr);
         }
         if (!c.page.empty()) {
             EXPECT_EQ(ReadBytes(path), c.page);
