@@ -31,7 +31,7 @@ QString FindReadMe(const std::string& exePath)
     const std::string prefix = RemoveFileSpec(folder);
     for (const std::string& candidate : {beside, PathAppend(prefix, std::string("share/doc/tintwr/") + kReadMeName),
              PathAppend(prefix, std::string("share/tintwr/") + kReadMeName)}) {
-        const QString file = QFile::decodeName(QByteArray::fromStdString(candidate));
+        QString file = QFile::decodeName(QByteArray::fromStdString(candidate));
         if (QFileInfo::exists(file))
             return file;
     }

@@ -288,7 +288,7 @@ std::optional<std::array<std::string_view, 3>> Arguments(std::string_view text, 
 }
 
 // A channel of 0 to 1 as the nearest byte.
-std::uint8_t ByteOf(double unit) { return std::uint8_t(unit * 255.0 + 0.5); }
+std::uint8_t ByteOf(double unit) { return std::uint8_t(std::lround(unit * 255.0)); }
 
 // "rgb(r, g, b)" with each channel from 0 to 255.
 std::optional<COLORREF> FromRgb(std::string_view text)
@@ -301,7 +301,7 @@ std::optional<COLORREF> FromRgb(std::string_view text)
         auto n = ParseNumber((*args)[k], "", false);
         if (!n || *n > 255)
             return std::nullopt;
-        v[k] = std::uint8_t(*n + 0.5);
+        v[k] = std::uint8_t(std::lround(*n));
     }
     return RGB(v[0], v[1], v[2]);
 }

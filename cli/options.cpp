@@ -16,7 +16,7 @@ constexpr const char* kDefaultFace = faces::kProportionalGothic;
 // A decimal integer: an optional minus sign and digits, nothing else.
 std::optional<long long> ParseInteger(const std::string& text, long long min, long long max)
 {
-    std::size_t digits = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    std::size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
     if (digits == text.size() || text.find_first_not_of("0123456789", digits) != std::string::npos)
         return std::nullopt;
     errno = 0;

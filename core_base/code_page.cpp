@@ -215,7 +215,7 @@ bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
 // Each UTF-8 or UTF-16 character encodes to at most two bytes.
 constexpr std::ptrdiff_t kMaxEncoded = 2;
 
-CodePageStep EncodeUtf8(std::string_view in, char* out, char* oend, bool last)
+CodePageStep EncodeUtf8(std::string_view in, char* out, const char* oend, bool last)
 {
     const auto* const begin = reinterpret_cast<const std::uint8_t*>(in.data());
     const auto* const end = begin + in.size();
@@ -293,7 +293,7 @@ CodePageStep EncodeUtf8(std::string_view in, char* out, char* oend, bool last)
     return {std::size_t(p - begin), std::size_t(o - out)};
 }
 
-CodePageStep EncodeUtf16(std::u16string_view in, char* out, char* oend, bool last)
+CodePageStep EncodeUtf16(std::u16string_view in, char* out, const char* oend, bool last)
 {
     const char16_t* const begin = in.data();
     const char16_t* const end = begin + in.size();
@@ -321,19 +321,16 @@ CodePageStep EncodeUtf16(std::u16string_view in, char* out, char* oend, bool las
         char* q = one;
         std::size_t used = 1;
         const char16_t u = *p;
+        const bool high = u >= 0xD800 && u < 0xDC00;
         if (u < 0xD800 || u > 0xDFFF) {
             q = PutCp932(q, u);
-        } else if (u >= 0xDC00) {
-            *q++ = '?';
-        } else if (p + 1 == end) {
-            if (!last)
-                break;
-            *q++ = '?';
-        } else if (p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+        } else if (high && p + 1 == end && !last) {
+            break; // its pair may come with the next piece
+        } else if (high && p + 1 != end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
             q = PutCp932(q, 0x10000 + ((std::uint32_t(u) - 0xD800) << 10) + (std::uint32_t(p[1]) - 0xDC00));
             used = 2;
         } else {
-            *q++ = '?';
+            *q++ = '?'; // a surrogate without its pair
         }
         if (oend - o < q - one)
             break;

@@ -17,7 +17,7 @@ void LOGFONT::setFaceName(std::string_view name)
 std::array<std::uint8_t, kLogFontSize> LogFontToBytes(const LOGFONT& lf)
 {
     std::array<std::uint8_t, kLogFontSize> b{};
-    PutLE32(&b[0], std::uint32_t(lf.lfHeight));
+    PutLE32(b.data(), std::uint32_t(lf.lfHeight));
     PutLE32(&b[4], std::uint32_t(lf.lfWidth));
     PutLE32(&b[8], std::uint32_t(lf.lfEscapement));
     PutLE32(&b[12], std::uint32_t(lf.lfOrientation));

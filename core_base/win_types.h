@@ -56,7 +56,7 @@ static_assert(sizeof(LOGFONT) == 60, "LOGFONT keeps its 60-byte ANSI layout");
 constexpr std::size_t kLogFontSize = 60;
 std::array<std::uint8_t, kLogFontSize> LogFontToBytes(const LOGFONT& lf);
 // Reads the first 60 bytes of data; the caller guarantees at least 60.
-LOGFONT LogFontFromBytes(const std::uint8_t* data);
+LOGFONT LogFontFromBytes(const std::uint8_t* p);
 
 struct POINT32
 {
@@ -94,7 +94,7 @@ static_assert(sizeof(WINDOWPLACEMENT) == 44, "WINDOWPLACEMENT keeps its 44-byte 
 
 constexpr std::size_t kWindowPlacementSize = 44;
 std::array<std::uint8_t, kWindowPlacementSize> WindowPlacementToBytes(const WINDOWPLACEMENT& wp);
-WINDOWPLACEMENT WindowPlacementFromBytes(const std::uint8_t* data);
+WINDOWPLACEMENT WindowPlacementFromBytes(const std::uint8_t* p);
 
 // Little-endian helpers shared by every byte format.
 inline void PutLE32(std::uint8_t* p, std::uint32_t v)

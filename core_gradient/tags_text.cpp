@@ -18,7 +18,7 @@ constexpr std::size_t kLineBreakSize = 6;
 
 // A large output is touched page by page as it fills; asking for huge pages
 // saves most of the page faults, which cost more than the writing itself.
-void PreferLargePages(char* data, std::size_t size)
+void PreferLargePages(const char* data, std::size_t size)
 {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;

@@ -171,7 +171,9 @@ int ResolveTarget(const std::string& path, std::string& target, struct stat& st,
         if (std::size_t(n) >= link.size())
             return ENAMETOOLONG;
         link.resize(std::size_t(n));
-        at = !link.empty() && link.front() == '/' ? link : FolderOf(at) + "/" + link;
+        if (link.empty() || link.front() != '/')
+            link.insert(0, FolderOf(at) + "/");
+        at = std::move(link);
     }
 }
 

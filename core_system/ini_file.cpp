@@ -310,8 +310,6 @@ void ApplyEdits(IniText& text, std::span<const IniEdit> edits, bool& changed)
     }
 }
 
-void ApplyEdits(IniText& text, std::span<const IniEdit> edits, bool& changed);
-
 std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path,
     TargetAccess access, std::span<const IniEdit> edits)
 {

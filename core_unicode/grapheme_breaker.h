@@ -18,9 +18,7 @@ public:
         const GraphemeBreak b = GraphemeBreakOf(properties);
         const bool boundary = m_started ? BoundaryBefore(b, properties) : true;
         m_started = true;
-        if (properties & kExtendedPictographic)
-            m_emoji = Emoji::Pictograph;
-        else if (b == GraphemeBreak::Extend && m_emoji == Emoji::Pictograph)
+        if ((properties & kExtendedPictographic) || (b == GraphemeBreak::Extend && m_emoji == Emoji::Pictograph))
             m_emoji = Emoji::Pictograph;
         else if (b == GraphemeBreak::ZWJ && m_emoji == Emoji::Pictograph)
             m_emoji = Emoji::Joiner;

@@ -95,7 +95,7 @@ protected:
     // The message of a failed load or save (the exclamation icon): the file
     // error of its cause, the end of the data while loading, or the
     // operation's general failure. path is the file's full path.
-    virtual void ReportSaveLoadException(const QString& path, std::exception_ptr error, bool saving);
+    virtual void ReportSaveLoadException(const QString& path, const std::exception_ptr& error, bool saving);
 
 Q_SIGNALS:
     void titleChanged(const QString& title);

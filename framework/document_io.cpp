@@ -31,7 +31,7 @@ void CDocument::ReportMessage(const QString& text, MsgIcon icon)
         m_prompts->MessageBox(m_owner, text, m_appName, icon, MsgButtons::Ok);
 }
 
-void CDocument::ReportSaveLoadException(const QString& path, std::exception_ptr error, bool saving)
+void CDocument::ReportSaveLoadException(const QString& path, const std::exception_ptr& error, bool saving)
 {
     // The file errors name their cause; everything else gets the general
     // message of the operation.

@@ -11,9 +11,12 @@ bash scripts/setup.sh --test
 bash scripts/format.sh --check
 jobs=$(nproc)
 
+# Every build here treats compiler warnings as errors (TINTWR_WERROR), so
+# that this command fails on a warning wherever it runs, CI included.
 rm -rf build-test build-sanitize build-fuzz build-web
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo </dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWR_WERROR=ON </dev/null
 cmake --build build-test -j "$jobs" </dev/null
+bash scripts/tidy.sh build-test </dev/null
 # The README's pictures, drawn by this build; fails when nothing can be drawn.
 bash scripts/screenshots.sh build-test </dev/null
 ctest --test-dir build-test --output-on-failure -j "$jobs" </dev/null
@@ -29,13 +32,14 @@ TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_
 # The same tests once more with the address and undefined-behaviour
 # sanitizers on everything of ours.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTINTWR_SANITIZE=ON -DTINTWR_BUILD_BENCH=OFF </dev/null
+  -DTINTWR_SANITIZE=ON -DTINTWR_BUILD_BENCH=OFF -DTINTWR_WERROR=ON </dev/null
 cmake --build build-sanitize -j "$jobs" </dev/null
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" </dev/null
 
 # The fuzzers: clang's libFuzzer over the core, each run for a short,
 # bounded time from the seed corpus.
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTINTWR_BUILD_GUI=OFF -DTINTWR_BUILD_BENCH=OFF -DTINTWR_BUILD_FUZZ=ON -DTINTWR_SANITIZE=ON </dev/null
+  -DTINTWR_BUILD_GUI=OFF -DTINTWR_BUILD_BENCH=OFF -DTINTWR_BUILD_FUZZ=ON -DTINTWR_SANITIZE=ON \
+  -DTINTWR_WERROR=ON </dev/null
 cmake --build build-fuzz -j "$jobs" </dev/null
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" </dev/null

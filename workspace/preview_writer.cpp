@@ -70,7 +70,7 @@ void PreviewWriter::Start(Job job)
     });
 }
 
-void PreviewWriter::OnWorkerDone(Outcome outcome)
+void PreviewWriter::OnWorkerDone(const Outcome& outcome)
 {
     if (!m_worker.joinable())
         return;

@@ -78,7 +78,7 @@ signals:
 
 private:
     void Start(Job job);
-    void OnWorkerDone(Outcome outcome);
+    void OnWorkerDone(const Outcome& outcome);
 
     std::thread m_worker;
     std::unique_ptr<Job> m_next;

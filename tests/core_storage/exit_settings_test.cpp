@@ -190,20 +190,26 @@ TEST_P(ConcurrentExits, TheLastCopyDecidesEveryKey)
 INSTANTIATE_TEST_SUITE_P(Copies, ConcurrentExits, ::testing::Values(2, 3));
 
 // A lock that another process holds and never lets go costs one bounded
-// wait, then the settings are written all the same.
+// wait, then the settings are written all the same. The time is measured
+// against a copy that finds the lock free, so that a slow start of the
+// process on a busy machine does not count as a second wait.
 TEST(ExitSettings, AHeldLockDelaysTheEndByOneBoundedWait)
 {
+    constexpr auto kOneWait = std::chrono::seconds(2); // the settings file's lock wait
     TempFolder dir;
     const std::string path = dir.File("tintwr.ini");
+    const auto run = [&](int n) {
+        const auto start = std::chrono::steady_clock::now();
+        Copy copy(path, n);
+        EXPECT_EQ(copy.Finish(), 0);
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto free = run(6);
     InterprocessLock held(path + ".lock", std::chrono::milliseconds(0));
     ASSERT_TRUE(held.Held());
-    const auto start = std::chrono::steady_clock::now();
-    {
-        Copy copy(path, 7);
-        EXPECT_EQ(copy.Finish(), 0);
-    }
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(3));
+    const auto waited = run(7);
+    EXPECT_GE(waited, kOneWait);
+    EXPECT_LT(waited - free, 2 * kOneWait);
     EXPECT_EQ(WholeSet(path, {7}), 7);
 }
 

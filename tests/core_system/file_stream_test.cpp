@@ -454,6 +454,31 @@ TEST(FileWriteStream, AKilledSaveLeavesNoNewFile)
 
 namespace {
 
+constexpr int kNoNamespace = 100;
+
+// Runs `job` in a child process that hides /proc in a mount namespace of its
+// own and returns the child's exit code: the job's, 2 when it throws a
+// StreamError, kNoNamespace when no such namespace can be made.
+template <class Job>
+int ExitCodeWithoutProc(Job job)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            _exit(kNoNamespace);
+        try {
+            _exit(job());
+        } catch (const StreamError&) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 // Without /proc an unnamed file cannot be given its name: the stream falls
 // back to a named new file, which must behave the same. A child process
 // hides /proc in a mount namespace of its own.
@@ -464,32 +489,21 @@ TEST(FileWriteStream, WithoutUnnamedFilesANamedOneDoesTheSameJob)
     const std::string saved = dir.File(std::string(255, 'n'));
     WriteAll(kept, kOld);
     WriteAll(saved, kOld);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
-            _exit(100);
-        try {
-            {
-                FileWriteStream out(kept);
-                out.Write(kNew.data(), kNew.size());
-                if (EntriesIn(dir.Path()) != 3)
-                    _exit(1); // the named new file is there while writing
-            }
-            FileWriteStream out(saved);
+    const int code = ExitCodeWithoutProc([&] {
+        {
+            FileWriteStream out(kept);
             out.Write(kNew.data(), kNew.size());
-            out.Commit();
-        } catch (const StreamError&) {
-            _exit(2);
+            if (EntriesIn(dir.Path()) != 3)
+                return 1; // the named new file is there while writing
         }
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 100)
+        FileWriteStream out(saved);
+        out.Write(kNew.data(), kNew.size());
+        out.Commit();
+        return 0;
+    });
+    if (code == kNoNamespace)
         GTEST_SKIP() << "no mount namespace here (needs root)";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadAll(kept), kOld);
     EXPECT_EQ(ReadAll(saved), kNew);
     EXPECT_EQ(EntriesIn(dir.Path()), 2u);
@@ -526,26 +540,15 @@ TEST(FileWriteStream, TheNextSaveRemovesNamedNewFilesThatAKilledSaveLeft)
         if (p.othersFile && (::geteuid() != 0 || ::chown(path.c_str(), 65534, 65534) != 0))
             GTEST_SKIP() << "needs root to plant another user's file";
     }
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
-            _exit(100);
-        try {
-            FileWriteStream out(target);
-            out.Write(kNew.data(), kNew.size());
-            out.Commit();
-        } catch (const StreamError&) {
-            _exit(2);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 100)
+    const int code = ExitCodeWithoutProc([&] {
+        FileWriteStream out(target);
+        out.Write(kNew.data(), kNew.size());
+        out.Commit();
+        return 0;
+    });
+    if (code == kNoNamespace)
         GTEST_SKIP() << "no mount namespace here (needs root)";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadAll(target), kNew);
     for (const Planted& p : planted)
         EXPECT_EQ(std::filesystem::exists(dir.File(p.name)), p.stays) << p.name;

@@ -17,6 +17,31 @@ const std::string kFile = "; comment line\n"
                           "[Settings]\n"
                           "Later=second section of the same name\n";
 
+// One write into a file that holds `before` (no file when it is empty):
+// the file afterwards and the value read back.
+struct WriteCase
+{
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+template <std::size_t N>
+void ExpectWrites(const WriteCase (&cases)[N], const std::string& path)
+{
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        if (!c.before.empty())
+            WriteAll(path, c.before);
+        EXPECT_TRUE(IniWriteString(c.section, c.key, c.value, path)) << c.name;
+        EXPECT_EQ(ReadAll(path), c.after) << c.name;
+        EXPECT_EQ(IniGetString(c.section, c.key, "-", path), c.value) << c.name;
+    }
+}
+
 TEST(IniFile, ReadsLikeThePlatform)
 {
     TempFolder dir;
@@ -93,15 +118,7 @@ TEST(IniFile, IntegerReadingRule)
 
 TEST(IniFile, WritesKeepEveryOtherLine)
 {
-    struct
-    {
-        const char* name;
-        std::string before;
-        const char* section;
-        const char* key;
-        const char* value;
-        std::string after;
-    } cases[] = {
+    const WriteCase cases[] = {
         {"new file", "", "Settings", "Font", "AB", "[Settings]\r\nFont=AB\r\n"},
         {"replace, any case", "[settings]\nFONT = old \n", "Settings", "Font", "new", "[settings]\r\nFont=new\r\n"},
         {"new key ends its section", "; c\n[A]\nx=1\nodd line\n\n[B]\ny=2", "a", "z", "3",
@@ -113,15 +130,7 @@ TEST(IniFile, WritesKeepEveryOtherLine)
         {"second section of a name", "[A]\n[B]\n[A]\nk=1\n", "A", "k", "2", "[A]\r\n[B]\r\n[A]\r\nk=2\r\n"},
     };
     TempFolder dir;
-    const std::string path = dir.File("t.ini");
-    for (const auto& c : cases) {
-        std::filesystem::remove(path);
-        if (!c.before.empty())
-            WriteAll(path, c.before);
-        EXPECT_TRUE(IniWriteString(c.section, c.key, c.value, path)) << c.name;
-        EXPECT_EQ(ReadAll(path), c.after) << c.name;
-        EXPECT_EQ(IniGetString(c.section, c.key, "", path), c.value) << c.name;
-    }
+    ExpectWrites(cases, dir.File("t.ini"));
 }
 
 TEST(IniFile, DeletingASectionRemovesAllItsLines)
@@ -222,15 +231,7 @@ TEST(IniFile, ReadsHandEditedFiles)
 
 TEST(IniFile, WritesIntoHandEditedFilesInTheirOwnForm)
 {
-    struct
-    {
-        const char* name;
-        std::string before;
-        const char* section;
-        const char* key;
-        const char* value;
-        std::string after;
-    } cases[] = {
+    const WriteCase cases[] = {
         {"lone CRs", "[A]\rx=1\r", "A", "y", "2", "[A]\r\nx=1\r\ny=2\r\n"},
         {"lone CRs, a key replaced", "[A]\rx=1\rz=3", "a", "X", "9", "[A]\r\nX=9\r\nz=3\r\n"},
         {"UTF-8 mark kept, no second section", "\xEF\xBB\xBF[Settings]\r\nWindow=ABC\r\n", "Settings", "Font", "AB",
@@ -248,12 +249,7 @@ TEST(IniFile, WritesIntoHandEditedFilesInTheirOwnForm)
     };
     TempFolder dir;
     const std::string path = dir.File("t.ini");
-    for (const auto& c : cases) {
-        WriteAll(path, c.before);
-        EXPECT_TRUE(IniWriteString(c.section, c.key, c.value, path)) << c.name;
-        EXPECT_EQ(ReadAll(path), c.after) << c.name;
-        EXPECT_EQ(IniGetString(c.section, c.key, "-", path), c.value) << c.name;
-    }
+    ExpectWrites(cases, path);
 
     const std::string utf16
         = Utf16File(u"[A]\r\nx=1\r\n[Recent File List]\r\nFile1=/\x3042\r\n[B]\r\ny=\xD83D\xDE00\r\n");

@@ -2,8 +2,9 @@
 #
 # Each line of MAP is "folder|allowed,folders|qt_free". Fails, naming every
 # offending line, when a file of a folder includes a header of another
-# layer folder that is not allowed, or a Qt header while its folder is
-# Qt-free.
+# layer folder that is not allowed, a Qt header while its folder is
+# Qt-free, or a quoted header by a path that climbs with "../" or that is
+# not under one of the program's folders (tests/, a bare name).
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${MAP} entries)
 set(layer_folders)
@@ -25,6 +26,19 @@ foreach(entry ${entries})
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     file(RELATIVE_PATH shown ${ROOT} ${source})
     foreach(line ${includes})
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
+        set(quoted ${CMAKE_MATCH_1})
+        if(quoted MATCHES "(^|/)\\.\\.(/|$)")
+          message("${shown}: ${line}: includes by a path that climbs with ../")
+          math(EXPR faults "${faults} + 1")
+          continue()
+        endif()
+        if(NOT quoted MATCHES "^([^/]+)/" OR NOT CMAKE_MATCH_1 IN_LIST layer_folders)
+          message("${shown}: ${line}: includes from outside the program's folders (tests/ or a bare name)")
+          math(EXPR faults "${faults} + 1")
+          continue()
+        endif()
+      endif()
       if(line MATCHES "#[ \t]*include[ \t]*\"([^/\"]+)/[^\"]*\"")
         set(target_folder ${CMAKE_MATCH_1})
         if(target_folder IN_LIST layer_folders AND NOT target_folder IN_LIST allowed)
