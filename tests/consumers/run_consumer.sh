@@ -23,4 +23,15 @@ if [[ $script == bbcode_* ]]; then
     fi
   fi
 fi
-node --experimental-websocket "$work/$script" "$render"
+# The DevTools client needs node's WebSocket: built in from node 22, behind
+# a flag in node 20.
+has_websocket='process.exit(typeof WebSocket === "function" ? 0 : 1)'
+node_flags=()
+if ! node -e "$has_websocket" 2>/dev/null; then
+  node_flags=(--experimental-websocket)
+  if ! node "${node_flags[@]}" -e "$has_websocket" 2>/dev/null; then
+    [[ $script == chromium_* ]] && { echo "SKIP: node $(node --version) has no WebSocket (node 20 or later has)"; exit 77; }
+    node_flags=()
+  fi
+fi
+node "${node_flags[@]}" "$work/$script" "$render"
