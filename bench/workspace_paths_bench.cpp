@@ -1,14 +1,20 @@
-// The program's own paths on texts of 1 MB and 16 MB, offscreen: setting a
-// text into the edit and reading it back, at once or in pieces with the
-// event loop run between them (as a large project loads), generating the
-// tags from the edit, leaving the edit tab (the time input is blocked, and
-// the time until the page is on disk), clicking the source tab on the edit
-// tab (until the source is drawn), loading the source tab from the page, and
-// handing the tags to the clipboard. Each iteration also copies the same
-// bytes with memcpy, so both rates meet the same load on the machine; the
-// summary gives their ratio. peak_rss_MiB is the process's peak resident
-// memory during the benchmark; longest_stall_ms the longest time the event
-// loop did not run while the text was set.
+// The program's own paths on texts of 1 MB and 16 MB: setting a text into
+// the edit and reading it back, at once or in pieces with the event loop run
+// between them (as a large project loads), generating the tags from the
+// edit, the copy-tags command as the menu runs it, another program (xclip)
+// pasting those tags against xclip serving the same bytes, the copy-tags
+// enabling rule after a change, leaving the edit tab (the time input is
+// blocked, the time until the page is on disk, and the longest stall of the
+// event loop after a click on the preview tab), clicking the source tab on
+// the edit tab (until the source is drawn) and loading the source tab from
+// the page. Each iteration also copies the same bytes with memcpy, so both
+// rates meet the same load on the machine; the summary gives their ratio.
+// peak_rss_MiB is the process's peak resident memory during the benchmark;
+// longest_stall_ms the longest time the event loop did not run while the
+// text was set. These rows are parts of the program, run in-process; for the
+// X11 clipboard run them under Xvfb:
+//   Xvfb :57 & DISPLAY=:57 QT_QPA_PLATFORM=xcb bench_workspace_paths
+// Without a display they run offscreen and the paste row is skipped.
 
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
