@@ -81,5 +81,5 @@ for (const [label, size, rounds] of [['1 KB', 1024, 9], ['10 KB', 10240, 9], ['1
     const r = await run(size, rounds);
     console.log(`${label.padEnd(9)} ${String(r.bytes).padStart(10)}  ${r.key.toFixed(1).padStart(8)} / ${r.keyMax.toFixed(1).padEnd(16)}  ${r.paste.toFixed(1).padStart(8)}`);
 }
-await browser.close();
 server.kill();
+await browser.close();

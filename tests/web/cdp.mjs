@@ -33,7 +33,9 @@ export class Browser {
         ];
         // The browser's sandbox refuses to start as root; other users keep it.
         if (process.getuid?.() === 0) args.unshift('--no-sandbox');
-        const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+        // A process group of its own, so that closing ends its helper
+        // processes too.
+        const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
         const browser = new Browser(child, profile);
         await browser.send('Target.setDiscoverTargets', { discover: true });
         return browser;
@@ -101,15 +103,29 @@ export class Browser {
         return page;
     }
 
+    // Ends the browser and every process it started, then removes its
+    // profile; never throws, so that a test's end cannot hang on it.
     async close() {
         try {
-            await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 2000))]);
+            await Promise.race([this.send('Browser.close', {}, undefined, 5000), new Promise((r) => setTimeout(r, 2000))]);
         } catch {
             // already gone
         }
-        this.child.kill('SIGKILL');
-        await this.exited;
-        fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+        try {
+            process.kill(-this.child.pid, 'SIGKILL');
+        } catch {
+            // the group has ended
+        }
+        await Promise.race([this.exited, new Promise((r) => setTimeout(r, 5000))]);
+        for (let i = 0; i < 20; ++i) {
+            try {
+                fs.rmSync(this.profile, { recursive: true, force: true });
+                return;
+            } catch {
+                // a helper process may still be writing into it
+                await new Promise((r) => setTimeout(r, 100));
+            }
+        }
     }
 }
 

@@ -47,8 +47,8 @@ before(async () => {
 });
 
 after(async () => {
-    await browser?.close();
     server?.kill();
+    await browser?.close();
     if (downloads) fs.rmSync(downloads, { recursive: true, force: true });
 });
 
@@ -86,15 +86,16 @@ async function setControl(page, selector, value) {
 }
 
 async function downloaded(page, selector) {
+    let timer;
     const done = new Promise((resolve, reject) => {
-        setTimeout(() => reject(new Error(`no download from ${selector} in 30 s`)), 30000);
+        timer = setTimeout(() => reject(new Error(`no download from ${selector} in 30 s`)), 30000);
         let guid = null;
         browser.on((m) => {
             if (m.method === 'Browser.downloadWillBegin') guid = m.params.guid;
             if (m.method === 'Browser.downloadProgress' && m.params.state === 'completed' && (!guid || m.params.guid === guid))
                 resolve(m.params);
         });
-    });
+    }).finally(() => clearTimeout(timer));
     const names = new Set(fs.readdirSync(downloads));
     await click(page, selector);
     await done;
