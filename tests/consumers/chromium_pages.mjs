@@ -19,7 +19,10 @@ const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run'
     '--remote-debugging-port=0', 'about:blank'];
 if (process.getuid() === 0)
     flags.unshift('--no-sandbox');
-const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'ignore'] });
+// A process group of its own, so that the end kills its helper processes
+// too: none may still write into the profile when it is removed.
+const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'ignore'], detached: true });
+const exited = new Promise((resolve) => browser.once('exit', resolve));
 
 try {
     let port;
@@ -119,7 +122,11 @@ try {
     console.log(`Chromium's colour-mix in OKLab matched ${mixes} colours of --blend oklab (largest difference ${worst})`);
     ws.close();
 } finally {
-    browser.kill();
-    await new Promise((resolve) => browser.once('exit', resolve));
+    try {
+        process.kill(-browser.pid, 'SIGKILL');
+    } catch {
+        // the group has ended
+    }
+    await exited;
     rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
