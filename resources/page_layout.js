@@ -8,8 +8,23 @@
 // keeping the last size of the others. A block whose lines are wider than
 // the page, which such a block would clip, is laid out as an ordinary block
 // once it is seen.
+//
+// A selection makes every block it touches laid out, and the engine's copy
+// of it lays out and serialises it all: for the whole page of a long text
+// that is gigabytes. So on such a page Select All (tintwrSelectAll, also
+// Ctrl+A) keeps the blocks out of view skipped while the whole page is
+// selected, and a copy of the whole page is made here from the document:
+// its text as the engine would copy it (blanks collapsed, a line a line)
+// and its markup.
 (function () {
   var kLinesPerBlock = 16;
+  // The blanks a line's layout collapses (CSS's white space; the parser
+  // has turned every CR into LF).
+  var kBlanks = /[ \t\n\f]+/g;
+  var kVisible = /[^ \t\n\f]/;
+  var kLastVisible = /[^ \t\n\f][ \t\n\f]*$/;
+
+  var lines = null; // the blocks of a page laid out near the view only
 
   function isLinesOnly(body) {
     for (var n = body.firstChild; n; n = n.nextSibling) {
@@ -21,15 +36,82 @@
     return !!body.firstChild;
   }
 
+  // The first or the last character that the page shows, as a point of the
+  // document; null when it shows none.
+  function edgePoint(blocks, last) {
+    var step = last ? -1 : 1;
+    for (var i = last ? blocks.length - 1 : 0; i >= 0 && i < blocks.length; i += step) {
+      for (var n = last ? blocks[i].lastChild : blocks[i].firstChild; n; n = last ? n.previousSibling : n.nextSibling) {
+        var t = n.nodeName === 'FONT' ? n.firstChild : null;
+        if (!t || t.nodeType !== Node.TEXT_NODE)
+          continue;
+        var m = (last ? kLastVisible : kVisible).exec(t.data);
+        if (m)
+          return { node: t, offset: last ? m.index + 1 : m.index };
+      }
+    }
+    return null;
+  }
+
+  function isWholeSelected() {
+    var s = getSelection();
+    if (!lines || !lines.first || s.rangeCount !== 1)
+      return false;
+    var r = s.getRangeAt(0);
+    return r.comparePoint(lines.first.node, lines.first.offset) === 0
+      && r.comparePoint(lines.last.node, lines.last.offset) === 0;
+  }
+
+  function setWhole(whole) {
+    if (whole !== lines.whole) {
+      lines.whole = whole;
+      document.documentElement.toggleAttribute('tintwr-whole', whole);
+    }
+  }
+
+  // The text as the engine copies it: a line's blanks collapsed to one and
+  // none at its ends, the lines joined by line feeds.
+  function pageText() {
+    var out = [], line = '', open = false;
+    lines.blocks.forEach(function (b) {
+      for (var n = b.firstChild; n; n = n.nextSibling) {
+        if (n.nodeName === 'FONT') {
+          line += n.textContent;
+          open = true;
+        } else if (n.nodeName === 'BR') {
+          out.push(line.replace(kBlanks, ' ').replace(/^ | $/g, ''));
+          line = '';
+          open = false;
+        }
+      }
+    });
+    if (open)
+      out.push(line.replace(kBlanks, ' ').replace(/^ | $/g, ''));
+    return out.join('\n');
+  }
+
+  function escapeAttribute(v) { return v.replace(/&/g, '&amp;').replace(/"/g, '&quot;'); }
+
+  // The tags as an HTML fragment, in a block with the page's font and
+  // background.
+  function pageHtml() {
+    var body = document.body, style = body.getAttribute('style') || '', bg = body.getAttribute('bgcolor');
+    if (bg)
+      style += (style && !/;\s*$/.test(style) ? ';' : '') + 'background-color:' + bg + ';';
+    var parts = lines.blocks.map(function (b) { return b.innerHTML; });
+    return '<div style="' + escapeAttribute(style) + '">' + parts.join('') + '</div>';
+  }
+
   function layOutNearViewOnly() {
     var body = document.body;
     if (!body || body.nodeName !== 'BODY' || !isLinesOnly(body))
       return;
     var sheet = new CSSStyleSheet();
     sheet.replaceSync('tintwr-lines { display: block; content-visibility: auto;'
-      + ' contain-intrinsic-size: auto 0px auto 23em; }');
+      + ' contain-intrinsic-size: auto 0px auto 23em; }'
+      + ' html[tintwr-whole] tintwr-lines:not([tintwr-near]) { content-visibility: hidden; }');
     document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
-    var blocks = [], block = null, lines = 0;
+    var blocks = [], block = null, count = 0;
     for (var n = body.firstChild; n;) {
       var next = n.nextSibling;
       if (!block) {
@@ -38,23 +120,29 @@
         blocks.push(block);
       }
       block.appendChild(n);
-      if (n.nodeName === 'BR' && ++lines === kLinesPerBlock) {
+      if (n.nodeName === 'BR' && ++count === kLinesPerBlock) {
         block = null;
-        lines = 0;
+        count = 0;
       }
       n = next;
     }
+    lines = { blocks: blocks, first: edgePoint(blocks, false), last: edgePoint(blocks, true), whole: false };
+
+    // The blocks near the view, a view's height either side, are the ones
+    // shown while the whole page is selected.
     var seen = new Set();
     var observer = new IntersectionObserver(function (entries) {
       entries.forEach(function (e) {
         if (e.isIntersecting) {
+          e.target.setAttribute('tintwr-near', '');
           seen.add(e.target);
           unclipIfWide(e.target);
         } else {
+          e.target.removeAttribute('tintwr-near');
           seen.delete(e.target);
         }
       });
-    });
+    }, { rootMargin: '100% 0px' });
     function unclipIfWide(b) {
       if (b.scrollWidth <= b.clientWidth)
         return;
@@ -64,7 +152,34 @@
     }
     blocks.forEach(function (b) { observer.observe(b); });
     window.addEventListener('resize', function () { Array.from(seen).forEach(unclipIfWide); });
+
+    document.addEventListener('selectionchange', function () { setWhole(isWholeSelected()); });
+    document.addEventListener('copy', function (e) {
+      if (!isWholeSelected())
+        return;
+      e.preventDefault();
+      e.clipboardData.setData('text/plain', pageText());
+      e.clipboardData.setData('text/html', pageHtml());
+    });
+    document.addEventListener('keydown', function (e) {
+      if (e.code === 'KeyA' && (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey) {
+        e.preventDefault();
+        window.tintwrSelectAll();
+      }
+    });
   }
+
+  // Select All of the page; the whole page marked first, so that the
+  // blocks out of view stay skipped.
+  window.tintwrSelectAll = function () {
+    if (lines) {
+      setWhole(true);
+      getSelection().selectAllChildren(document.body);
+    } else {
+      document.execCommand('selectAll');
+    }
+    return true;
+  };
 
   var hold = new CSSStyleSheet();
   hold.replaceSync('html { display: none !important; }');

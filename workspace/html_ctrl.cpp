@@ -240,7 +240,15 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
         return;
     switch (cmdID) {
     case OLECMDID_COPY: m_page->triggerAction(QWebEnginePage::Copy); break;
-    case OLECMDID_SELECTALL: m_page->triggerAction(QWebEnginePage::SelectAll); break;
+    case OLECMDID_SELECTALL:
+        // The layout script selects a long page without laying out what is
+        // out of view; a page without it gets the engine's own.
+        m_page->runJavaScript(QStringLiteral("typeof tintwrSelectAll === 'function' && tintwrSelectAll()"),
+            QWebEngineScript::ApplicationWorld, [page = m_page](const QVariant& done) {
+                if (page && !done.toBool())
+                    page->triggerAction(QWebEnginePage::SelectAll);
+            });
+        break;
     case OLECMDID_REFRESH:
         HideMessage();
         ShowLoading(true);

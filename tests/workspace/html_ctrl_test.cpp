@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -554,6 +555,55 @@ TEST_F(HtmlCtrlTest, ALongPageOfTagsReadsAndScrollsAsItWouldLaidOutWhole)
                    "String(r.bottom > 0 && r.top < innerHeight)")
             == "true";
     }));
+}
+
+// Select All of a page of tags selects the whole page without laying out
+// the blocks out of view, and its copy is the text the engine's own
+// selection reads (blanks collapsed, a line a line), with the tags as HTML.
+// A part of the page is still copied by the engine.
+TEST_F(HtmlCtrlTest, AWholePageOfTagsIsSelectedAndCopiedWithoutLayingItAllOut)
+{
+    std::vector<std::string> lines
+        = {"  lead", "trail  ", "a  b\t\tc", "", "全角　スペース", "x&<>\"y", " ", "lone\rcr", "ｶﾅ"};
+    for (int i = 0; i < 300; ++i)
+        lines.push_back("行" + std::to_string(i));
+    lines.push_back("end ");
+
+    CHtmlCtrl ctrl;
+    ASSERT_EQ(ctrl.CreateFromStatic(1007, m_page.get()), TRUE);
+    QSignalSpy loaded(ctrl.GetBrowser()->page(), &QWebEnginePage::loadFinished);
+    ctrl.Navigate(WritePage("whole.tmp", TagsBody(lines)).c_str());
+    ASSERT_TRUE(WaitFor([&] { return loaded.count() > 0; }));
+    QWebEnginePage* page = ctrl.GetBrowser()->page();
+    const QString expected = SelectedText(page);
+    ASSERT_TRUE(expected.startsWith("lead\ntrail\na b c\n")) << expected.toStdString();
+
+    ctrl.ExecWB(OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT);
+    ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
+    // The blocks far below the view are not laid out.
+    EXPECT_EQ(RunScript(page,
+                  "var b = document.querySelectorAll('tintwr-lines'); var last = b[b.length - 1];"
+                  "getComputedStyle(last).contentVisibility + ' ' + getSelection().containsNode(last, true)"),
+        "hidden true");
+    QApplication::clipboard()->clear();
+    ctrl.ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DODEFAULT);
+    ASSERT_TRUE(WaitFor([] { return !QApplication::clipboard()->text().isEmpty(); }));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected.toStdString());
+    const QString html = QApplication::clipboard()->mimeData()->html();
+    EXPECT_TRUE(html.contains("background-color:#ffffff")) << html.left(200).toStdString();
+    EXPECT_TRUE(html.contains("<font color=\"#c00040\">ｶ</font>"));
+
+    // A click ends the whole selection: the blocks go back to being laid
+    // out as they come into view, and a part is copied as the engine does.
+    RunScript(page,
+        "var f = document.querySelectorAll('font');"
+        "getSelection().setBaseAndExtent(f[2].firstChild, 0, f[5].firstChild, 1); ''");
+    EXPECT_TRUE(WaitFor(
+        [&] { return RunScript(page, "String(document.documentElement.hasAttribute('tintwr-whole'))") == "false"; }));
+    QApplication::clipboard()->clear();
+    ctrl.ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DODEFAULT);
+    EXPECT_TRUE(WaitFor([] { return QApplication::clipboard()->text() == "lead"; }))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 } // namespace
