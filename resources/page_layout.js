@@ -9,13 +9,14 @@
 // the page, which such a block would clip, is laid out as an ordinary block
 // once it is seen.
 //
-// A selection makes every block it touches laid out, and the engine's copy
-// of it lays out and serialises it all: for the whole page of a long text
-// that is gigabytes. So on such a page Select All (tintwrSelectAll, also
-// Ctrl+A) keeps the blocks out of view skipped while the whole page is
-// selected, and a copy of the whole page is made here from the document:
-// its text as the engine would copy it (blanks collapsed, a line a line)
-// and its markup.
+// A selection of the engine's makes every block it holds laid out, and the
+// engine's copy of it lays out and serialises it all: for the whole page of
+// a long text that is gigabytes and many seconds. So on such a page Select
+// All (tintwrSelectAll, also Ctrl+A) marks the whole page selected and shows
+// it so by style, which touches only the blocks laid out, until a click, a
+// key or a selection of the user's; a copy of the whole page is made here
+// from the document: its text as the engine would copy it (blanks
+// collapsed, a line a line) and its markup.
 (function () {
   var kLinesPerBlock = 16;
   // The blanks a line's layout collapses (CSS's white space; the parser
@@ -53,19 +54,38 @@
     return null;
   }
 
+  // The whole page is selected: by Select All (shown by the page's style),
+  // or by a selection of the user's that holds its first and last
+  // characters.
   function isWholeSelected() {
+    if (!lines || !lines.first)
+      return false;
+    if (lines.whole)
+      return true;
     var s = getSelection();
-    if (!lines || !lines.first || s.rangeCount !== 1)
+    if (s.rangeCount !== 1)
       return false;
     var r = s.getRangeAt(0);
     return r.comparePoint(lines.first.node, lines.first.offset) === 0
       && r.comparePoint(lines.last.node, lines.last.offset) === 0;
   }
 
+  // While the whole page is shown selected, the engine's own selection is
+  // its first character: small, and one the engine copies from.
+  function isFirstCharSelected() {
+    var s = getSelection();
+    if (s.rangeCount !== 1)
+      return false;
+    var r = s.getRangeAt(0), t = lines.first.node;
+    return r.startContainer === t && r.endContainer === t && r.startOffset === 0 && r.endOffset === t.length;
+  }
+
   function setWhole(whole) {
     if (whole !== lines.whole) {
       lines.whole = whole;
       document.documentElement.toggleAttribute('tintwr-whole', whole);
+      // To the program, which the engine does not tell of this selection.
+      console.debug('tintwr-whole-selected ' + (whole ? 1 : 0));
     }
   }
 
@@ -109,7 +129,7 @@
     var sheet = new CSSStyleSheet();
     sheet.replaceSync('tintwr-lines { display: block; content-visibility: auto;'
       + ' contain-intrinsic-size: auto 0px auto 23em; }'
-      + ' html[tintwr-whole] tintwr-lines:not([tintwr-near]) { content-visibility: hidden; }');
+      + ' html[tintwr-whole] font { background-color: Highlight; color: HighlightText; }');
     document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
     var blocks = [], block = null, count = 0;
     for (var n = body.firstChild; n;) {
@@ -128,21 +148,17 @@
     }
     lines = { blocks: blocks, first: edgePoint(blocks, false), last: edgePoint(blocks, true), whole: false };
 
-    // The blocks near the view, a view's height either side, are the ones
-    // shown while the whole page is selected.
     var seen = new Set();
     var observer = new IntersectionObserver(function (entries) {
       entries.forEach(function (e) {
         if (e.isIntersecting) {
-          e.target.setAttribute('tintwr-near', '');
           seen.add(e.target);
           unclipIfWide(e.target);
         } else {
-          e.target.removeAttribute('tintwr-near');
           seen.delete(e.target);
         }
       });
-    }, { rootMargin: '100% 0px' });
+    });
     function unclipIfWide(b) {
       if (b.scrollWidth <= b.clientWidth)
         return;
@@ -153,7 +169,13 @@
     blocks.forEach(function (b) { observer.observe(b); });
     window.addEventListener('resize', function () { Array.from(seen).forEach(unclipIfWide); });
 
-    document.addEventListener('selectionchange', function () { setWhole(isWholeSelected()); });
+    // Any click, key or selection of the user's ends the whole page's.
+    var endWhole = function () { setWhole(false); };
+    document.addEventListener('mousedown', endWhole, true);
+    document.addEventListener('selectionchange', function () {
+      if (lines.whole && !isFirstCharSelected())
+        setWhole(false);
+    });
     document.addEventListener('copy', function (e) {
       if (!isWholeSelected())
         return;
@@ -162,22 +184,26 @@
       e.clipboardData.setData('text/html', pageHtml());
     });
     document.addEventListener('keydown', function (e) {
-      if (e.code === 'KeyA' && (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey) {
+      var ctrl = (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey;
+      if (ctrl && e.code === 'KeyA') {
         e.preventDefault();
         window.tintwrSelectAll();
+      } else if (!(ctrl && (e.code === 'KeyC' || e.code === 'Insert')) && !/^(Control|Shift|Alt|Meta)/.test(e.key)) {
+        setWhole(false);
       }
-    });
+    }, true);
   }
 
   // Select All of the page; the whole page marked first, so that the
   // blocks out of view stay skipped.
   window.tintwrSelectAll = function () {
-    if (lines) {
+    if (lines && lines.first) {
       setWhole(true);
-      getSelection().selectAllChildren(document.body);
-    } else {
-      document.execCommand('selectAll');
+      var t = lines.first.node;
+      getSelection().setBaseAndExtent(t, 0, t, t.length);
+      return true;
     }
+    document.execCommand('selectAll');
     return true;
   };
 

@@ -29,9 +29,13 @@ public:
         : QWebEnginePage(profile, parent), m_ctrl(ctrl)
     { }
     void Detach() { m_ctrl = nullptr; }
+    // Null once the control is gone: a script's answer may come later.
+    CHtmlCtrl* Ctrl() const { return m_ctrl; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel level, const QString& message, int line, const QString& source) override;
 
 private:
     CHtmlCtrl* m_ctrl;
@@ -98,6 +102,20 @@ bool HtmlPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
     BOOL cancel = FALSE;
     m_ctrl->OnBeforeNavigate2(ReportedUrl(url), 0, std::string(), std::string(), std::string(), &cancel);
     return !cancel;
+}
+
+// The layout script says so when the whole page is selected by its Select
+// All and when that ends: the engine does not report such a selection.
+void HtmlPage::javaScriptConsoleMessage(
+    JavaScriptConsoleMessageLevel level, const QString& message, int line, const QString& source)
+{
+    static const QString kWhole = QStringLiteral("tintwr-whole-selected ");
+    if (message.startsWith(kWhole)) {
+        if (m_ctrl)
+            m_ctrl->m_wholePageSelected = message.endsWith(QLatin1Char('1'));
+        return;
+    }
+    QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
 }
 
 CHtmlCtrl::~CHtmlCtrl()
@@ -241,11 +259,11 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
     switch (cmdID) {
     case OLECMDID_COPY: m_page->triggerAction(QWebEnginePage::Copy); break;
     case OLECMDID_SELECTALL:
-        // The layout script selects a long page without laying out what is
-        // out of view; a page without it gets the engine's own.
+        // The layout script selects a page of tags without laying out what
+        // is out of view; a page without it gets the engine's own.
         m_page->runJavaScript(QStringLiteral("typeof tintwrSelectAll === 'function' && tintwrSelectAll()"),
             QWebEngineScript::ApplicationWorld, [page = m_page](const QVariant& done) {
-                if (page && !done.toBool())
+                if (page && page->Ctrl() && !done.toBool())
                     page->triggerAction(QWebEnginePage::SelectAll);
             });
         break;
@@ -264,7 +282,7 @@ unsigned CHtmlCtrl::QueryStatusWB(int cmdID) const
         return 0;
     bool enabled = false;
     switch (cmdID) {
-    case OLECMDID_COPY: enabled = m_selectionCurrent && m_page->hasSelection(); break;
+    case OLECMDID_COPY: enabled = m_wholePageSelected || (m_selectionCurrent && m_page->hasSelection()); break;
     case OLECMDID_SELECTALL: enabled = m_pageShown; break;
     case OLECMDID_REFRESH: enabled = m_loadEnded; break;
     default: return 0;
@@ -305,6 +323,7 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadSucceededStatus:
         ShowLoading(false);
         m_selectionCurrent = false;
+        m_wholePageSelected = false;
         m_pageShown = true;
         m_loadEnded = true;
         if (m_browser && m_browser->isHidden())
@@ -313,6 +332,7 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadFailedStatus:
         ShowLoading(false);
         m_selectionCurrent = false;
+        m_wholePageSelected = false;
         m_pageShown = false;
         m_loadEnded = true;
         // A page that could not be loaded shows as an empty page: neither the

@@ -102,6 +102,9 @@ private:
     // The engine keeps reporting the selection of a page that a load has
     // replaced, until the selection changes again.
     bool m_selectionCurrent = false;
+    // The whole page is selected by the layout script's Select All, which
+    // the engine leaves unreported.
+    bool m_wholePageSelected = false;
     bool m_pageShown = false;
     bool m_loadEnded = false;
 };

@@ -559,8 +559,8 @@ TEST_F(HtmlCtrlTest, ALongPageOfTagsReadsAndScrollsAsItWouldLaidOutWhole)
 
 // Select All of a page of tags selects the whole page without laying out
 // the blocks out of view, and its copy is the text the engine's own
-// selection reads (blanks collapsed, a line a line), with the tags as HTML.
-// A part of the page is still copied by the engine.
+// selection of it reads (blanks collapsed, a line a line), with the tags as
+// HTML. A click ends it; a part of the page is copied by the engine.
 TEST_F(HtmlCtrlTest, AWholePageOfTagsIsSelectedAndCopiedWithoutLayingItAllOut)
 {
     std::vector<std::string> lines
@@ -580,11 +580,13 @@ TEST_F(HtmlCtrlTest, AWholePageOfTagsIsSelectedAndCopiedWithoutLayingItAllOut)
 
     ctrl.ExecWB(OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT);
     ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
-    // The blocks far below the view are not laid out.
+    // Shown selected by the page's style; the engine's own selection, which
+    // would lay out every block it holds, is its first character.
     EXPECT_EQ(RunScript(page,
-                  "var b = document.querySelectorAll('tintwr-lines'); var last = b[b.length - 1];"
-                  "getComputedStyle(last).contentVisibility + ' ' + getSelection().containsNode(last, true)"),
-        "hidden true");
+                  "var f = document.querySelector('font');"
+                  "getSelection().toString() + ' ' + (getComputedStyle(f).backgroundColor"
+                  " !== getComputedStyle(document.body).backgroundColor)"),
+        "l true");
     QApplication::clipboard()->clear();
     ctrl.ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DODEFAULT);
     ASSERT_TRUE(WaitFor([] { return !QApplication::clipboard()->text().isEmpty(); }));
@@ -593,13 +595,15 @@ TEST_F(HtmlCtrlTest, AWholePageOfTagsIsSelectedAndCopiedWithoutLayingItAllOut)
     EXPECT_TRUE(html.contains("background-color:#ffffff")) << html.left(200).toStdString();
     EXPECT_TRUE(html.contains("<font color=\"#c00040\">ｶ</font>"));
 
-    // A click ends the whole selection: the blocks go back to being laid
-    // out as they come into view, and a part is copied as the engine does.
+    // A click ends the whole selection, and the copy of a part is the
+    // engine's.
+    QTest::mouseClick(ctrl.GetBrowser()->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(WaitFor([&] { return !Enabled(ctrl, OLECMDID_COPY); }));
+    EXPECT_EQ(RunScript(page, "String(document.documentElement.hasAttribute('tintwr-whole'))"), "false");
     RunScript(page,
         "var f = document.querySelectorAll('font');"
         "getSelection().setBaseAndExtent(f[2].firstChild, 0, f[5].firstChild, 1); ''");
-    EXPECT_TRUE(WaitFor(
-        [&] { return RunScript(page, "String(document.documentElement.hasAttribute('tintwr-whole'))") == "false"; }));
+    ASSERT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
     QApplication::clipboard()->clear();
     ctrl.ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DODEFAULT);
     EXPECT_TRUE(WaitFor([] { return QApplication::clipboard()->text() == "lead"; }))

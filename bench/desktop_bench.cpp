@@ -1,0 +1,452 @@
+// The desktop program's actions timed as the user waits for them: the whole
+// program (its application object, frame, menus, tabs, browser engine and
+// the system's clipboard), each action started as the user starts it (a menu
+// item, a tab click) and timed until the window answers again, with the
+// longest time the event loop did not run ("frozen") beside it. Projects of
+// 1, 16 and 64 MB of text in lines, and of one line of 16 MB and 200 MB.
+// Another program's paste of the copied tags (xclip -o) is timed against
+// xclip serving the same bytes. Memory is the resident memory of the program
+// and of the browser engine's processes.
+//
+// Run it under an X server for the real clipboard (bench/desktop_bench.sh
+// starts Xvfb); offscreen, the clipboard rows are skipped. Arguments: the
+// sizes to run in MB (1 16 64, and line16 line200 for one line), all when none is given.
+
+#include "app/my_app.h"
+#include "bench/bench_texts.h"
+#include "core_base/byte_stream.h"
+#include "core_base/code_page.h"
+#include "core_project/project_codec.h"
+#include "framework/doc_template.h"
+#include "framework/face_aliases.h"
+#include "framework/frame_wnd.h"
+#include "framework/qt_prompts.h"
+#include "framework/url_schemes.h"
+#include "resources/command_ids.h"
+#include "workspace/html_ctrl.h"
+#include "workspace/my_doc.h"
+#include "workspace/my_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Answers every message with OK, and keeps the last one; the rest of the
+// prompts are the program's own (its progress window included).
+class BenchPrompts : public CQtPrompts
+{
+public:
+    MsgAnswer MessageBox(QWidget*, const QString& text, const QString&, MsgIcon, MsgButtons) override
+    {
+        lastMessage = text;
+        return MsgAnswer::Ok;
+    }
+    std::optional<QString> ChooseOpenFile(QWidget*, const FileChooserOptions&) override { return openPath; }
+
+    QString lastMessage;
+    QString openPath;
+};
+
+// Resident memory of this process and of its descendants (the browser
+// engine's processes), in MiB.
+struct Memory
+{
+    double program = 0;
+    double engine = 0;
+};
+
+Memory TreeMemory()
+{
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, double> rss;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& name : proc.entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = pid_t(name.toInt(&ok));
+        if (!ok)
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("PPid:"))
+                parents[pid] = pid_t(line.mid(5).trimmed().toInt());
+            else if (line.startsWith("VmRSS:"))
+                rss[pid] = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+    }
+    Memory m;
+    const pid_t self = getpid();
+    for (const auto& [pid, mib] : rss) {
+        if (pid == self) {
+            m.program = mib;
+            continue;
+        }
+        for (pid_t p = pid; p > 1; p = parents.count(p) ? parents[p] : 0) {
+            if (p == self) {
+                m.engine += mib;
+                break;
+            }
+        }
+    }
+    return m;
+}
+
+// The event loop run until done() holds (or the timeout), timing the
+// longest time between two of its turns and sampling memory.
+struct Wait
+{
+    double seconds = 0;
+    double frozen = 0;
+    double peakMiB = 0; // the program's
+    double enginePeakMiB = 0;
+    bool done = false;
+};
+
+void Sample(Wait& w)
+{
+    const Memory m = TreeMemory();
+    w.peakMiB = std::max(w.peakMiB, m.program);
+    w.enginePeakMiB = std::max(w.enginePeakMiB, m.engine);
+}
+
+Wait Until(Clock::time_point start, const std::function<bool()>& done, double timeout = 600)
+{
+    Wait w;
+    Clock::time_point last = Clock::now();
+    // The action itself ran before this: its time counts as frozen.
+    w.frozen = Seconds(last - start);
+    // Wakes the loop every 2 ms, so that a wait between events is timed
+    // without spinning.
+    QTimer tick;
+    tick.start(2);
+    Clock::time_point sampled = last;
+    while (!(w.done = done())) {
+        if (Seconds(Clock::now() - start) > timeout)
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const Clock::time_point now = Clock::now();
+        w.frozen = std::max(w.frozen, Seconds(now - last));
+        last = now;
+        if (Seconds(now - sampled) > 0.1) {
+            Sample(w);
+            sampled = now;
+        }
+    }
+    w.seconds = Seconds(Clock::now() - start);
+    Sample(w);
+    return w;
+}
+
+// Lets whatever the last action left (timers, posted events) run out.
+void Settle(int ms = 300) { QTest::qWait(ms); }
+
+void Row(const char* size, const char* what, const Wait& w, const QString& extra = QString())
+{
+    std::printf("%-10s %-36s %9.3f s  frozen %7.3f s  program %6.0f MiB  engine %6.0f MiB%s%s\n", size, what, w.seconds,
+        w.frozen, w.peakMiB, w.enginePeakMiB, w.done ? "" : "  (timed out)",
+        extra.isEmpty() ? "" : qPrintable("  " + extra));
+    std::fflush(stdout);
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+std::string BenchText(const std::string& size)
+{
+    if (size.rfind("line", 0) == 0) {
+        const std::size_t mb = std::stoul(size.substr(4));
+        // One line of mixed text: the lines of the usual text joined by blanks.
+        std::string text;
+        for (const std::string& line : MakeBenchLines(TextKind::Mixed, mb << 20))
+            text += line + ' ';
+        text.pop_back();
+        return text;
+    }
+    std::vector<std::string> lines = MakeBenchLines(TextKind::Mixed, std::stoul(size) << 20);
+    while (!lines.back().empty() && Cp932FromUtf8(Utf8FromCp932(lines.back())) != lines.back())
+        lines.back().pop_back();
+    return JoinLines(lines);
+}
+
+class Program
+{
+public:
+    Program(const QString& folder) : m_folder(folder)
+    {
+        m_app = std::make_unique<CMyApp>(QFile::encodeName(folder + "/tintwr").toStdString());
+        m_app->SetPrompts(&m_prompts);
+        m_app->SetArguments({QStringLiteral("tintwr")});
+        m_app->InitInstance();
+        Frame()->resize(900, 700);
+        QApplication::setActiveWindow(Frame());
+        if (!QTest::qWaitForWindowExposed(Frame()))
+            std::fprintf(stderr, "the window was never shown\n");
+    }
+    ~Program()
+    {
+        if (m_app->GetDocTemplate())
+            m_app->GetDocTemplate()->CloseAllDocuments();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    CFrameWnd* Frame() const { return m_app->GetMainWnd(); }
+    CMyView* View() const { return static_cast<CMyView*>(Frame()->GetActiveView()); }
+    CMyDoc* Doc() const { return static_cast<CMyDoc*>(m_app->GetDocTemplate()->GetDocument()); }
+    BenchPrompts& Prompts() { return m_prompts; }
+
+    // Opens the item's menu (its enabling rules run) and chooses the item.
+    void Choose(UINT id)
+    {
+        Activate();
+        if (QMenu* menu = Frame()->FindMenuOf(id))
+            Q_EMIT menu->aboutToShow();
+        if (QAction* item = Frame()->FindMenuItem(id))
+            item->trigger();
+    }
+    void OpenMenuOf(UINT id)
+    {
+        if (QMenu* menu = Frame()->FindMenuOf(id))
+            Q_EMIT menu->aboutToShow();
+    }
+    // The window active again, as the user's window is once a dialog of
+    // its own has closed (Xvfb has no window manager to do it).
+    void Activate()
+    {
+        Frame()->activateWindow();
+        QApplication::setActiveWindow(Frame());
+    }
+    void ClickTab(int index)
+    {
+        Activate();
+        QTabBar* bar = View()->GetTabCtrl();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+private:
+    QString m_folder;
+    BenchPrompts m_prompts;
+    std::unique_ptr<CMyApp> m_app;
+};
+
+// Another program pasting the clipboard: xclip -o, its bytes counted.
+double XclipPaste(std::size_t& bytes)
+{
+    QProcess xclip;
+    const auto t0 = Clock::now();
+    xclip.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard", "-target", "UTF8_STRING"});
+    bytes = 0;
+    while (xclip.state() != QProcess::NotRunning || xclip.bytesAvailable() > 0) {
+        // The program serves the paste from its own event loop.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        xclip.waitForReadyRead(1);
+        bytes += std::size_t(xclip.readAll().size());
+        if (Seconds(Clock::now() - t0) > 300)
+            break;
+    }
+    return Seconds(Clock::now() - t0);
+}
+
+// The same bytes served by xclip -i and pasted by xclip -o.
+double XclipServedPaste(const QByteArray& bytes)
+{
+    const QString file = QDir::tempPath() + "/tintwr-bench-clip";
+    QFile out(file);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    out.write(bytes);
+    out.close();
+    QProcess::execute(QStringLiteral("sh"), {"-c", "xclip -i -selection clipboard -loops 1 -quiet < '" + file + "' &"});
+    QTest::qWait(300);
+    const auto t0 = Clock::now();
+    QProcess::execute(QStringLiteral("sh"), {"-c", "xclip -o -selection clipboard > /dev/null"});
+    const double s = Seconds(Clock::now() - t0);
+    QFile::remove(file);
+    return s;
+}
+
+bool OnX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+void RunSize(const std::string& size)
+{
+    QTemporaryDir dir;
+    Program program(dir.path());
+    const char* name = size.c_str();
+    const std::string text = BenchText(size);
+    ProjectRecord record;
+    record.corners = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0), RGB(255, 160, 0)};
+    record.font = program.View()->GetPreviewFont().GetLogFont();
+    record.background = RGB(255, 255, 255);
+    record.text = text;
+    MemoryStream stream;
+    WriteProject(record, stream);
+    const QString path = dir.filePath(QStringLiteral("bench.twr"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(reinterpret_cast<const char*>(stream.Data().data()), qint64(stream.Data().size()));
+    }
+    std::printf("%-10s text %zu bytes, %s\n", name, text.size(), size.rfind("line", 0) == 0 ? "one line" : "lines");
+    Settle();
+
+    // Opening the project: from the menu item until its text is in the
+    // edit, or the message that it cannot be opened has been given.
+    program.Prompts().openPath = path;
+    program.Prompts().lastMessage.clear();
+    CMyView* view = program.View();
+    QPlainTextEdit* edit = view->GetTextEdit().GetWidget();
+    const int expectedBlocks = int(std::count(text.begin(), text.end(), '\n')) + 1;
+    auto start = Clock::now();
+    program.Choose(ID_FILE_OPEN);
+    Wait w = Until(start, [&] {
+        return !program.Prompts().lastMessage.isEmpty()
+            || (edit->document()->blockCount() == expectedBlocks && !view->GetTextEdit().IsEmpty());
+    });
+    const bool opened = program.Prompts().lastMessage.isEmpty();
+    Row(name, "open the project", w, opened ? "opened" : "refused: " + program.Prompts().lastMessage.left(60));
+    Settle();
+    if (!opened)
+        return;
+
+    // The File menu's enabling rules (copy tags among them) after a change.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    start = Clock::now();
+    program.OpenMenuOf(ID_FILE_COPY_TAGS);
+    Row(name, "open the File menu after a key", Until(start, [] { return true; }));
+
+    // Copy tags: from the menu item until the window answers; then another
+    // program's paste of them.
+    QApplication::clipboard()->clear();
+    start = Clock::now();
+    program.Choose(ID_FILE_COPY_TAGS);
+    w = Until(start, [] { return true; });
+    const QString message = program.Prompts().lastMessage;
+    Row(name, "copy tags", w, message.isEmpty() ? QString() : "message: " + message.left(60));
+    if (OnX11() && message.isEmpty()) {
+        std::size_t bytes = 0;
+        const double paste = XclipPaste(bytes);
+        const QByteArray served = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
+        Settle();
+        const double xclip = XclipServedPaste(served);
+        std::printf("%-10s %-36s %9.3f s  (%zu bytes; xclip serving them %.3f s, ratio %.2f)\n", name,
+            "another program pastes the tags", paste, bytes, xclip, paste / xclip);
+        std::fflush(stdout);
+    }
+    Settle();
+
+    // Leaving the edit tab for the preview: the stall, the note that the
+    // page is loading, and the page shown (or the message instead).
+    CHtmlCtrl& html = view->GetHtmlCtrl();
+    QWebEnginePage* page = html.GetBrowser()->page();
+    bool loaded = false;
+    auto connection = QObject::connect(page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
+    double noteAfter = -1;
+    start = Clock::now();
+    program.ClickTab(CMyView::kPreviewTab);
+    w = Until(start, [&] {
+        if (noteAfter < 0 && (html.GetLoadingLabel() || html.GetMessageLabel()))
+            noteAfter = Seconds(Clock::now() - start);
+        return (loaded && !html.GetLoadingLabel()) || html.GetMessageLabel();
+    });
+    QObject::disconnect(connection);
+    Row(name, "edit tab to the preview shown", w,
+        QStringLiteral("loading note after %1 s%2")
+            .arg(noteAfter, 0, 'f', 3)
+            .arg(html.GetMessageLabel() ? ", the message shown" : ""));
+    Settle(1000);
+
+    // Select All and Copy on the preview, until the clipboard holds the text.
+    if (!html.GetMessageLabel()) {
+        QApplication::clipboard()->clear();
+        start = Clock::now();
+        program.Choose(ID_EDIT_SELECT_ALL);
+        const Wait selected = Until(
+            start, [&] { return (html.QueryStatusWB(OLECMDID_COPY) & OLECMDF_ENABLED) != 0; }, 120);
+        const auto copyStart = Clock::now();
+        program.Choose(ID_EDIT_COPY);
+        w = Until(copyStart, [] { return QApplication::clipboard()->text().size() > 0; });
+        w.seconds += selected.seconds;
+        w.frozen = std::max(w.frozen, selected.frozen);
+        w.peakMiB = std::max(w.peakMiB, selected.peakMiB);
+        w.enginePeakMiB = std::max(w.enginePeakMiB, selected.enginePeakMiB);
+        w.done = w.done && selected.done;
+        Row(name, "preview: Select All + Copy", w,
+            QStringLiteral("%1 characters").arg(QApplication::clipboard()->text().size()));
+    }
+    Settle();
+
+    // The source tab from the preview, until the source is in its edit.
+    start = Clock::now();
+    program.ClickTab(CMyView::kSourceTab);
+    w = Until(start, [&] { return !view->IsWritingPreview() && !view->GetSourceEdit().IsEmpty(); });
+    Row(name, "preview tab to the source shown", w);
+    Settle();
+
+    // Back to the edit tab and out to the source tab again.
+    program.ClickTab(CMyView::kEditTab);
+    Settle();
+    start = Clock::now();
+    program.ClickTab(CMyView::kSourceTab);
+    w = Until(start, [&] { return !view->IsWritingPreview() && !view->GetSourceEdit().IsEmpty(); });
+    Row(name, "edit tab to the source shown", w);
+    program.ClickTab(CMyView::kEditTab);
+    Settle();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    FaceAliasEnvironment faceAliases;
+    RegisterUrlSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    std::vector<std::string> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.emplace_back(argv[i]);
+    if (sizes.empty())
+        sizes = {"1", "16", "64", "line16", "line200"};
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    for (const std::string& size : sizes)
+        RunSize(size);
+    return 0;
+}
