@@ -600,6 +600,12 @@ TEST_F(HtmlCtrlTest, AWholePageOfTagsIsSelectedAndCopiedWithoutLayingItAllOut)
     QTest::mouseClick(ctrl.GetBrowser()->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_TRUE(WaitFor([&] { return !Enabled(ctrl, OLECMDID_COPY); }));
     EXPECT_EQ(RunScript(page, "String(document.documentElement.hasAttribute('tintwr-whole'))"), "false");
+    // Ctrl+A in the page is the same Select All.
+    QTest::keyClick(ctrl.GetBrowser()->focusProxy(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return Enabled(ctrl, OLECMDID_COPY); }));
+    EXPECT_EQ(RunScript(page, "String(document.documentElement.hasAttribute('tintwr-whole'))"), "true");
+    QTest::mouseClick(ctrl.GetBrowser()->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(WaitFor([&] { return !Enabled(ctrl, OLECMDID_COPY); }));
     RunScript(page,
         "var f = document.querySelectorAll('font');"
         "getSelection().setBaseAndExtent(f[2].firstChild, 0, f[5].firstChild, 1); ''");
