@@ -46,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,8 +120,8 @@ Memory TreeMemory()
     return m;
 }
 
-// The event loop run until done() holds (or the timeout), timing the
-// longest time between two of its turns and sampling memory.
+// An action's wait: until it was done, the longest stall on the way, the
+// peak memory of the program and of the browser engine.
 struct Wait
 {
     double seconds = 0;
@@ -137,30 +138,67 @@ void Sample(Wait& w)
     w.enginePeakMiB = std::max(w.enginePeakMiB, m.engine);
 }
 
+// The longest time the event loop, the program's nested loops included
+// (its progress window), did not run since the last Mark(): a timer that
+// should fire every 2 ms, and the gaps between its turns.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { Tick(); });
+        m_tick.start(2);
+    }
+    Clock::time_point Mark()
+    {
+        m_mark = m_last = Clock::now();
+        m_longest = 0;
+        return m_mark;
+    }
+    // The bench's own work (sampling memory) is not the program's stall.
+    void Skip() { m_last = Clock::now(); }
+    double Longest()
+    {
+        Tick();
+        return m_longest;
+    }
+
+private:
+    void Tick()
+    {
+        const Clock::time_point now = Clock::now();
+        m_longest = std::max(m_longest, Seconds(now - std::max(m_last, m_mark)));
+        m_last = now;
+    }
+    QTimer m_tick;
+    Clock::time_point m_mark = Clock::now();
+    Clock::time_point m_last = m_mark;
+    double m_longest = 0;
+};
+
+StallWatch* g_watch = nullptr;
+
+// Where an action starts.
+Clock::time_point Mark() { return g_watch->Mark(); }
+
 Wait Until(Clock::time_point start, const std::function<bool()>& done, double timeout = 600)
 {
     Wait w;
-    Clock::time_point last = Clock::now();
-    // The action itself ran before this: its time counts as frozen.
-    w.frozen = Seconds(last - start);
-    // Wakes the loop every 2 ms, so that a wait between events is timed
-    // without spinning.
-    QTimer tick;
-    tick.start(2);
-    Clock::time_point sampled = last;
+    Clock::time_point sampled = Clock::now();
     while (!(w.done = done())) {
         if (Seconds(Clock::now() - start) > timeout)
             break;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const Clock::time_point now = Clock::now();
-        w.frozen = std::max(w.frozen, Seconds(now - last));
-        last = now;
         if (Seconds(now - sampled) > 0.1) {
+            g_watch->Longest();
             Sample(w);
+            g_watch->Skip();
             sampled = now;
         }
     }
     w.seconds = Seconds(Clock::now() - start);
+    w.frozen = g_watch->Longest();
     Sample(w);
     return w;
 }
@@ -307,21 +345,26 @@ void RunSize(const std::string& size)
     QTemporaryDir dir;
     Program program(dir.path());
     const char* name = size.c_str();
-    const std::string text = BenchText(size);
+    // The project written, and the bench's own copies of its text freed,
+    // so that the memory measured is the program's.
     ProjectRecord record;
     record.corners = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0), RGB(255, 160, 0)};
     record.font = program.View()->GetPreviewFont().GetLogFont();
     record.background = RGB(255, 255, 255);
-    record.text = text;
-    MemoryStream stream;
-    WriteProject(record, stream);
+    record.text = BenchText(size);
+    const std::size_t textBytes = record.text.size();
+    const int expectedBlocks = int(std::count(record.text.begin(), record.text.end(), '\n')) + 1;
     const QString path = dir.filePath(QStringLiteral("bench.twr"));
     {
+        MemoryStream stream;
+        WriteProject(record, stream);
+        record.text = std::string();
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(reinterpret_cast<const char*>(stream.Data().data()), qint64(stream.Data().size()));
     }
-    std::printf("%-10s text %zu bytes, %s\n", name, text.size(), size.rfind("line", 0) == 0 ? "one line" : "lines");
+    malloc_trim(0);
+    std::printf("%-10s text %zu bytes, %s\n", name, textBytes, size.rfind("line", 0) == 0 ? "one line" : "lines");
     Settle();
 
     // Opening the project: from the menu item until its text is in the
@@ -330,8 +373,7 @@ void RunSize(const std::string& size)
     program.Prompts().lastMessage.clear();
     CMyView* view = program.View();
     QPlainTextEdit* edit = view->GetTextEdit().GetWidget();
-    const int expectedBlocks = int(std::count(text.begin(), text.end(), '\n')) + 1;
-    auto start = Clock::now();
+    auto start = Mark();
     program.Choose(ID_FILE_OPEN);
     Wait w = Until(start, [&] {
         return !program.Prompts().lastMessage.isEmpty()
@@ -347,14 +389,14 @@ void RunSize(const std::string& size)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(edit, QStringLiteral("x"));
-    start = Clock::now();
+    start = Mark();
     program.OpenMenuOf(ID_FILE_COPY_TAGS);
     Row(name, "open the File menu after a key", Until(start, [] { return true; }));
 
     // Copy tags: from the menu item until the window answers; then another
     // program's paste of them.
     QApplication::clipboard()->clear();
-    start = Clock::now();
+    start = Mark();
     program.Choose(ID_FILE_COPY_TAGS);
     w = Until(start, [] { return true; });
     const QString message = program.Prompts().lastMessage;
@@ -378,7 +420,7 @@ void RunSize(const std::string& size)
     bool loaded = false;
     auto connection = QObject::connect(page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
     double noteAfter = -1;
-    start = Clock::now();
+    start = Mark();
     program.ClickTab(CMyView::kPreviewTab);
     w = Until(start, [&] {
         if (noteAfter < 0 && (html.GetLoadingLabel() || html.GetMessageLabel()))
@@ -395,11 +437,11 @@ void RunSize(const std::string& size)
     // Select All and Copy on the preview, until the clipboard holds the text.
     if (!html.GetMessageLabel()) {
         QApplication::clipboard()->clear();
-        start = Clock::now();
+        start = Mark();
         program.Choose(ID_EDIT_SELECT_ALL);
         const Wait selected = Until(
             start, [&] { return (html.QueryStatusWB(OLECMDID_COPY) & OLECMDF_ENABLED) != 0; }, 120);
-        const auto copyStart = Clock::now();
+        const auto copyStart = Mark();
         program.Choose(ID_EDIT_COPY);
         w = Until(copyStart, [] { return QApplication::clipboard()->text().size() > 0; });
         w.seconds += selected.seconds;
@@ -413,7 +455,7 @@ void RunSize(const std::string& size)
     Settle();
 
     // The source tab from the preview, until the source is in its edit.
-    start = Clock::now();
+    start = Mark();
     program.ClickTab(CMyView::kSourceTab);
     w = Until(start, [&] { return !view->IsWritingPreview() && !view->GetSourceEdit().IsEmpty(); });
     Row(name, "preview tab to the source shown", w);
@@ -422,7 +464,7 @@ void RunSize(const std::string& size)
     // Back to the edit tab and out to the source tab again.
     program.ClickTab(CMyView::kEditTab);
     Settle();
-    start = Clock::now();
+    start = Mark();
     program.ClickTab(CMyView::kSourceTab);
     w = Until(start, [&] { return !view->IsWritingPreview() && !view->GetSourceEdit().IsEmpty(); });
     Row(name, "edit tab to the source shown", w);
@@ -446,6 +488,8 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {"1", "16", "64", "line16", "line200"};
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    StallWatch watch;
+    g_watch = &watch;
     for (const std::string& size : sizes)
         RunSize(size);
     return 0;
