@@ -303,25 +303,26 @@ private:
     std::unique_ptr<CMyApp> m_app;
 };
 
-// Another program pasting the clipboard: xclip -o, its bytes counted.
-double XclipPaste(std::size_t& bytes)
+// Another program pasting the clipboard: xclip -o, its bytes counted by
+// wc, while the event loop runs (the program serves the paste from it).
+// Returns the seconds; bytes gets the count.
+double PasteByXclip(std::size_t& bytes)
 {
-    QProcess xclip;
+    QProcess paste;
     const auto t0 = Clock::now();
-    xclip.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard", "-target", "UTF8_STRING"});
-    bytes = 0;
-    while (xclip.state() != QProcess::NotRunning || xclip.bytesAvailable() > 0) {
-        // The program serves the paste from its own event loop.
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        xclip.waitForReadyRead(1);
-        bytes += std::size_t(xclip.readAll().size());
-        if (Seconds(Clock::now() - t0) > 300)
-            break;
-    }
-    return Seconds(Clock::now() - t0);
+    paste.start(QStringLiteral("sh"), {"-c", "xclip -o -selection clipboard -target UTF8_STRING | wc -c"});
+    bool ended = false;
+    QObject::connect(&paste, &QProcess::finished, [&] { ended = true; });
+    QTimer tick;
+    tick.start(2);
+    while (!ended && Seconds(Clock::now() - t0) < 300)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = Seconds(Clock::now() - t0);
+    bytes = std::size_t(paste.readAllStandardOutput().trimmed().toULongLong());
+    return seconds;
 }
 
-// The same bytes served by xclip -i and pasted by xclip -o.
+// The same bytes served by xclip -i and pasted the same way.
 double XclipServedPaste(const QByteArray& bytes)
 {
     const QString file = QDir::tempPath() + "/tintwr-bench-clip";
@@ -331,9 +332,8 @@ double XclipServedPaste(const QByteArray& bytes)
     out.close();
     QProcess::execute(QStringLiteral("sh"), {"-c", "xclip -i -selection clipboard -loops 1 -quiet < '" + file + "' &"});
     QTest::qWait(300);
-    const auto t0 = Clock::now();
-    QProcess::execute(QStringLiteral("sh"), {"-c", "xclip -o -selection clipboard > /dev/null"});
-    const double s = Seconds(Clock::now() - t0);
+    std::size_t pasted = 0;
+    const double s = PasteByXclip(pasted);
     QFile::remove(file);
     return s;
 }
@@ -403,7 +403,7 @@ void RunSize(const std::string& size)
     Row(name, "copy tags", w, message.isEmpty() ? QString() : "message: " + message.left(60));
     if (OnX11() && message.isEmpty()) {
         std::size_t bytes = 0;
-        const double paste = XclipPaste(bytes);
+        const double paste = PasteByXclip(bytes);
         const QByteArray served = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain"));
         Settle();
         const double xclip = XclipServedPaste(served);
