@@ -21,6 +21,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include <memory>
+
 // Asks the control before every navigation of the page.
 class HtmlPage : public QWebEnginePage
 {
@@ -28,9 +30,12 @@ public:
     HtmlPage(CHtmlCtrl* ctrl, QWebEngineProfile* profile, QObject* parent)
         : QWebEnginePage(profile, parent), m_ctrl(ctrl)
     { }
+    // The engine may still answer a script while the page is destroyed:
+    // the answer reaches the page through this, which is null by then.
+    ~HtmlPage() override { *m_handle = nullptr; }
     void Detach() { m_ctrl = nullptr; }
-    // Null once the control is gone: a script's answer may come later.
     CHtmlCtrl* Ctrl() const { return m_ctrl; }
+    std::shared_ptr<HtmlPage*> Handle() const { return m_handle; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -39,6 +44,7 @@ protected:
 
 private:
     CHtmlCtrl* m_ctrl;
+    std::shared_ptr<HtmlPage*> m_handle = std::make_shared<HtmlPage*>(this);
 };
 
 namespace {
@@ -262,7 +268,8 @@ void CHtmlCtrl::ExecWB(int cmdID, int, const void*, void*)
         // The layout script selects a page of tags without laying out what
         // is out of view; a page without it gets the engine's own.
         m_page->runJavaScript(QStringLiteral("typeof tintwrSelectAll === 'function' && tintwrSelectAll()"),
-            QWebEngineScript::ApplicationWorld, [page = m_page](const QVariant& done) {
+            QWebEngineScript::ApplicationWorld, [handle = m_page->Handle()](const QVariant& done) {
+                HtmlPage* page = *handle;
                 if (page && page->Ctrl() && !done.toBool())
                     page->triggerAction(QWebEnginePage::SelectAll);
             });
