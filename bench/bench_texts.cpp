@@ -1,5 +1,7 @@
 #include "bench/bench_texts.h"
 
+#include "core_base/code_page.h"
+
 #include <random>
 
 namespace {
@@ -83,4 +85,18 @@ std::size_t TotalBytes(const std::vector<std::string>& lines)
     for (const auto& l : lines)
         n += l.size();
     return n;
+}
+
+std::string MakeBenchText(TextKind kind, std::size_t bytes)
+{
+    std::vector<std::string> lines = MakeBenchLines(kind, bytes);
+    while (!lines.back().empty() && Cp932FromUtf8(Utf8FromCp932(lines.back())) != lines.back())
+        lines.back().pop_back();
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty())
+            text += "\r\n";
+        text += line;
+    }
+    return text;
 }

@@ -17,3 +17,8 @@ const char* TextKindName(TextKind kind);
 std::vector<std::string> MakeBenchLines(TextKind kind, std::size_t bytes);
 
 std::size_t TotalBytes(const std::vector<std::string>& lines);
+
+// The lines of MakeBenchLines as one text an edit can hold: the half
+// character that the cut at the size can leave dropped, the lines joined by
+// CR LF.
+std::string MakeBenchText(TextKind kind, std::size_t bytes);

@@ -214,17 +214,6 @@ void Row(const char* size, const char* what, const Wait& w, const QString& extra
     std::fflush(stdout);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty())
-            text += "\r\n";
-        text += line;
-    }
-    return text;
-}
-
 std::string BenchText(const std::string& size)
 {
     if (size.rfind("line", 0) == 0) {
@@ -236,10 +225,7 @@ std::string BenchText(const std::string& size)
         text.pop_back();
         return text;
     }
-    std::vector<std::string> lines = MakeBenchLines(TextKind::Mixed, std::stoul(size) << 20);
-    while (!lines.back().empty() && Cp932FromUtf8(Utf8FromCp932(lines.back())) != lines.back())
-        lines.back().pop_back();
-    return JoinLines(lines);
+    return MakeBenchText(TextKind::Mixed, std::stoul(size) << 20);
 }
 
 class Program

@@ -58,17 +58,6 @@ const Sized kSizes[] = {{"1MB", 1024 * 1024}, {"16MB", 16 * 1024 * 1024}};
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty())
-            text += "\r\n";
-        text += line;
-    }
-    return text;
-}
-
 // The view with its tab hooks reachable, as a tab click reaches them.
 class BenchView : public CMyView
 {
@@ -99,13 +88,8 @@ struct Workspace
     const std::string& Text(const Sized& size)
     {
         std::string& slot = texts[size.name];
-        if (slot.empty()) {
-            std::vector<std::string> lines = MakeBenchLines(TextKind::Mixed, size.bytes);
-            // The cut at the size can leave half a character, which no edit holds.
-            while (!lines.back().empty() && Cp932FromUtf8(Utf8FromCp932(lines.back())) != lines.back())
-                lines.back().pop_back();
-            slot = JoinLines(lines);
-        }
+        if (slot.empty())
+            slot = MakeBenchText(TextKind::Mixed, size.bytes);
         return slot;
     }
 
