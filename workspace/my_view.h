@@ -59,7 +59,8 @@ public:
     // tabs then say that the text is too large. A page beyond browserPage is
     // written and shown on the source tab, but the browser, whose memory
     // grows to some 16 times the page as it shows it and to some 80 times
-    // once it is all selected, is given the message instead. Tags
+    // once the user's own selection holds all of it, is given the message
+    // instead. Tags
     // beyond clipboardTags are not copied: a message says so.
     struct SizeLimits
     {
