@@ -383,6 +383,45 @@ inline char* PutUtf8(char* q, const Utf8Char& c)
     return q + c.size;
 }
 
+// The colour key of no open piece, and of an open piece that holds a
+// character standing alone (so that the next one opens a piece of its own).
+inline constexpr std::uint32_t kNoPiece = ~std::uint32_t(0);
+inline constexpr std::uint32_t kAlonePiece = kNoPiece - 1;
+
+// Opens the piece of a character of the colour. Merged, the open piece goes
+// on while the colour stays the same, unless a character stands alone.
+template <class Markup, bool Merge>
+__attribute__((always_inline)) inline char* OpenPiece(
+    char* q, [[maybe_unused]] std::uint32_t& open, int red, int green, int blue, [[maybe_unused]] bool alone)
+{
+    if constexpr (Merge) {
+        const std::uint32_t colour = alone ? kAlonePiece : Markup::Key(red, green, blue);
+        if (colour == open && colour != kAlonePiece)
+            return q;
+        if (open != kNoPiece)
+            q = Markup::Close(q);
+        open = colour;
+    }
+    return Markup::Open(q, red, green, blue);
+}
+
+// Ends a line: what the buffer holds handed on when it is nearly full, the
+// open piece closed, the line break written.
+template <class Markup, bool Merge, class Flush>
+__attribute__((always_inline)) inline char* EndLine(
+    char* buf, char* q, const char* full, [[maybe_unused]] std::uint32_t open, Flush& flush)
+{
+    if (q > full) {
+        flush(buf, std::size_t(q - buf));
+        q = buf;
+    }
+    if constexpr (Merge) {
+        if (open != kNoPiece)
+            q = Markup::Close(q);
+    }
+    return Markup::Break(q);
+}
+
 // Generates the tags text of the lines (anything with size() and operator[]
 // giving a byte string with data() and size()) and hands it to flush(data,
 // size) in pieces. With Utf8, every character that is not ASCII is written
@@ -400,10 +439,6 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
         return;
     const Gradient gradient = Blend::Make(corners, n, width);
 
-    constexpr std::uint32_t kNone = ~std::uint32_t(0);
-    // Not a colour either: the open piece holds a character that stands
-    // alone, so the next one opens a piece of its own.
-    [[maybe_unused]] constexpr std::uint32_t kAlone = kNone - 1;
     char buf[kBufferSize];
     char* q = buf;
     char* const full = buf + kBufferSize - kSlack;
@@ -415,7 +450,7 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
         const auto* p = reinterpret_cast<const unsigned char*>(line.data());
         const std::size_t len = line.size();
         int pendingLead = -1;
-        [[maybe_unused]] std::uint32_t open = kNone; // the colour of the open piece
+        [[maybe_unused]] std::uint32_t open = kNoPiece; // the colour of the open piece
         for (std::size_t j = 0; j < len; ++j) {
             const unsigned char b = p[j];
             const unsigned cls = Markup::kClasses.of[b];
@@ -431,23 +466,13 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
             }
             int red, green, blue;
             Blend::At(lc, double(j), red, green, blue);
-            if constexpr (Merge) {
-                std::uint32_t colour = Markup::Key(red, green, blue);
-                if constexpr (Markup::kBracketsAlone) {
-                    // A trail byte of the code page may be 0x5B or 0x5D: that
-                    // is no bracket.
-                    if ((b == '[' || b == ']') && !(pendingLead >= 0 && (cls & kTrail)))
-                        colour = kAlone;
-                }
-                if (colour != open || colour == kAlone) {
-                    if (open != kNone)
-                        q = Markup::Close(q);
-                    q = Markup::Open(q, red, green, blue);
-                    open = colour;
-                }
-            } else {
-                q = Markup::Open(q, red, green, blue);
+            bool alone = false;
+            if constexpr (Merge && Markup::kBracketsAlone) {
+                // A trail byte of the code page may be 0x5B or 0x5D: that is
+                // no bracket.
+                alone = (b == '[' || b == ']') && !(pendingLead >= 0 && (cls & kTrail));
             }
+            q = OpenPiece<Markup, Merge>(q, open, red, green, blue, alone);
             if (pendingLead >= 0 && (cls & kTrail)) {
                 if constexpr (Utf8) {
                     q = PutUtf8(q, chars->Double(std::uint8_t(pendingLead), b));
@@ -471,15 +496,7 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
             pendingLead = -1;
         }
         // A lead byte still pending here is dropped with the line's end.
-        if (q > full) {
-            flush(buf, std::size_t(q - buf));
-            q = buf;
-        }
-        if constexpr (Merge) {
-            if (open != kNone)
-                q = Markup::Close(q);
-        }
-        q = Markup::Break(q);
+        q = EndLine<Markup, Merge>(buf, q, full, open, flush);
     }
     flush(buf, std::size_t(q - buf));
 }

@@ -191,9 +191,6 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
     const std::size_t n = lines.size();
     const Gradient gradient = Blend::Make(corners, n, width);
 
-    constexpr std::uint32_t kNone = ~std::uint32_t(0);
-    // The open piece holds a character that stands alone (see GenerateTags).
-    [[maybe_unused]] constexpr std::uint32_t kAlone = kNone - 1;
     char buf[kBufferSize];
     char* q = buf;
     char* const full = buf + kBufferSize - kSlack;
@@ -203,7 +200,7 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
         const unsigned char* p = BytesOf(lines[i]);
         const std::size_t len = lines[i].size();
         std::size_t column = 0;
-        [[maybe_unused]] std::uint32_t open = kNone; // the colour of the open piece
+        [[maybe_unused]] std::uint32_t open = kNoPiece; // the colour of the open piece
         auto put
             = [&](std::size_t start, std::size_t end, unsigned columns, bool replaced) __attribute__((always_inline))
         {
@@ -217,21 +214,10 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
                 flush(buf, std::size_t(q - buf));
                 q = buf;
             }
-            if constexpr (Merge) {
-                std::uint32_t colour = Markup::Key(red, green, blue);
-                if constexpr (Markup::kBracketsAlone) {
-                    if (!replaced && (p[start] == '[' || p[start] == ']'))
-                        colour = kAlone;
-                }
-                if (colour != open || colour == kAlone) {
-                    if (open != kNone)
-                        q = Markup::Close(q);
-                    q = Markup::Open(q, red, green, blue);
-                    open = colour;
-                }
-            } else {
-                q = Markup::Open(q, red, green, blue);
-            }
+            bool alone = false;
+            if constexpr (Merge && Markup::kBracketsAlone)
+                alone = !replaced && (p[start] == '[' || p[start] == ']');
+            q = OpenPiece<Markup, Merge>(q, open, red, green, blue, alone);
             if (replaced) [[unlikely]] {
                 std::memcpy(q, kReplacement, 3);
                 q += 3;
@@ -265,15 +251,7 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
         };
         bool valid = true;
         ForEachCluster(p, len, classes, valid, put);
-        if (q > full) {
-            flush(buf, std::size_t(q - buf));
-            q = buf;
-        }
-        if constexpr (Merge) {
-            if (open != kNone)
-                q = Markup::Close(q);
-        }
-        q = Markup::Break(q);
+        q = EndLine<Markup, Merge>(buf, q, full, open, flush);
     }
     flush(buf, std::size_t(q - buf));
 }
