@@ -6,14 +6,7 @@
 set -uo pipefail
 program=$1
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# For a sanitizer build of the program: the browser engine's and fontconfig's
-# own leaks and mismatched deletes are not ours.
-printf 'leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp" ASAN_OPTIONS="new_delete_type_mismatch=0"
+source "$(dirname "$0")/../support/program_process.sh"
 
 # A project of 64 MiB of CR LF lines: it takes the edit some seconds to fill.
 size=$((64 << 20))

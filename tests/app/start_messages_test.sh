@@ -8,12 +8,7 @@
 set -uo pipefail
 program=$1
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-printf 'leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp" ASAN_OPTIONS="new_delete_type_mismatch=0"
+source "$(dirname "$0")/../support/program_process.sh"
 mkdir -p "$work/app" "$work/home" "$work/run" "$work/tmp" "$work/cwd"
 chmod 700 "$work/run"
 cp "$program" "$work/app/tintwr"

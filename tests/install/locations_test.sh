@@ -5,14 +5,8 @@
 set -uo pipefail
 program=$1
 source "$(dirname "$0")/run_as_user.sh"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/program_process.sh"
 chmod 755 "$work"
-# For a sanitizer build of the program: the browser engine's and fontconfig's
-# own leaks and mismatched deletes are not ours.
-printf 'leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp" ASAN_OPTIONS="new_delete_type_mismatch=0"
 
 # One case: NAME FOLDER-MODE CONFIG-HOME RUNTIME-DIR EXPECTED-INI EXPECTED-PREVIEW
 # ("-" leaves a variable unset; paths are below the case's folder; the

@@ -47,6 +47,13 @@ struct TabViewTest : ::testing::Test
     QWidget* Control(int page, int id) { return GetDlgItem(view->GetPage(page), id); }
 };
 
+// The hooks of a switch from one tab to another whose pages both exist:
+// the old page still shown at deactivation, the new one at activation.
+std::vector<Call> Switch(int from, UINT fromId, int to, UINT toId)
+{
+    return {{"deactivate", from, fromId, true, true, from}, {"activate", to, toId, true, true, to}};
+}
+
 TEST_F(TabViewTest, ThreePagesOnlyFirstShownAndSelected)
 {
     AddThreePages();
@@ -88,38 +95,14 @@ TEST_F(TabViewTest, UserTabChangeRunsHooksAroundTheSwitch)
     ClickTab(1);
     // Deactivate sees the old tab still selected and its page still shown;
     // activate sees the new page placed and shown.
-    EXPECT_EQ(view->calls,
-        (std::vector<Call>{{.hook = "deactivate",
-                               .index = 0,
-                               .id = IDD_EDIT_PAGE,
-                               .pageExists = true,
-                               .pageShown = true,
-                               .activeIndex = 0},
-            {.hook = "activate",
-                .index = 1,
-                .id = IDD_PREVIEW_PAGE,
-                .pageExists = true,
-                .pageShown = true,
-                .activeIndex = 1}}));
+    EXPECT_EQ(view->calls, Switch(0, IDD_EDIT_PAGE, 1, IDD_PREVIEW_PAGE));
     EXPECT_FALSE(view->GetPage(0)->isVisible());
     EXPECT_EQ(view->GetSavedFocus(0), edit);
     EXPECT_EQ(view->GetPage(1)->geometry(), view->AdjustRect(view->rect()));
 
     view->calls.clear();
     ClickTab(0);
-    EXPECT_EQ(view->calls,
-        (std::vector<Call>{{.hook = "deactivate",
-                               .index = 1,
-                               .id = IDD_PREVIEW_PAGE,
-                               .pageExists = true,
-                               .pageShown = true,
-                               .activeIndex = 1},
-            {.hook = "activate",
-                .index = 0,
-                .id = IDD_EDIT_PAGE,
-                .pageExists = true,
-                .pageShown = true,
-                .activeIndex = 0}}));
+    EXPECT_EQ(view->calls, Switch(1, IDD_PREVIEW_PAGE, 0, IDD_EDIT_PAGE));
     EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
