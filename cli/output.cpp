@@ -23,16 +23,8 @@ CommandError WriteFailure(const std::string& path, int errorNumber)
 
 void WriteStdout(const char* data, std::size_t size)
 {
-    while (size > 0) {
-        ssize_t n = ::write(STDOUT_FILENO, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw WriteFailure(kStdoutPath, errno);
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
+    if (const int error = WriteAllTo(STDOUT_FILENO, data, size))
+        throw WriteFailure(kStdoutPath, error);
 }
 
 } // namespace

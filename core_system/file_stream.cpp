@@ -409,21 +409,28 @@ void FileWriteStream::Discard() noexcept
     }
 }
 
-void FileWriteStream::Write(const void* data, std::size_t n)
+int WriteAllTo(int fd, const void* data, std::size_t n)
 {
-    if (m_fd < 0)
-        throw StreamError(EBADF, m_path);
     const auto* p = static_cast<const std::uint8_t*>(data);
     while (n > 0) {
-        ssize_t put = ::write(m_fd, p, std::min<std::size_t>(n, SSIZE_MAX));
+        const ssize_t put = ::write(fd, p, std::min<std::size_t>(n, SSIZE_MAX));
         if (put < 0) {
             if (errno == EINTR)
                 continue;
-            throw StreamError(errno, m_path);
+            return errno;
         }
         p += put;
         n -= std::size_t(put);
     }
+    return 0;
+}
+
+void FileWriteStream::Write(const void* data, std::size_t n)
+{
+    if (m_fd < 0)
+        throw StreamError(EBADF, m_path);
+    if (const int error = WriteAllTo(m_fd, data, n))
+        throw StreamError(error, m_path);
 }
 
 std::size_t FileWriteStream::Read(void*, std::size_t) { throw StreamError(EBADF, m_path); }

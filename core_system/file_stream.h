@@ -75,6 +75,10 @@ enum class TargetAccess {
     Private,
 };
 
+// Writes all n bytes to the open descriptor, again after an interruption
+// or a partial write. 0, or the errno of the write that failed.
+int WriteAllTo(int fd, const void* data, std::size_t n);
+
 // Writes a file atomically: the bytes go to a new file in the same folder,
 // unnamed where the file system allows it, which Commit() puts in place of
 // the target. Destroyed without a successful Commit(), the stream drops the
