@@ -65,13 +65,15 @@ void OutputWriter::Drain()
 
 void OutputWriter::Write(const char* data, std::size_t size)
 {
-    if (m_buffer.size() + size > kGather) {
+    // A piece as large as a gathered write goes out as it is, after what
+    // came before it.
+    if (size >= kGather) {
         Drain();
-        if (size >= kGather) {
-            WriteThrough(data, size);
-            return;
-        }
+        WriteThrough(data, size);
+        return;
     }
+    if (m_buffer.size() + size > kGather)
+        Drain();
     m_buffer.append(data, size);
 }
 

@@ -1,6 +1,7 @@
 #include "cli/colors.h"
 #include "cli/input.h"
 #include "cli/options.h"
+#include "cli/output.h"
 #include "cli/render_fixture.h"
 #include "core_base/code_page.h"
 #include "core_gradient/preview_page.h"
@@ -435,6 +436,25 @@ TEST_F(Render, FontFormatIsTheProgramsTagsText)
         EXPECT_EQ(utf8.status, 0);
         EXPECT_TRUE(ReadFile(m_dir / "out.html") == Utf8FromCp932(tags)) << "tags in UTF-8 differ";
     }
+}
+
+// Pieces of every size, smaller and larger than one gathered write and
+// exactly its size, reach the file whole and in their order.
+TEST_F(Render, OutputKeepsPiecesInOrder)
+{
+    const std::size_t sizes[] = {10, 300 * 1024, 5, 256 * 1024, 256 * 1024, 1, 256 * 1024 - 1, 2, 256 * 1024};
+    std::string expected;
+    {
+        OutputWriter out((m_dir / "out.bin").string());
+        char fill = 'a';
+        for (const std::size_t size : sizes) {
+            const std::string piece(size, fill++);
+            out.Write(piece.data(), piece.size());
+            expected += piece;
+        }
+        out.Commit();
+    }
+    EXPECT_TRUE(ReadFile(m_dir / "out.bin") == expected);
 }
 
 } // namespace
