@@ -2,6 +2,7 @@
 
 #include "cli/command_error.h"
 #include "cli/input.h"
+#include "core_base/ascii_text.h"
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
 #include "core_base/text_lines.h"
@@ -12,17 +13,6 @@
 #include <span>
 
 namespace {
-
-bool EndsWithTwr(const std::string& path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string ext = path.substr(path.size() - 4);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return ext == ".twr";
-}
 
 // Measures the lines in two halves at once, each on a thread of its own
 // where the text is large enough to gain from it.
@@ -44,7 +34,7 @@ UnicodeMeasure MeasureLines(std::string_view text)
 
 bool IsProjectInput(const std::string& path, std::string_view bytes)
 {
-    return EndsWithTwr(path)
+    return EndsWithIgnoringCase(path, ".twr")
         || (bytes.size() >= sizeof kProjectMagic
             && std::memcmp(bytes.data(), kProjectMagic, sizeof kProjectMagic) == 0);
 }

@@ -1,5 +1,6 @@
 #include "core_system/ini_file.h"
 
+#include "core_base/ascii_text.h"
 #include "core_base/code_page.h"
 #include "core_system/file_stream.h"
 #include "core_system/interprocess_lock.h"
@@ -11,19 +12,6 @@
 #include <vector>
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // Character by character: a letter matches its other case, a double-byte
 // character only itself (its trail byte may look like a letter).

@@ -1,5 +1,6 @@
 #include "workspace/html_ctrl.h"
 
+#include "core_base/ascii_text.h"
 #include "framework/control_id.h"
 #include "framework/local_file_scheme.h"
 #include "framework/qt_code_page.h"
@@ -63,21 +64,6 @@ QUrl NavigationUrl(const char* url)
         return LocalFileSchemeUrl(QFile::decodeName(url));
     const QUrl parsed(QStringFromCp932(url));
     return parsed.isLocalFile() ? LocalFileSchemeUrl(parsed.toLocalFile()) : parsed;
-}
-
-bool StartsWithAppPrefix(const std::string& url)
-{
-    static constexpr char kPrefix[] = "app:";
-    if (url.size() < 4)
-        return false;
-    for (size_t i = 0; i < 4; ++i) {
-        char c = url[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != kPrefix[i])
-            return false;
-    }
-    return true;
 }
 
 // While a page is still arriving, the engine lays out what it has so far
@@ -356,7 +342,7 @@ void CHtmlCtrl::OnLoadingChanged(const QWebEngineLoadingInfo& info)
 void CHtmlCtrl::OnBeforeNavigate2(
     const std::string& url, std::uint32_t, const std::string&, const std::string&, const std::string&, BOOL* pbCancel)
 {
-    if (!StartsWithAppPrefix(url))
+    if (!StartsWithIgnoringCase(url, "app:"))
         return;
     OnAppCmd(url.c_str() + 4);
     if (pbCancel)
