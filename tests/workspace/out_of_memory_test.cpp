@@ -74,10 +74,10 @@ constexpr std::size_t kLimit = 256 << 10;
 
 // Short lines, so that the text's own pieces stay far below the limit while
 // its tags and its page pass it.
-std::string BigText()
+std::string BigText(int lines)
 {
     std::string text;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < lines; ++i)
         text += "abcde\r\n";
     return text;
 }
@@ -97,6 +97,10 @@ struct Case
     std::function<void(OutOfMemory&)> action;
     const char* message;
     bool keepsText; // false: the document is new afterwards
+    // Copying makes its tags in Qt's buffers, which the hook above does not
+    // reach; with enough lines the list of the lines is an allocation of
+    // the copy that it fails.
+    int lines = 4000;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -140,7 +144,7 @@ TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
     CMyView& view = *View();
     // A preview page and a source written from the big text while memory
     // lasts: each later step is measured against them.
-    view.GetTextEdit().SetWindowText(BigText());
+    view.GetTextEdit().SetWindowText(BigText(c.lines));
     Doc()->SetModifiedFlag(true);
     ClickOnTab(CMyView::kPreviewTab);
     ClickOnTab(CMyView::kSourceTab);
@@ -177,7 +181,7 @@ TEST_P(OutOfMemory, EndInAMessageAndChangeNothing)
     EXPECT_EQ(view.GetSourceEdit().GetWindowText(), source);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
     if (c.keepsText) {
-        EXPECT_EQ(view.GetTextEdit().GetWindowText(), BigText());
+        EXPECT_EQ(view.GetTextEdit().GetWindowText(), BigText(c.lines));
         EXPECT_TRUE(Doc()->IsModified());
     } else {
         EXPECT_EQ(view.GetTextEdit().GetWindowText(), "");
@@ -193,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, OutOfMemory,
         Case{"ShowingTheSource", CMyView::kPreviewTab, [](OutOfMemory& t) { t.ClickOnTab(CMyView::kSourceTab); },
             "ﾒﾓﾘが不足しています。", true},
         Case{"CopyingTheTags", CMyView::kEditTab, [](OutOfMemory& t) { t.Choose(ID_FILE_COPY_TAGS); },
-            "ﾒﾓﾘが不足しています。", true},
+            "ﾒﾓﾘが不足しています。", true, 10000},
         // A failed open starts a new document, as any failed load does.
         Case{"OpeningAHugeProject", CMyView::kEditTab,
             [](OutOfMemory& t) {
