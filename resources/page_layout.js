@@ -17,18 +17,18 @@
 // key or a selection of the user's; a copy of the whole page is made here
 // from the document: its text as the engine would copy it (blanks
 // collapsed, a line a line) and its markup.
-(function () {
-  var kLinesPerBlock = 16;
+(() => {
+  const kLinesPerBlock = 16;
   // The blanks a line's layout collapses (CSS's white space; the parser
   // has turned every CR into LF).
-  var kBlanks = /[ \t\n\f]+/g;
-  var kVisible = /[^ \t\n\f]/;
-  var kLastVisible = /[^ \t\n\f][ \t\n\f]*$/;
+  const kBlanks = /[ \t\n\f]+/g;
+  const kVisible = /[^ \t\n\f]/;
+  const kLastVisible = /[^ \t\n\f][ \t\n\f]*$/;
 
-  var lines = null; // the blocks of a page laid out near the view only
+  let lines = null; // the blocks of a page laid out near the view only
 
   function isLinesOnly(body) {
-    for (var n = body.firstChild; n; n = n.nextSibling) {
+    for (let n = body.firstChild; n; n = n.nextSibling) {
       if (n.nodeType === Node.TEXT_NODE || n.nodeType === Node.COMMENT_NODE || n.nodeName === 'BR')
         continue;
       if (n.nodeName !== 'FONT' || n.firstElementChild)
@@ -40,13 +40,13 @@
   // The first or the last character that the page shows, as a point of the
   // document; null when it shows none.
   function edgePoint(blocks, last) {
-    var step = last ? -1 : 1;
-    for (var i = last ? blocks.length - 1 : 0; i >= 0 && i < blocks.length; i += step) {
-      for (var n = last ? blocks[i].lastChild : blocks[i].firstChild; n; n = last ? n.previousSibling : n.nextSibling) {
-        var t = n.nodeName === 'FONT' ? n.firstChild : null;
+    const step = last ? -1 : 1;
+    for (let i = last ? blocks.length - 1 : 0; i >= 0 && i < blocks.length; i += step) {
+      for (let n = last ? blocks[i].lastChild : blocks[i].firstChild; n; n = last ? n.previousSibling : n.nextSibling) {
+        const t = n.nodeName === 'FONT' ? n.firstChild : null;
         if (!t || t.nodeType !== Node.TEXT_NODE)
           continue;
-        var m = (last ? kLastVisible : kVisible).exec(t.data);
+        const m = (last ? kLastVisible : kVisible).exec(t.data);
         if (m)
           return { node: t, offset: last ? m.index + 1 : m.index };
       }
@@ -62,10 +62,10 @@
       return false;
     if (lines.whole)
       return true;
-    var s = getSelection();
+    const s = getSelection();
     if (s.rangeCount !== 1)
       return false;
-    var r = s.getRangeAt(0);
+    const r = s.getRangeAt(0);
     return r.comparePoint(lines.first.node, lines.first.offset) === 0
       && r.comparePoint(lines.last.node, lines.last.offset) === 0;
   }
@@ -73,10 +73,10 @@
   // While the whole page is shown selected, the engine's own selection is
   // its first character: small, and one the engine copies from.
   function isFirstCharSelected() {
-    var s = getSelection();
+    const s = getSelection();
     if (s.rangeCount !== 1)
       return false;
-    var r = s.getRangeAt(0), t = lines.first.node;
+    const r = s.getRangeAt(0), t = lines.first.node;
     return r.startContainer === t && r.endContainer === t && r.startOffset === 0 && r.endOffset === t.length;
   }
 
@@ -85,16 +85,17 @@
       lines.whole = whole;
       document.documentElement.toggleAttribute('tintwr-whole', whole);
       // To the program, which the engine does not tell of this selection.
-      console.debug('tintwr-whole-selected ' + (whole ? 1 : 0));
+      console.debug(`tintwr-whole-selected ${whole ? 1 : 0}`);
     }
   }
 
   // The text as the engine copies it: a line's blanks collapsed to one and
   // none at its ends, the lines joined by line feeds.
   function pageText() {
-    var out = [], line = '', open = false;
-    lines.blocks.forEach(function (b) {
-      for (var n = b.firstChild; n; n = n.nextSibling) {
+    const out = [];
+    let line = '', open = false;
+    for (const b of lines.blocks) {
+      for (let n = b.firstChild; n; n = n.nextSibling) {
         if (n.nodeName === 'FONT') {
           line += n.textContent;
           open = true;
@@ -104,36 +105,38 @@
           open = false;
         }
       }
-    });
+    }
     if (open)
       out.push(line.replace(kBlanks, ' ').replace(/^ | $/g, ''));
     return out.join('\n');
   }
 
-  function escapeAttribute(v) { return v.replace(/&/g, '&amp;').replace(/"/g, '&quot;'); }
+  const escapeAttribute = (v) => v.replace(/&/g, '&amp;').replace(/"/g, '&quot;');
 
   // The tags as an HTML fragment, in a block with the page's font and
   // background.
   function pageHtml() {
-    var body = document.body, style = body.getAttribute('style') || '', bg = body.getAttribute('bgcolor');
+    const body = document.body, bg = body.getAttribute('bgcolor');
+    let style = body.getAttribute('style') || '';
     if (bg)
-      style += (style && !/;\s*$/.test(style) ? ';' : '') + 'background-color:' + bg + ';';
-    var parts = lines.blocks.map(function (b) { return b.innerHTML; });
-    return '<div style="' + escapeAttribute(style) + '">' + parts.join('') + '</div>';
+      style += `${style && !/;\s*$/.test(style) ? ';' : ''}background-color:${bg};`;
+    const parts = lines.blocks.map((b) => b.innerHTML);
+    return `<div style="${escapeAttribute(style)}">${parts.join('')}</div>`;
   }
 
   function layOutNearViewOnly() {
-    var body = document.body;
+    const body = document.body;
     if (!body || body.nodeName !== 'BODY' || !isLinesOnly(body))
       return;
-    var sheet = new CSSStyleSheet();
-    sheet.replaceSync('tintwr-lines { display: block; content-visibility: auto;'
-      + ' contain-intrinsic-size: auto 0px auto 23em; }'
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync(
+      'tintwr-lines { display: block; content-visibility: auto; contain-intrinsic-size: auto 0px auto 23em; }'
       + ' html[tintwr-whole] font { background-color: Highlight; color: HighlightText; }');
-    document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
-    var blocks = [], block = null, count = 0;
-    for (var n = body.firstChild; n;) {
-      var next = n.nextSibling;
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    const blocks = [];
+    let block = null, count = 0;
+    for (let n = body.firstChild; n;) {
+      const next = n.nextSibling;
       if (!block) {
         block = document.createElement('tintwr-lines');
         body.insertBefore(block, n);
@@ -146,18 +149,18 @@
       }
       n = next;
     }
-    lines = { blocks: blocks, first: edgePoint(blocks, false), last: edgePoint(blocks, true), whole: false };
+    lines = { blocks, first: edgePoint(blocks, false), last: edgePoint(blocks, true), whole: false };
 
-    var seen = new Set();
-    var observer = new IntersectionObserver(function (entries) {
-      entries.forEach(function (e) {
+    const seen = new Set();
+    const observer = new IntersectionObserver((entries) => {
+      for (const e of entries) {
         if (e.isIntersecting) {
           seen.add(e.target);
           unclipIfWide(e.target);
         } else {
           seen.delete(e.target);
         }
-      });
+      }
     });
     function unclipIfWide(b) {
       if (b.scrollWidth <= b.clientWidth)
@@ -166,25 +169,26 @@
       observer.unobserve(b);
       seen.delete(b);
     }
-    blocks.forEach(function (b) { observer.observe(b); });
-    window.addEventListener('resize', function () { Array.from(seen).forEach(unclipIfWide); });
+    for (const b of blocks)
+      observer.observe(b);
+    window.addEventListener('resize', () => [...seen].forEach(unclipIfWide));
 
     // Any click, key or selection of the user's ends the whole page's.
-    var endWhole = function () { setWhole(false); };
+    const endWhole = () => setWhole(false);
     document.addEventListener('mousedown', endWhole, true);
-    document.addEventListener('selectionchange', function () {
+    document.addEventListener('selectionchange', () => {
       if (lines.whole && !isFirstCharSelected())
         setWhole(false);
     });
-    document.addEventListener('copy', function (e) {
+    document.addEventListener('copy', (e) => {
       if (!isWholeSelected())
         return;
       e.preventDefault();
       e.clipboardData.setData('text/plain', pageText());
       e.clipboardData.setData('text/html', pageHtml());
     });
-    document.addEventListener('keydown', function (e) {
-      var ctrl = (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey;
+    document.addEventListener('keydown', (e) => {
+      const ctrl = (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey;
       if (ctrl && e.code === 'KeyA') {
         e.preventDefault();
         window.tintwrSelectAll();
@@ -196,10 +200,10 @@
 
   // Select All of the page; the whole page marked first, so that the
   // blocks out of view stay skipped.
-  window.tintwrSelectAll = function () {
+  window.tintwrSelectAll = () => {
     if (lines && lines.first) {
       setWhole(true);
-      var t = lines.first.node;
+      const t = lines.first.node;
       getSelection().setBaseAndExtent(t, 0, t, t.length);
       return true;
     }
@@ -207,11 +211,11 @@
     return true;
   };
 
-  var hold = new CSSStyleSheet();
+  const hold = new CSSStyleSheet();
   hold.replaceSync('html { display: none !important; }');
-  document.adoptedStyleSheets = document.adoptedStyleSheets.concat([hold]);
-  document.addEventListener('DOMContentLoaded', function () {
+  document.adoptedStyleSheets = [...document.adoptedStyleSheets, hold];
+  document.addEventListener('DOMContentLoaded', () => {
     layOutNearViewOnly();
-    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function (s) { return s !== hold; });
+    document.adoptedStyleSheets = document.adoptedStyleSheets.filter((s) => s !== hold);
   });
 })();
