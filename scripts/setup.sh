@@ -21,10 +21,15 @@ for list in "${lists[@]}"; do
   done <"$list"
 done
 
+# A package counts as there when it is installed or when an installed
+# package provides it (a node.js that brings its own npm provides npm and
+# conflicts with Debian's).
+provided=" $(dpkg-query -W -f='${Status}|${Provides}\n' 2>/dev/null | sed -n 's/^install ok installed|//p' |
+  sed 's/ *([^)]*)//g; s/, */ /g' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  [[ "$status" == "install ok installed" || "$provided" == *" $p "* ]] || missing+=("$p")
 done
 
 if [[ ${#missing[@]} -eq 0 ]]; then

@@ -1,0 +1,37 @@
+// The lint of the tree's JavaScript (scripts/format.sh --check runs it; the
+// layout is prettier's). The page's scripts run in the browser, the rest in
+// Node.js; the module wrapper and the page layout script in both places'
+// tests, so each names the globals it uses.
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+    { ignores: ['build/**', 'build-*/**', 'node_modules/**', '**/node_modules/**'] },
+    js.configs.recommended,
+    {
+        languageOptions: { ecmaVersion: 2022, sourceType: 'module' },
+        linterOptions: { reportUnusedDisableDirectives: 'error' },
+        rules: {
+            'no-unused-vars': ['error', { args: 'after-used', argsIgnorePattern: '^_', caughtErrors: 'none' }],
+            'prefer-const': 'error',
+            'no-var': 'error',
+            eqeqeq: ['error', 'always', { null: 'ignore' }],
+            // Terminal output is matched by its escape sequences.
+            'no-control-regex': 'off',
+        },
+    },
+    {
+        // The page and what it imports.
+        files: ['web/app.js', 'web/preview.mjs', 'web/strings.mjs', 'web/tintwr.mjs'],
+        languageOptions: { globals: globals.browser },
+    },
+    {
+        // Injected into each preview document as a classic script.
+        files: ['resources/page_layout.js'],
+        languageOptions: { sourceType: 'script', globals: globals.browser },
+    },
+    {
+        files: ['web/make_site.mjs', 'web/serve.mjs', 'tests/**/*.mjs', 'bench/**/*.mjs'],
+        languageOptions: { globals: globals.node },
+    },
+];
