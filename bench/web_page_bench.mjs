@@ -9,19 +9,29 @@ import { Browser, findChromium } from '../tests/web/cdp.mjs';
 
 const site = process.argv[2] ?? 'build-web/site';
 const here = path.dirname(new URL(import.meta.url).pathname);
-const server = spawn(process.execPath, [path.join(here, '../web/serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const origin = await new Promise((resolve) => server.stdout.on('data', (d) => {
-    const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
-    if (m) resolve(m[0]);
-}));
+const server = spawn(process.execPath, [path.join(here, '../web/serve.mjs'), site, '0'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+});
+const origin = await new Promise((resolve) =>
+    server.stdout.on('data', (d) => {
+        const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
+        if (m) resolve(m[0]);
+    }),
+);
 const browser = await Browser.launch(findChromium());
 const page = await browser.newPage(origin);
-await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 900, deviceScaleFactor: 1, mobile: false });
+await page.send('Emulation.setDeviceMetricsOverride', {
+    width: 1280,
+    height: 900,
+    deviceScaleFactor: 1,
+    mobile: false,
+});
 await page.waitFor('document.body.dataset.ready === "true"');
 
 // A mixed text of about the size: Japanese and ASCII words, lines of 60,
 // under a wider heading.
-const pasteOf = (size, rounds) => page.eval(`(async () => {
+const pasteOf = (size, rounds) =>
+    page.eval(`(async () => {
     const words = ['グラデーション', 'Tintwright', '文字', 'colour', 'の', 'every', '色'];
     const lines = [];
     let bytes = 0, line = '';
@@ -71,15 +81,26 @@ const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
 const run = async (size, rounds) => {
     const { pastes } = await pasteOf(size, rounds);
     const keys = await keystrokes(rounds * 3);
-    return { bytes: await page.eval('new TextEncoder().encode(document.getElementById("text").value).length'),
-        paste: median(pastes), key: median(keys), keyMax: Math.max(...keys) };
+    return {
+        bytes: await page.eval('new TextEncoder().encode(document.getElementById("text").value).length'),
+        paste: median(pastes),
+        key: median(keys),
+        keyMax: Math.max(...keys),
+    };
 };
 
 await run(1024, 3); // warm up the page's scripts and the module
 console.log('size      text bytes  keystroke ms (median / max)  paste ms (median)');
-for (const [label, size, rounds] of [['1 KB', 1024, 9], ['10 KB', 10240, 9], ['100 KB', 102400, 5], ['1 MB', 1048576, 3]]) {
+for (const [label, size, rounds] of [
+    ['1 KB', 1024, 9],
+    ['10 KB', 10240, 9],
+    ['100 KB', 102400, 5],
+    ['1 MB', 1048576, 3],
+]) {
     const r = await run(size, rounds);
-    console.log(`${label.padEnd(9)} ${String(r.bytes).padStart(10)}  ${r.key.toFixed(1).padStart(8)} / ${r.keyMax.toFixed(1).padEnd(16)}  ${r.paste.toFixed(1).padStart(8)}`);
+    console.log(
+        `${label.padEnd(9)} ${String(r.bytes).padStart(10)}  ${r.key.toFixed(1).padStart(8)} / ${r.keyMax.toFixed(1).padEnd(16)}  ${r.paste.toFixed(1).padStart(8)}`,
+    );
 }
 server.kill();
 await browser.close();

@@ -23,10 +23,12 @@ for (const f of moduleFiles) fs.copyFileSync(path.join(moduleDir, f), path.join(
 // are dropped and its exports made plain declarations, in dependency order.
 const read = (f) => fs.readFileSync(path.join(here, f), 'utf8');
 const bundle = ['strings.mjs', 'tintwr.mjs', 'preview.mjs', 'app.js']
-    .map((f) => read(f)
-        .replace(/^import .* from '\.\/.*';\n/gm, '')
-        .replace(/^export \{[^}]*\};\n/gm, '')
-        .replace(/^export (const|class|function|async function) /gm, '$1 '))
+    .map((f) =>
+        read(f)
+            .replace(/^import .* from '\.\/.*';\n/gm, '')
+            .replace(/^export \{[^}]*\};\n/gm, '')
+            .replace(/^export (const|class|function|async function) /gm, '$1 '),
+    )
     .join('\n');
 const core = fs.readFileSync(path.join(moduleDir, 'tintwr_core_single.js'), 'utf8');
 const hash = (s) => `'sha256-${crypto.createHash('sha256').update(s, 'utf8').digest('base64')}'`;
@@ -36,6 +38,11 @@ const css = read('style.css');
 html = html.replace('<link rel="stylesheet" href="style.css">', () => `<style>\n${css}</style>`);
 html = html.replace('<script src="tintwr_core.js"></script>', () => `<script>${core}</script>`);
 html = html.replace('<script type="module" src="app.js"></script>', () => `<script type="module">\n${bundle}</script>`);
-html = html.replace(/script-src 'self' 'wasm-unsafe-eval'/, () => `script-src ${hash(core)} ${hash('\n' + bundle)} 'wasm-unsafe-eval'`);
+html = html.replace(
+    /script-src 'self' 'wasm-unsafe-eval'/,
+    () => `script-src ${hash(core)} ${hash('\n' + bundle)} 'wasm-unsafe-eval'`,
+);
 fs.writeFileSync(singleFile, html);
-console.log(`web: ${siteDir} (${pageFiles.length + moduleFiles.length} files) and ${singleFile} (${html.length} bytes)`);
+console.log(
+    `web: ${siteDir} (${pageFiles.length + moduleFiles.length} files) and ${singleFile} (${html.length} bytes)`,
+);

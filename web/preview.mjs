@@ -54,7 +54,10 @@ export class Preview {
         }
         // A change of the line count moves every later line to another block.
         const from = Math.floor(first / LINES_PER_BLOCK);
-        const to = removed === added.length ? Math.floor((first + Math.max(added.length, 1) - 1) / LINES_PER_BLOCK) : count - 1;
+        const to =
+            removed === added.length
+                ? Math.floor((first + Math.max(added.length, 1) - 1) / LINES_PER_BLOCK)
+                : count - 1;
         let made = 0;
         for (let b = from; b <= to && b < count; ++b) {
             const block = this.blocks[b];
@@ -69,9 +72,13 @@ export class Preview {
         return made;
     }
 
-    clear() { this.change({ first: 0, removed: this.lines.length, added: [] }); }
+    clear() {
+        this.change({ first: 0, removed: this.lines.length, added: [] });
+    }
 
-    linesOf(b) { return this.lines.slice(b * LINES_PER_BLOCK, (b + 1) * LINES_PER_BLOCK); }
+    linesOf(b) {
+        return this.lines.slice(b * LINES_PER_BLOCK, (b + 1) * LINES_PER_BLOCK);
+    }
 
     show(block) {
         block.node.innerHTML = this.linesOf(block.index).join('<br>') + '<br>';

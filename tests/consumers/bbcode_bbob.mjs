@@ -9,7 +9,10 @@ import { check, colours, expectedPieces, graphemes, perCharacter, run, same, tex
 const preset = presetHTML5();
 let pieces = 0;
 // One colour as well, so that merging joins whole lines.
-for (const [name, text, corners] of texts.flatMap(([n, t]) => [[n, t, colours], [n + ' in one colour', t, 'teal']])) {
+for (const [name, text, corners] of texts.flatMap(([n, t]) => [
+    [n, t, colours],
+    [n + ' in one colour', t, 'teal'],
+])) {
     for (const extra of [[], ['--merge'], ['--merge', '--keep-blanks']]) {
         const blanks = extra.includes('--keep-blanks') ? ['--keep-blanks'] : [];
         const expected = perCharacter(expectedPieces(text, corners, blanks), graphemes);
@@ -18,9 +21,14 @@ for (const [name, text, corners] of texts.flatMap(([n, t]) => [[n, t, colours], 
         // Only colour spans, each holding text alone, and the line breaks.
         const spans = /<span style="color: (#[0-9a-f]{6});">([^]*?)<\/span>/g;
         const rest = rendered.replace(spans, '').replace(/\r\n/g, '');
-        check(rest === '', `@bbob renders '${name}' ${extra.join(' ')} with more than colours: ${JSON.stringify(rest)}`);
-        const lines = rendered.split('\r\n').slice(0, -1).map((line) =>
-            [...line.matchAll(spans)].map((m) => [m[2], m[1]]));
+        check(
+            rest === '',
+            `@bbob renders '${name}' ${extra.join(' ')} with more than colours: ${JSON.stringify(rest)}`,
+        );
+        const lines = rendered
+            .split('\r\n')
+            .slice(0, -1)
+            .map((line) => [...line.matchAll(spans)].map((m) => [m[2], m[1]]));
         const got = perCharacter(lines, graphemes);
         check(same(got, expected), `@bbob renders '${name}' ${extra.join(' ')} as ${rendered.slice(0, 400)}`);
         pieces += got.flat().length;

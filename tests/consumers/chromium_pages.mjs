@@ -14,11 +14,19 @@ import { check, colours, expectedPieces, graphemes, perCharacter, run, same, tex
 const cp932 = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
 
 const dir = mkdtempSync(join(tmpdir(), 'tintwr-chromium-'));
-const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${join(dir, 'profile')}`,
-    '--remote-debugging-port=0', 'about:blank'];
-if (process.getuid() === 0)
-    flags.unshift('--no-sandbox');
+const flags = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    `--user-data-dir=${join(dir, 'profile')}`,
+    '--remote-debugging-port=0',
+    'about:blank',
+];
+if (process.getuid() === 0) flags.unshift('--no-sandbox');
 // A process group of its own, so that the end kills its helper processes
 // too: none may still write into the profile when it is removed.
 const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'ignore'], detached: true });
@@ -35,19 +43,22 @@ try {
     }
     const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
     const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
-    await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
+    await new Promise((resolve, reject) => {
+        ws.onopen = resolve;
+        ws.onerror = reject;
+    });
     let next = 0;
     const waiting = new Map();
     ws.onmessage = (m) => {
         const msg = JSON.parse(m.data);
-        if (msg.id !== undefined)
-            waiting.get(msg.id)(msg);
+        if (msg.id !== undefined) waiting.get(msg.id)(msg);
     };
-    const send = (method, params = {}) => new Promise((resolve) => {
-        const id = ++next;
-        waiting.set(id, resolve);
-        ws.send(JSON.stringify({ id, method, params }));
-    });
+    const send = (method, params = {}) =>
+        new Promise((resolve) => {
+            const id = ++next;
+            waiting.set(id, resolve);
+            ws.send(JSON.stringify({ id, method, params }));
+        });
     // Each coloured piece's text and computed colour, line by line.
     const read = `JSON.stringify({url: location.search, ready: document.readyState, charset: document.characterSet,
         lines: (() => {
@@ -62,16 +73,28 @@ try {
         return lines.slice(0, -1);
     })()})`;
 
-    let pieces = 0, loads = 0;
+    let pieces = 0,
+        loads = 0;
     for (const [name, text] of texts) {
         for (const format of ['font', 'span'])
             for (const extra of [[], ['--merge', '--keep-blanks']]) {
-                const expected = perCharacter(expectedPieces(text, colours, extra.filter((e) => e === '--keep-blanks')),
-                    graphemes);
+                const expected = perCharacter(
+                    expectedPieces(
+                        text,
+                        colours,
+                        extra.filter((e) => e === '--keep-blanks'),
+                    ),
+                    graphemes,
+                );
                 for (const encoding of ['utf-8', 'cp932']) {
                     const page = join(dir, 'page.html');
-                    writeFileSync(page, run(['page', '--format', format, '--encoding', encoding, '--colors', colours,
-                        ...extra], encoding === 'cp932' ? cp932(text) : text));
+                    writeFileSync(
+                        page,
+                        run(
+                            ['page', '--format', format, '--encoding', encoding, '--colors', colours, ...extra],
+                            encoding === 'cp932' ? cp932(text) : text,
+                        ),
+                    );
                     const search = `?${++loads}`;
                     await send('Page.navigate', { url: `file://${page}${search}` });
                     // Read once this page has loaded whole (a busy machine may be slow).
@@ -79,13 +102,15 @@ try {
                     for (let i = 0; i < 3000; ++i) {
                         const result = await send('Runtime.evaluate', { expression: read, returnByValue: true });
                         got = result.result.result.value ? JSON.parse(result.result.result.value) : {};
-                        if (got.url === search && got.ready === 'complete')
-                            break;
+                        if (got.url === search && got.ready === 'complete') break;
                         await sleep(10);
                     }
                     const what = `'${name}' ${format} ${encoding} ${extra.join(' ')}`;
                     check(got.url === search && got.ready === 'complete', `${what}: the page did not load`);
-                    check(got.charset === (encoding === 'cp932' ? 'Shift_JIS' : 'UTF-8'), `${what}: read as ${got.charset}`);
+                    check(
+                        got.charset === (encoding === 'cp932' ? 'Shift_JIS' : 'UTF-8'),
+                        `${what}: read as ${got.charset}`,
+                    );
                     const chars = perCharacter(got.lines, graphemes);
                     check(same(chars, expected), `${what}: read as ${JSON.stringify(chars).slice(0, 300)}`);
                     pieces += chars.flat().length;
@@ -96,10 +121,20 @@ try {
 
     // --blend oklab against CSS's own colour-mix in OKLab, drawn on a canvas:
     // column j of 11 is j tenths of the way from the left colour to the right.
-    let mixes = 0, worst = 0;
-    for (const [left, right] of [['red', 'blue'], ['black', 'white'], ['yellow', 'blue'], ['lime', 'magenta'],
-             ['#123456', '#fedcba'], ['orange', 'teal']]) {
-        const tags = run(['tags', '--format', 'span', '--blend', 'oklab', '--colors', `${left},${right}`], 'abcdefghijk\n');
+    let mixes = 0,
+        worst = 0;
+    for (const [left, right] of [
+        ['red', 'blue'],
+        ['black', 'white'],
+        ['yellow', 'blue'],
+        ['lime', 'magenta'],
+        ['#123456', '#fedcba'],
+        ['orange', 'teal'],
+    ]) {
+        const tags = run(
+            ['tags', '--format', 'span', '--blend', 'oklab', '--colors', `${left},${right}`],
+            'abcdefghijk\n',
+        );
         const ours = [...tags.toString('utf8').matchAll(/color:#([0-9a-f]{6})/g)].map((m) => m[1]);
         const mix = `JSON.stringify((() => {
             const g = document.createElement('canvas').getContext('2d');
@@ -110,7 +145,9 @@ try {
                 return [...g.getImageData(0, 0, 1, 1).data].slice(0, 3);
             });
         })())`;
-        const css = JSON.parse((await send('Runtime.evaluate', { expression: mix, returnByValue: true })).result.result.value);
+        const css = JSON.parse(
+            (await send('Runtime.evaluate', { expression: mix, returnByValue: true })).result.result.value,
+        );
         css.forEach((rgb, j) => {
             const diff = Math.max(...rgb.map((v, c) => Math.abs(v - parseInt(ours[j].slice(2 * c, 2 * c + 2), 16))));
             worst = Math.max(worst, diff);
@@ -119,7 +156,9 @@ try {
             ++mixes;
         });
     }
-    console.log(`Chromium's colour-mix in OKLab matched ${mixes} colours of --blend oklab (largest difference ${worst})`);
+    console.log(
+        `Chromium's colour-mix in OKLab matched ${mixes} colours of --blend oklab (largest difference ${worst})`,
+    );
     ws.close();
 } finally {
     try {

@@ -27,9 +27,16 @@ export class Browser {
     static async launch(executable) {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-chromium-'));
         const args = [
-            '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-            '--remote-debugging-pipe', `--user-data-dir=${profile}`, 'about:blank',
+            '--headless',
+            '--disable-gpu',
+            '--disable-quic',
+            '--no-first-run',
+            '--disable-background-networking',
+            '--disable-component-update',
+            '--disable-sync',
+            '--remote-debugging-pipe',
+            `--user-data-dir=${profile}`,
+            'about:blank',
         ];
         // The browser's sandbox refuses to start as root; other users keep it.
         if (process.getuid?.() === 0) args.unshift('--no-sandbox');
@@ -48,7 +55,9 @@ export class Browser {
         this.waiting = new Map();
         this.listeners = [];
         this.stderr = '';
-        child.stderr.on('data', (d) => { this.stderr = (this.stderr + d).slice(-4000); });
+        child.stderr.on('data', (d) => {
+            this.stderr = (this.stderr + d).slice(-4000);
+        });
         let buffer = '';
         child.stdio[4].on('data', (chunk) => {
             buffer += chunk.toString('utf8');
@@ -84,14 +93,22 @@ export class Browser {
                 reject(new Error(`${method}: no answer in ${timeoutMs} ms; browser said: ${this.stderr.slice(-500)}`));
             }, timeoutMs);
             this.waiting.set(id, {
-                resolve: (v) => { clearTimeout(timer); resolve(v); },
-                reject: (e) => { clearTimeout(timer); reject(e); },
+                resolve: (v) => {
+                    clearTimeout(timer);
+                    resolve(v);
+                },
+                reject: (e) => {
+                    clearTimeout(timer);
+                    reject(e);
+                },
             });
             this.child.stdio[3].write(message + '\0');
         });
     }
 
-    on(listener) { this.listeners.push(listener); }
+    on(listener) {
+        this.listeners.push(listener);
+    }
 
     async newPage(url) {
         const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
@@ -107,7 +124,10 @@ export class Browser {
     // profile; never throws, so that a test's end cannot hang on it.
     async close() {
         try {
-            await Promise.race([this.send('Browser.close', {}, undefined, 5000), new Promise((r) => setTimeout(r, 2000))]);
+            await Promise.race([
+                this.send('Browser.close', {}, undefined, 5000),
+                new Promise((r) => setTimeout(r, 2000)),
+            ]);
         } catch {
             // already gone
         }
@@ -139,11 +159,16 @@ export class Page {
             if (m.method === 'Runtime.consoleAPICalled')
                 this.console.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
             if (m.method === 'Runtime.exceptionThrown')
-                this.console.push('exception: ' + (m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text));
+                this.console.push(
+                    'exception: ' +
+                        (m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text),
+                );
         });
     }
 
-    send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+    send(method, params = {}) {
+        return this.browser.send(method, params, this.sessionId);
+    }
 
     async goto(url, timeoutMs = 30000) {
         const loaded = new Promise((resolve, reject) => {
@@ -162,7 +187,12 @@ export class Page {
 
     // Evaluates an expression (awaiting a promise) and returns its value.
     async eval(expression) {
-        const r = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true, userGesture: true });
+        const r = await this.send('Runtime.evaluate', {
+            expression,
+            awaitPromise: true,
+            returnByValue: true,
+            userGesture: true,
+        });
         if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description ?? r.exceptionDetails.text);
         return r.result.value;
     }
@@ -171,7 +201,8 @@ export class Page {
         const until = Date.now() + timeoutMs;
         for (;;) {
             if (await this.eval(`Boolean(${expression})`)) return;
-            if (Date.now() > until) throw new Error(`timed out waiting for ${expression}; console: ${this.console.join(' | ')}`);
+            if (Date.now() > until)
+                throw new Error(`timed out waiting for ${expression}; console: ${this.console.join(' | ')}`);
             await new Promise((r) => setTimeout(r, 25));
         }
     }

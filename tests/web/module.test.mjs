@@ -52,12 +52,15 @@ async function module() {
 
 function same(actual, expected, what) {
     if (Buffer.compare(Buffer.from(actual), Buffer.from(expected)) === 0) return;
-    const a = Buffer.from(actual), e = Buffer.from(expected);
+    const a = Buffer.from(actual),
+        e = Buffer.from(expected);
     let i = 0;
     while (i < a.length && i < e.length && a[i] === e[i]) ++i;
-    assert.fail(`${what}: differs at byte ${i} of ${a.length} (native ${e.length}):\n`
-        + `web    ${JSON.stringify(a.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}\n`
-        + `native ${JSON.stringify(e.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}`);
+    assert.fail(
+        `${what}: differs at byte ${i} of ${a.length} (native ${e.length}):\n` +
+            `web    ${JSON.stringify(a.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}\n` +
+            `native ${JSON.stringify(e.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}`,
+    );
 }
 
 test('text input gives the native bytes in every format, merge, encoding, tags and page', { skip }, async () => {
@@ -75,13 +78,20 @@ test('text input gives the native bytes in every format, merge, encoding, tags a
                             if (merge) args.push('--merge');
                             if (encoding === 'shift_jis') args.push('--encoding', 'cp932');
                             // In CP932 the native renderer reads CP932: give it the text as the module made it.
-                            const input = encoding === 'shift_jis'
-                                ? native(['project', '--colors', '#000', '-o', '-'], text).subarray(0) : text;
-                            const expected = encoding === 'shift_jis'
-                                ? nativeFromProject(input, args) : native(args, text);
+                            const input =
+                                encoding === 'shift_jis'
+                                    ? native(['project', '--colors', '#000', '-o', '-'], text).subarray(0)
+                                    : text;
+                            const expected =
+                                encoding === 'shift_jis' ? nativeFromProject(input, args) : native(args, text);
                             // The module takes the text as the edit holds it (lines end CR LF); a
                             // text file's final line break ends its last line instead.
-                            const actual = tw.render(edit(text.replace(/\r?\n$/, '')), { format, merge, encoding, page }).bytes;
+                            const actual = tw.render(edit(text.replace(/\r?\n$/, '')), {
+                                format,
+                                merge,
+                                encoding,
+                                page,
+                            }).bytes;
                             same(actual, expected, `${name} ${args.join(' ')}`);
                             ++compared;
                         }
@@ -104,11 +114,17 @@ test('blanks kept, the OKLab blend and the 256-colour palette give the native by
             for (const merge of [false, true]) {
                 const variants = [
                     [{ blend: 'oklab' }, ['--blend', 'oklab']],
-                    ...(format === 'ansi' ? [[{ ansiColors: '256' }, ['--ansi-colors', '256']]] : [[{ keepBlanks: true }, ['--keep-blanks']]]),
+                    ...(format === 'ansi'
+                        ? [[{ ansiColors: '256' }, ['--ansi-colors', '256']]]
+                        : [[{ keepBlanks: true }, ['--keep-blanks']]]),
                 ];
                 for (const [options, flags] of variants) {
                     const args = ['tags', ...colors, '--format', format, ...flags, ...(merge ? ['--merge'] : [])];
-                    same(tw.render(edit(text), { format, merge, ...options }).bytes, native(args, text), `${name} ${args.join(' ')}`);
+                    same(
+                        tw.render(edit(text), { format, merge, ...options }).bytes,
+                        native(args, text),
+                        `${name} ${args.join(' ')}`,
+                    );
                     ++compared;
                 }
             }
@@ -136,8 +152,22 @@ test('projects: the module reads what tintwr-render writes and writes the same b
     for (const [name, text] of Object.entries(texts)) {
         for (const corners of cornerSets) {
             const colors = corners.map(hex).join(',');
-            const project = native(['project', '--colors', colors, '--background', '#336699', '--font-size', '15.5',
-                '--font', 'Noto Sans', '-o', '-'], text);
+            const project = native(
+                [
+                    'project',
+                    '--colors',
+                    colors,
+                    '--background',
+                    '#336699',
+                    '--font-size',
+                    '15.5',
+                    '--font',
+                    'Noto Sans',
+                    '-o',
+                    '-',
+                ],
+                text,
+            );
             tw.reset();
             const read = tw.openProject(project);
             assert.deepEqual(tw.corners, corners, `${name}: corners`);
@@ -145,8 +175,11 @@ test('projects: the module reads what tintwr-render writes and writes the same b
             assert.equal(tw.font.face, 'Noto Sans', `${name}: face`);
             same(tw.saveProject(read), project, `${name}: project written back`);
             for (const format of ['font', 'span']) {
-                same(tw.render(read, { format, page: true }).bytes, nativeFromProject(project, ['page', '--format', format]),
-                    `${name}: page of the project in ${format}`);
+                same(
+                    tw.render(read, { format, page: true }).bytes,
+                    nativeFromProject(project, ['page', '--format', format]),
+                    `${name}: page of the project in ${format}`,
+                );
                 compared += 2;
             }
         }
