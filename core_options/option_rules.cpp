@@ -81,8 +81,8 @@ std::optional<int> ParseFontSizeTenths(std::string_view text)
 
 OptionError FontSizeError(std::string_view text)
 {
-    return BadValue("malformed size " + Quoted(text)
-        + " for --font-size (expected points from 0.1 to 10000, at most one decimal)");
+    return BadValue(
+        "malformed size " + Quoted(text) + " for --font-size (expected points from 0.1 to 10000, at most one decimal)");
 }
 
 OptionError CheckRenderRules(const RenderChoices& c)
