@@ -21,6 +21,8 @@ constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' +
 // s with its ASCII capital letters in lower case.
 std::string AsciiLowered(std::string_view s);
 
-// Whether text starts or ends with affix, ASCII letters matching either case.
+// Whether a equals b, or text starts or ends with the affix, ASCII letters
+// matching either case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix);

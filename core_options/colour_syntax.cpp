@@ -1,5 +1,6 @@
 #include "core_options/colour_syntax.h"
 
+#include "core_base/ascii_text.h"
 #include "core_options/presets.h"
 
 #include <algorithm>
@@ -181,17 +182,6 @@ int HexValue(char c)
     return -1;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::optional<COLORREF> FromHex(std::string_view digits)
 {
     int v[6];
@@ -207,10 +197,7 @@ std::optional<COLORREF> FromName(std::string_view text)
 {
     if (text.size() > 20)
         return std::nullopt;
-    std::string name(text);
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    const std::string name = AsciiLowered(text);
     const auto* end = std::end(kNamed);
     const auto* it = std::lower_bound(
         std::begin(kNamed), end, name, [](const NamedColour& n, const std::string& s) { return n.name < s; });
@@ -221,25 +208,11 @@ std::optional<COLORREF> FromName(std::string_view text)
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 // A decimal number: digits with at most one point, a sign where allowed,
 // then the suffix (such as "%") or nothing; blanks around it allowed.
 std::optional<double> ParseNumber(std::string_view text, std::string_view suffix, bool sign)
 {
-    text = Trimmed(text);
+    text = Trim(text);
     if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
         return std::nullopt;
     text.remove_suffix(suffix.size());
@@ -275,7 +248,7 @@ std::optional<std::array<std::string_view, 3>> Arguments(std::string_view text, 
 {
     if (!StartsWithIgnoringCase(text, name) || text.size() < name.size() + 2 || text.back() != ')')
         return std::nullopt;
-    std::string_view inside = Trimmed(text.substr(name.size()));
+    std::string_view inside = Trim(text.substr(name.size()));
     if (inside.empty() || inside.front() != '(')
         return std::nullopt;
     inside = inside.substr(1, inside.size() - 2);
@@ -359,7 +332,7 @@ std::vector<std::string_view> SplitList(std::string_view list)
 
 std::optional<COLORREF> ParseColor(std::string_view text)
 {
-    text = Trimmed(text);
+    text = Trim(text);
     if (!text.empty() && text.front() == '#') {
         text.remove_prefix(1);
         if (text.size() == 3 || text.size() == 6)
@@ -405,8 +378,7 @@ CornerList ParseCornerList(std::string_view list)
         auto c = ParseColor(item);
         if (!c) {
             out.error = MakeOptionError(OptionErrorKind::BadColour,
-                "malformed colour " + Quoted(Trimmed(item)) + " in --colors (expected " + kColourForms
-                    + ", or a preset)");
+                "malformed colour " + Quoted(Trim(item)) + " in --colors (expected " + kColourForms + ", or a preset)");
             return out;
         }
         colours.push_back(*c);

@@ -1,5 +1,7 @@
 #include "core_options/presets.h"
 
+#include "core_base/ascii_text.h"
+
 #include <cstdint>
 
 namespace {
@@ -24,22 +26,6 @@ COLORREF FromRgbValue(std::uint32_t rgb)
     return RGB(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool SameIgnoringCase(std::string_view text, std::string_view lower)
-{
-    if (text.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-        if (c != lower[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::vector<std::string> PresetNames()
@@ -52,12 +38,9 @@ std::vector<std::string> PresetNames()
 
 std::optional<std::array<COLORREF, 4>> FindPreset(std::string_view name)
 {
-    while (!name.empty() && IsBlank(name.front()))
-        name.remove_prefix(1);
-    while (!name.empty() && IsBlank(name.back()))
-        name.remove_suffix(1);
+    name = Trim(name);
     for (const Preset& p : kPresets)
-        if (SameIgnoringCase(name, p.name))
+        if (EqualsIgnoringCase(name, p.name))
             return std::array<COLORREF, 4>{
                 FromRgbValue(p.rgb[0]), FromRgbValue(p.rgb[1]), FromRgbValue(p.rgb[2]), FromRgbValue(p.rgb[3])};
     return std::nullopt;

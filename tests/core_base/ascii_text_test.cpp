@@ -19,14 +19,15 @@ TEST(AsciiText, CaseFoldsAsciiLettersOnly)
     {
         const char* text;
         const char* affix;
-        bool starts, ends;
+        bool equals, starts, ends;
     };
     const Case cases[] = {
-        {"APP:close", "app:", true, false}, {"app", "app:", false, false}, {"Project.TWR", ".twr", false, true},
-        {".twr", ".twr", true, true}, {"x", "", true, true},
-        {"\xC1\x42", "\xE1\x62", false, false}, // bytes above 0x7F have no case
+        {"APP:close", "app:", false, true, false}, {"app", "app:", false, false, false},
+        {"Project.TWR", ".twr", false, false, true}, {"Ocean", "ocean", true, true, true}, {"x", "", false, true, true},
+        {"\xC1\x42", "\xE1\x62", false, false, false}, // bytes above 0x7F have no case
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(EqualsIgnoringCase(c.text, c.affix), c.equals) << c.text << " " << c.affix;
         EXPECT_EQ(StartsWithIgnoringCase(c.text, c.affix), c.starts) << c.text << " " << c.affix;
         EXPECT_EQ(EndsWithIgnoringCase(c.text, c.affix), c.ends) << c.text << " " << c.affix;
     }
