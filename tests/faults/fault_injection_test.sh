@@ -76,6 +76,7 @@ reset() {
 }
 
 runs=0
+declare -A synced_folder=()
 for writer in project settings preview; do
   dir=$work/$writer
   # What the write makes of the old file when nothing fails.
@@ -112,6 +113,7 @@ for writer in project settings preview; do
       fi
       [[ $rc -eq 1 ]] || fail "$what: exit status $rc: $(cat "$work/err")"
       if grep -q "renamed=1" "$work/report"; then
+        [[ $point == posix/io/sync/fsync ]] && synced_folder[$writer]=1
         cmp -s "$dir/target" "$work/new" || fail "$what: after the new file was in place, it is not whole"
       else
         cmp -s "$dir/target" "$work/old" || fail "$what: the old file was changed"
@@ -133,4 +135,10 @@ for writer in project settings preview; do
     done
   done
 done
+# The files kept on the disk are flushed and so is their folder, after the
+# rename; the preview page is neither.
+for writer in project settings; do
+  [[ -n ${synced_folder[$writer]:-} ]] || fail "$writer: the folder was not synced after the rename"
+done
+[[ -z ${synced_folder[preview]:-} ]] || fail "preview: the page's folder was synced"
 echo "ok: $runs runs, each with one file call failed"
