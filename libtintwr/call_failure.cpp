@@ -18,8 +18,8 @@ tintwr_status StatusOf(OptionErrorKind kind)
     return TINTWR_BAD_OPTION;
 }
 
-void Report(
-    const FailureReport& report, const char* message, std::size_t line = 0, std::size_t column = 0, std::size_t count = 0)
+void Report(const FailureReport& report, const char* message, std::size_t line = 0, std::size_t column = 0,
+    std::size_t count = 0)
 {
     // A message that cannot be allocated is left out; the status still says
     // what went wrong.

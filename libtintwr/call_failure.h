@@ -15,11 +15,10 @@
 class CallFailure : public std::runtime_error
 {
 public:
-    explicit CallFailure(tintwr_status status, const std::string& message, std::size_t line = 0,
-        std::size_t column = 0, std::size_t count = 0)
+    explicit CallFailure(tintwr_status status, const std::string& message, std::size_t line = 0, std::size_t column = 0,
+        std::size_t count = 0)
         : std::runtime_error(message), m_status(status), m_line(line), m_column(column), m_count(count)
-    {
-    }
+    { }
 
     tintwr_status Status() const { return m_status; }
     std::size_t Line() const { return m_line; }

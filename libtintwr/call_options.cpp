@@ -47,8 +47,7 @@ CallOptions CheckCallOptions(const tintwr_options* o, CallOutput output)
         BadOption("font size of " + std::to_string(o->font_size_tenths)
             + " tenths of a point (expected points from 0.1 to 10000)");
     if (o->dpi < 1 || o->dpi > kMaxDpi)
-        BadOption("malformed number '" + std::to_string(o->dpi)
-            + "' for --dpi (expected an integer from 1 to 100000)");
+        BadOption("malformed number '" + std::to_string(o->dpi) + "' for --dpi (expected an integer from 1 to 100000)");
 
     CallOptions call;
     call.encoding = o->encoding == TINTWR_ENCODING_CP932 ? TextEncoding::Cp932 : TextEncoding::Utf8;

@@ -34,8 +34,7 @@ ReadText ReadTextOf(const char* data, std::size_t size, const CallOptions& call,
         throw CallFailure(TINTWR_INVALID_ARGUMENT, "no text");
     std::string bytes(data ? data : "", size);
     if (auto line = ZeroByteLine(bytes))
-        throw CallFailure(
-            TINTWR_NOT_TEXT, "the text holds a zero byte on line " + std::to_string(*line), *line, 0);
+        throw CallFailure(TINTWR_NOT_TEXT, "the text holds a zero byte on line " + std::to_string(*line), *line, 0);
 
     ReadText read;
     read.unicode = call.encoding == TextEncoding::Utf8 && !call.bestFit && output != CallOutput::Project;
