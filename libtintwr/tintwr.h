@@ -120,7 +120,8 @@ typedef enum tintwr_input {
  *
  * Colours are 0xRRGGBB numbers.
  */
-typedef struct tintwr_options {
+typedef struct tintwr_options
+{
     size_t struct_size; /* sizeof(tintwr_options), set by tintwr_options_init */
 
     /* The corners: top-left, top-right, bottom-left, bottom-right. Used
@@ -161,13 +162,14 @@ typedef struct tintwr_options {
 TINTWR_API void tintwr_options_init(tintwr_options* options);
 
 /*
- * What a call makes. Zero it (or leave it as a previous call left it after
- * tintwr_output_free) before the call. On TINTWR_OK, data holds size bytes
+ * What a call makes. Zero it before its first call; a call releases what a
+ * previous call left in it. On TINTWR_OK, data holds size bytes
  * followed by a zero byte that size does not count; on failure, message
  * holds the error in English. Both are the caller's to release with
  * tintwr_output_free.
  */
-typedef struct tintwr_output {
+typedef struct tintwr_output
+{
     char* data;
     size_t size;
     char* message; /* NULL on success */
@@ -227,10 +229,12 @@ typedef enum tintwr_project_outcome {
     TINTWR_PROJECT_DATA_ENDED = 1 /* the data ended early: the fields read so far, the rest as defaults */
 } tintwr_project_outcome;
 
-/* A project file's record. Zero it before tintwr_read_project; release it
- * with tintwr_project_free. */
-typedef struct tintwr_project {
-    char* text; /* UTF-8, lines ended by CR LF, followed by a zero byte */
+/* A project file's record. Zero it before its first tintwr_read_project
+ * (a call releases what a previous one left); release it with
+ * tintwr_project_free. */
+typedef struct tintwr_project
+{
+    char* text; /* UTF-8, lines ended by CR LF, up to a zero byte the file may hold; followed by a zero byte */
     size_t text_size;
     uint32_t corners[4];
     uint32_t background;
