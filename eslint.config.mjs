@@ -1,7 +1,7 @@
 // The lint of the tree's JavaScript (scripts/format.sh --check runs it; the
-// layout is prettier's). The page's scripts run in the browser, the rest in
-// Node.js; the module wrapper and the page layout script in both places'
-// tests, so each names the globals it uses.
+// layout is prettier's). The pages' scripts run in the browser, the tools,
+// tests and benchmarks in Node.js, the npm package's core in both: each
+// group names the globals it may use.
 import js from '@eslint/js';
 import globals from 'globals';
 
@@ -32,6 +32,15 @@ export default [
     },
     {
         files: ['web/make_site.mjs', 'web/serve.mjs', 'tests/**/*.mjs', 'bench/**/*.mjs'],
+        languageOptions: { globals: globals.node },
+    },
+    {
+        // The npm package: its core runs in browsers and in Node.js alike.
+        files: ['npm/package/core.js', 'npm/package/index.js'],
+        languageOptions: { globals: globals['shared-node-browser'] },
+    },
+    {
+        files: ['npm/package/node.js', 'npm/package/bin/*.js'],
         languageOptions: { globals: globals.node },
     },
 ];
