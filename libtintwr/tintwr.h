@@ -255,6 +255,7 @@ typedef struct tintwr_project
     int font_points; /* the height as whole points at 96 pixels per inch */
     int outcome; /* tintwr_project_outcome */
     char* message; /* on failure */
+    size_t stored_text_size; /* the text's bytes in the file (CP932), up to its end */
 } tintwr_project;
 
 /* Reads a project file's bytes. TINTWR_NOT_PROJECT when they are not one. */

@@ -19,11 +19,11 @@ const Opt = Object.freeze({
 });
 const OUTPUT_SIZE = 24;
 const Out = Object.freeze({ data: 0, size: 4, message: 8, replaced: 12, line: 16, column: 20 });
-const PROJECT_SIZE = 72;
+const PROJECT_SIZE = 76;
 const Proj = Object.freeze({
     text: 0, textSize: 4, corners: 8, background: 24, fontFace: 28, height: 32, width: 36, escapement: 40,
     orientation: 44, weight: 48, italic: 52, underline: 53, strikeOut: 54, charSet: 55, outPrecision: 56,
-    clipPrecision: 57, quality: 58, pitchAndFamily: 59, points: 60, outcome: 64, message: 68,
+    clipPrecision: 57, quality: 58, pitchAndFamily: 59, points: 60, outcome: 64, message: 68, storedTextSize: 72,
 });
 
 const COLOUR_FORMS = '#rgb, #rrggbb, rrggbb, rgb(r, g, b), hsl(h, s%, l%) or a CSS colour name';
@@ -297,6 +297,7 @@ export function readProjectRecord(bytes) {
                 lfQuality: byte('quality'),
                 lfPitchAndFamily: byte('pitchAndFamily'),
                 points: int('points'),
+                storedTextSize: word('storedTextSize'),
                 outcome: int('outcome') === 0 ? 'read' : 'data ended',
             };
         } finally {

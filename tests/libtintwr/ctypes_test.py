@@ -65,6 +65,7 @@ class Project(ctypes.Structure):
         ("font_points", ctypes.c_int),
         ("outcome", ctypes.c_int),
         ("message", ctypes.c_char_p),
+        ("stored_text_size", ctypes.c_size_t),
     ]
 
 
@@ -164,6 +165,7 @@ class Library(unittest.TestCase):
             self.assertEqual(ctypes.string_at(record.text, record.text_size),
                              "色のテキスト\r\n two  blanks\tand a tab".encode())
             self.assertEqual(record.font_face.decode(), "ＭＳ ゴシック")
+            self.assertEqual(record.stored_text_size, len("色のテキスト\r\n two  blanks\tand a tab".encode("cp932")))
             self.assertEqual((record.background, record.font_points, record.outcome), (0x000080, 9, 0))
             self.assertEqual(list(record.corners), list(options("sunset").corners))
         finally:

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // tintwr COMMAND [OPTIONS] [INPUT]: the package's generator from the
-// command line, with tintwr-render's commands tags, page and project, its
-// options, messages and exit statuses (0 done, 1 an input or output that
+// command line, with tintwr-render's commands (tags, page, project, show),
+// its options, messages and exit statuses (0 done, 1 an input or output that
 // fails, 2 bad usage).
 import { closeSync, fsyncSync, openSync, readFileSync, renameSync, statSync, unlinkSync, writeSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
@@ -32,7 +32,7 @@ function parseArguments(args) {
         }
         if (optionsEnded || arg.length <= 1 || arg[0] !== '-') {
             if (positionals++ === 0) {
-                if (!['tags', 'page', 'project'].includes(arg)) fail(`unknown command ${quoted(arg)}`);
+                if (!['tags', 'page', 'project', 'show'].includes(arg)) fail(`unknown command ${quoted(arg)}`);
                 o.command = arg;
             } else if (positionals === 2) {
                 o.input = arg;
@@ -139,9 +139,10 @@ function parseArguments(args) {
         }
     }
     if (o.help || o.version) return o;
-    if (!o.command) fail('missing command: tags, page or project (see --help)');
+    if (!o.command) fail('missing command: tags, page, project or show (see --help)');
     if (o.command === 'project' && !o.outputGiven) fail('the project command needs -o FILE.twr');
     if (Object.keys(o.font).length) o.options.font = o.font;
+    if (o.command === 'show') return o;
     // The rules between the options, before any input is read.
     try {
         make(o.command, '', o.options);
@@ -246,7 +247,32 @@ function writeOutput(path, bytes) {
 
 const characters = (n) => `${n} ${n === 1 ? 'character' : 'characters'} that CP932 lacks`;
 
+// A project's record as "name: value" lines, as tintwr-render shows it; a
+// damaged project shows what was read before its data ended.
+function show(o) {
+    const bytes = readInput(o.input);
+    const failure = (why) => new CommandError(`cannot read project ${inputName(o.input)}: ${why}`);
+    let r;
+    try {
+        r = readProjectRecord(bytes);
+    } catch (e) {
+        if (e instanceof TintwrError && e.code === 'NOT_PROJECT') throw failure('wrong magic');
+        throw e;
+    }
+    const fields = ['lfHeight', 'lfWidth', 'lfEscapement', 'lfOrientation', 'lfWeight', 'lfItalic', 'lfUnderline',
+        'lfStrikeOut', 'lfCharSet', 'lfOutPrecision', 'lfClipPrecision', 'lfQuality', 'lfPitchAndFamily'];
+    const lines = [`outcome: ${r.outcome}`, `colors: ${r.colors.join(' ')}`, `background: ${r.background}`,
+        ...fields.map((f) => `${f}: ${r[f]}`), `lfFaceName: ${r.face}`, `text-bytes: ${r.storedTextSize}`,
+        `text-lines: ${r.text.split('\r\n').length}`];
+    writeOutput(o.output, new TextEncoder().encode(`${lines.join('\n')}\n`));
+    if (r.outcome !== 'read') throw failure(r.outcome);
+}
+
 function run(o) {
+    if (o.command === 'show') {
+        show(o);
+        return;
+    }
     const bytes = readInput(o.input);
     let text = bytes;
     const options = { ...o.options };
@@ -304,6 +330,7 @@ function usage() {
   tintwr page [OPTIONS] [INPUT]    write the whole preview page
   tintwr project [OPTIONS] [INPUT] -o FILE.twr
                                    write a project file
+  tintwr show FILE.twr             print a project file's record
 
 INPUT is a text file or a project file (recognised by its magic, or by the
 name *.twr); absent or "-" reads standard input. The options are
