@@ -391,6 +391,10 @@ TEST_F(Render, ShowPrintsTheRecord)
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
         EXPECT_EQ(r.out.empty(), c.out.empty());
     }
+    // The face comes from the file: its controls reach the terminal only as
+    // stand-ins (U+0080 is the byte 0x80 of CP932).
+    ASSERT_EQ(Run({"project", "--font", "X\x1b]2;T\x07\n\xC2\x80", "-o", "controls.twr"}).status, 0);
+    EXPECT_NE(Run({"show", "controls.twr"}).out.find("\nlfFaceName: X^[]2;T^G^JM-^@\ntext-bytes: "), std::string::npos);
 }
 
 TEST_F(Render, ProjectCommandWritesAProjectFile)
