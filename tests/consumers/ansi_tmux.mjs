@@ -13,7 +13,8 @@ import { check, expectedPieces, run } from './expected.mjs';
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-tmux-'));
 // A server of this test's own, started afresh for each output.
 const socket = `tintwr-test-${process.pid}`;
-const tmux = (...args) => execFileSync('tmux', ['-L', socket, '-f', '/dev/null', ...args]).toString('utf8');
+// -u: UTF-8 whatever the locale says, so that tmux hands back what it shows.
+const tmux = (...args) => execFileSync('tmux', ['-u', '-L', socket, '-f', '/dev/null', ...args]).toString('utf8');
 const pause = (ms) => Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
 const end = '__END__';
 
@@ -36,7 +37,7 @@ function show(bytes) {
             screen = tmux('capture-pane', '-e', '-p', '-t', 'show');
         }
         const [title, x, y, alternate] = tmux('display-message', '-p', '-t', 'show',
-            '#{pane_title}\t#{cursor_x}\t#{cursor_y}\t#{alternate_on}').replace(/\n$/, '').split('\t');
+            '#{pane_title}|#{cursor_x}|#{cursor_y}|#{alternate_on}').replace(/\n$/, '').split('|');
         return { screen, title, cursor: [Number(x), Number(y)], alternate: alternate === '1', clipboard: tmux('list-buffers') };
     } finally {
         tmux('kill-server');
