@@ -12,7 +12,12 @@ for tool in node "$@"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh --test installs it)"; exit 77; }
 done
 mkdir -p "$work"
-cp "$here"/*.mjs "$work"/
+# Each script is replaced whole, so that a test starting beside this one
+# never reads one half copied.
+for file in "$here"/*.mjs; do
+  cp "$file" "$work/.$$.tmp"
+  mv -f "$work/.$$.tmp" "$work/$(basename "$file")"
+done
 if [[ $script == bbcode_* || $script == markdown_* ]]; then
   # Several tests may start at once: one checks and installs while the
   # others wait, so that none runs on a half-installed folder.
