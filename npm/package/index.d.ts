@@ -75,6 +75,17 @@ export interface Options {
     bestFit?: boolean;
     /** Refuse (TintwrError LACKING_CHARACTER) a text with a character that CP932 lacks. */
     strict?: boolean;
+    /**
+     * ansi only: 'visible' (default) writes the text's control characters
+     * (C0 but TAB, DEL, C1) as caret stand-ins ("^[", "M-^["), so that a text
+     * cannot move the cursor, set the title or write the clipboard; 'raw'
+     * keeps them, for trusted text.
+     */
+    controls?: 'visible' | 'raw';
+    /** tags in font or span: Markdown's markup characters as character references, so a Markdown host keeps the colours. */
+    markdown?: boolean;
+    /** page only: the page's language, <html lang>; default "ja" in UTF-8 and none in CP932; "" for none. */
+    lang?: string;
 }
 
 /** Options whose output is CP932 bytes. */
@@ -114,7 +125,7 @@ export function readProject(bytes: Uint8Array): Project;
 /** The colour level of a terminal: 0 none, 1 basic, 2 256 colours, 3 24-bit. */
 export type ColorLevel = 0 | 1 | 2 | 3;
 
-export interface TerminalOptions extends Omit<Options, 'format' | 'encoding' | 'keepBlanks'> {
+export interface TerminalOptions extends Omit<Options, 'format' | 'encoding' | 'keepBlanks' | 'markdown' | 'lang'> {
     /** The level to write for, instead of the one found from `stream` and `env`. */
     level?: ColorLevel;
     /** The stream the text goes to (default process.stdout); one that is not a TTY gets plain text. */

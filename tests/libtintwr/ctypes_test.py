@@ -33,6 +33,9 @@ class Options(ctypes.Structure):
         ("input", ctypes.c_int),
         ("best_fit", ctypes.c_int),
         ("strict", ctypes.c_int),
+        ("controls", ctypes.c_int),
+        ("markdown", ctypes.c_int),
+        ("lang", ctypes.c_char_p),
     ]
 
 
@@ -187,6 +190,9 @@ class Library(unittest.TestCase):
             (lambda: call(lib.tintwr_page, b"x", options(format=2)), "OPTION_CONFLICT", "cannot use --format bbcode"),
             (lambda: call(lib.tintwr_tags, b"x", options(format=9)), "BAD_OPTION", "unknown format 9"),
             (lambda: call(lib.tintwr_tags, b"x", options(dpi=0)), "BAD_OPTION", "--dpi"),
+            (lambda: call(lib.tintwr_page, b"x", options(lang=b"en_US")), "BAD_OPTION", "malformed language tag"),
+            (lambda: call(lib.tintwr_tags, b"x", options(controls=2)), "OPTION_CONFLICT", "--controls is for"),
+            (lambda: call(lib.tintwr_page, b"x", options(markdown=1)), "OPTION_CONFLICT", "--markdown is for"),
             (lambda: call(lib.tintwr_tags, b"x", options(font_face=b"x" * 32)), "BAD_OPTION", "longer than 31 bytes"),
             (lambda: call(lib.tintwr_tags, "a\nb\U0001F600".encode(), options(strict=1)), "LACKING_CHARACTER",
              "1 character that CP932 lacks (the first on line 2, column 2)"),

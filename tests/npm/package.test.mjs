@@ -24,6 +24,8 @@ const texts = {
     japanese: '色づく\tテキスト  two  blanks\r\n日本語と ASCII\r\n',
     unicode: 'café é 👍🏽 🇯🇵\n— © €\n',
     bom: '\ufeffwith a byte-order mark\n',
+    markdown: '*bold* _it_ [link](x) `code`\n# heading\n1. item | cell\n',
+    controls: 'bell\x07 escape\x1b]0;title\x07 tab\t del\x7f c1 \x9b\n',
 };
 // Shift_JIS bytes: 色づく, a CR LF, "Shift_JIS テキスト".
 const sjis = Uint8Array.from([0x90, 0x46, 0x82, 0xc3, 0x82, 0xad, 0x0d, 0x0a, ...Buffer.from('Shift_JIS '),
@@ -56,6 +58,12 @@ const cases = [
         { font: { face: 'FixedSys', height: -20 }, merge: true, keepBlanks: true }],
     ['page', 'ascii', ['--colors', 'gold', '--background', 'navy', '--blend', 'oklab'],
         { colors: 'gold', background: 0x000080, blend: 'oklab' }],
+    ['tags', 'markdown', ['--colors', 'candy', '--format', 'span', '--markdown'],
+        { colors: 'candy', format: 'span', markdown: true }],
+    ['tags', 'controls', ['--format', 'ansi'], { format: 'ansi' }],
+    ['tags', 'controls', ['--format', 'ansi', '--controls', 'raw', '--merge'], { format: 'ansi', controls: 'raw', merge: true }],
+    ['page', 'japanese', ['--lang', 'en-US'], { lang: 'en-US' }],
+    ['page', 'ascii', ['--lang', ''], { lang: '' }],
 ];
 
 const inputOf = (name) => (name === 'sjis' ? sjis : texts[name]);
@@ -177,6 +185,10 @@ test('errors have a code and a message', () => {
         [() => tintwr.tags('a\n\0'), 'NOT_TEXT', /zero byte on line 2/],
         [() => tintwr.readProject(new Uint8Array(4)), 'NOT_PROJECT', /wrong magic/],
         [() => tintwr.terminal('x', { level: 4 }), 'BAD_OPTION', /level/],
+        [() => tintwr.tags('x', { controls: 'raw' }), 'OPTION_CONFLICT', /--controls is for --format ansi/],
+        [() => tintwr.page('x', { markdown: true }), 'OPTION_CONFLICT', /--markdown is for the tags command/],
+        [() => tintwr.page('x', { lang: 'en_US' }), 'BAD_OPTION', /malformed language tag/],
+        [() => tintwr.tags('x', { lang: 'en' }), 'OPTION_CONFLICT', /--lang is for the page command/],
     ];
     for (const [call, code, message] of errors)
         assert.throws(call, (e) => e instanceof tintwr.TintwrError && e.code === code && message.test(e.message),
@@ -228,6 +240,10 @@ test('the command does what tintwr-render does', () => {
         ['tags', bad],
         ['tags', zero],
         ['tags', '--strict', emoji],
+        ['tags', '--format', 'ansi', '--controls', 'raw', japanese],
+        ['tags', '--controls', 'none', japanese],
+        ['tags', '--markdown', japanese],
+        ['page', '--lang', 'x_y', japanese],
         [],
     ];
     const named = (s, name) => s.toString().replaceAll(`${name}:`, 'NAME:').replaceAll(`'${name} --help'`, "'NAME --help'");
