@@ -4,11 +4,12 @@
 # then the header and the library found by `pkg-config --cflags --libs
 # tintwr` alone. Its output must be tintwr-render's, byte for byte, on a
 # table of texts and options.
-# Usage: installed_library_test.sh BUILD-DIR TINTWR-RENDER PROGRAM.c
+# Usage: installed_library_test.sh BUILD-DIR TINTWR-RENDER PROGRAM.c [CFLAGS]
 set -euo pipefail
 build=$1
 render=$2
 program=$3
+read -r -a cflags <<<"${4:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -26,7 +27,7 @@ libdir=$(pkg-config --variable=libdir tintwr)
 soname=$(objdump -p "$libdir/libtintwr.so.0" | awk '$1 == "SONAME" {print $2}')
 [[ $soname == libtintwr.so.0 ]] || { echo "FAIL: the soname is '$soname'" >&2; exit 1; }
 # shellcheck disable=SC2046 # pkg-config's flags are words
-cc -std=c99 -pedantic -Wall -Wextra -Werror -o "$work/render" "$program" $(pkg-config --cflags --libs tintwr) \
+cc -std=c99 -pedantic -Wall -Wextra -Werror "${cflags[@]}" -o "$work/render" "$program" $(pkg-config --cflags --libs tintwr) \
   -Wl,-rpath,"$libdir"
 ldd "$work/render" | grep -q "libtintwr.so.0 => $libdir/" \
   || { echo "FAIL: the program does not load the installed library" >&2; ldd "$work/render" >&2; exit 1; }
