@@ -3,7 +3,8 @@
 # folder with `npm install <tgz>` and nothing else, then there: `node
 # --test` against the native tintwr-render, `tsc --noEmit --strict` over a
 # program using every export, and a page that esbuild bundles with the
-# package, run in headless Chromium. TypeScript and esbuild come from
+# package and one that imports it as a plain ES module, run in headless
+# Chromium. TypeScript and esbuild come from
 # tests/npm/tools (pinned, installed with `npm ci` into WORK/tools).
 # Usage: run.sh TARBALL TINTWR-RENDER WORK-FOLDER
 set -euo pipefail
@@ -32,4 +33,4 @@ cp "$here/package.test.mjs" "$here/every_export.mts" "$here/browser_page.test.mj
   --lib es2022,dom "$consumer/every_export.mts"
 echo "tsc: every export type-checks under --strict"
 (cd "$consumer" && TINTWR_RENDER=$render TINTWR_ESBUILD=$tools/node_modules/.bin/esbuild TINTWR_CDP=$here/../web/cdp.mjs \
-  node --test --test-reporter=spec browser_page.test.mjs)
+  TINTWR_SERVE=$here/../../web/serve.mjs node --test --test-reporter=spec browser_page.test.mjs)
