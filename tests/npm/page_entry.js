@@ -1,8 +1,7 @@
 // A page's script that uses the package as a web application would: a
 // bundler, or the page's import map, resolves 'tintwr' to the package's
-// browser entry. It makes the
-// outputs of the cases in the page's #cases and leaves their bytes, in
-// base64, in window.results.
+// browser entry. It makes the outputs of the cases in the page's #cases and
+// leaves their bytes, in base64, in window.results.
 import { init, page, tags, terminal, writeProject } from 'tintwr';
 
 const base64 = (bytes) => btoa(Array.from(bytes, (b) => String.fromCharCode(b)).join(''));
