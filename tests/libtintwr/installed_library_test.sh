@@ -37,6 +37,8 @@ printf '色づく\tテキスト  two  blanks\r\n日本語と ASCII\r\n' >"$work/
 printf 'caf\xc3\xa9 e\xcc\x81 \xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd \xf0\x9f\x87\xaf\xf0\x9f\x87\xb5\n\xe2\x80\x94 \xc2\xa9 \xe2\x82\xac\n' \
   >"$work/unicode.txt"
 printf '\xef\xbb\xbfwith a byte-order mark\n' >"$work/bom.txt"
+# Outputs of several hundred kilobytes, which the library's block grows for.
+for i in $(seq 3000); do printf 'line %d: 色づくテキスト with words\n' "$i"; done >"$work/long.txt"
 printf '*bold* _it_ [link](x) `code`\n# heading\n1. item | cell\n' >"$work/markdown.txt"
 printf 'bell\a escape\033]0;title\a tab\t del\x7f c1 \xc2\x9b\n' >"$work/controls.txt"
 printf '\x90\x46\x82\xc3\x82\xad\r\nShift_JIS \x83\x65\x83\x4c\x83\x58\x83\x67\n' >"$work/sjis.txt"
@@ -56,6 +58,8 @@ cases=(
   "page sjis.txt --encoding cp932 --colors forest --format span --background #102030"
   "page japanese.txt --colors ocean --font-size 10.5 --dpi 120 --italic --font-weight 700"
   "page unicode.txt --font FixedSys --font-height -20 --merge"
+  "tags long.txt --colors ocean --format span"
+  "page long.txt --colors sunset --merge"
   "tags markdown.txt --colors candy --format span --markdown"
   "tags markdown.txt --markdown --merge"
   "tags controls.txt --format ansi"
