@@ -5,11 +5,12 @@
 #include "core_base/cp932_utf8_chars.h"
 #include "core_base/text_lines.h"
 #include "core_system/file_stream.h"
+#include "core_system/system_error_text.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <unistd.h>
+#include <cstdio>
 
 namespace {
 
@@ -123,10 +124,10 @@ std::string ReadInput(const std::string& path)
 {
     try {
         if (path == "-")
-            return FileReadStream(STDIN_FILENO, path).ReadAll();
+            return FileReadStream(fileno(stdin), path).ReadAll();
         return FileReadStream(path).ReadAll();
     } catch (const StreamError& e) {
-        throw CommandError("cannot read " + InputName(path) + ": " + std::strerror(e.ErrorNumber()));
+        throw CommandError("cannot read " + InputName(path) + ": " + SystemErrorText(e.ErrorNumber()));
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "cli/command_error.h"
 #include "core_system/file_stream.h"
+#include "core_system/system_error_text.h"
 
 #include <cerrno>
-#include <cstring>
-#include <unistd.h>
+#include <cstdio>
 
 namespace {
 
@@ -18,12 +18,12 @@ CommandError WriteFailure(const std::string& path, int errorNumber)
     // Replacing a file with other hard links would split it from them.
     if (errorNumber == EMLINK)
         return CommandError("cannot write " + name + ": it has other hard links; write to another name");
-    return CommandError("cannot write " + name + ": " + std::strerror(errorNumber));
+    return CommandError("cannot write " + name + ": " + SystemErrorText(errorNumber));
 }
 
 void WriteStdout(const char* data, std::size_t size)
 {
-    if (const int error = WriteAllTo(STDOUT_FILENO, data, size))
+    if (const int error = WriteAllTo(fileno(stdout), data, size))
         throw WriteFailure(kStdoutPath, error);
 }
 

@@ -3,6 +3,7 @@
 #include "cli/input.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/render_main.h"
 #include "cli/usage.h"
 
 #include <cstdio>
@@ -11,13 +12,13 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+int RenderMain(const std::vector<std::string>& arguments)
 {
     ParseOutcome parsed;
     std::string error;
     int status = 0;
     try {
-        parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        parsed = ParseArguments(arguments);
         if (!parsed.error.empty()) {
             error = parsed.error;
             status = 2;
