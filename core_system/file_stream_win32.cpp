@@ -153,17 +153,13 @@ std::wstring TempName(const std::wstring& targetName)
     return name.append(kTempSuffix);
 }
 
-// New files that a killed save left behind. One that a running save still
+// New files that a killed save left behind (folder ends in a separator). One that a running save still
 // writes is open without delete sharing, so it cannot be removed here;
 // those older than this process are removed.
 void RemoveStaleTempFiles(const std::wstring& folder, const std::wstring& targetName)
 {
     const std::wstring prefix = TempNamePrefix(targetName);
-    std::wstring pattern = folder;
-    if (!pattern.empty() && !IsSeparator(pattern.back()) && pattern.back() != L':')
-        pattern += L'\\';
-    const std::wstring base = pattern;
-    pattern += prefix + L"*" + std::wstring(kTempSuffix);
+    const std::wstring pattern = folder + prefix + L"*" + std::wstring(kTempSuffix);
     WIN32_FIND_DATAW found;
     HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
@@ -175,7 +171,7 @@ void RemoveStaleTempFiles(const std::wstring& folder, const std::wstring& target
         if (name.size() == prefix.size() + kTempRandomLength + kTempSuffix.size()
             && (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0
             && written < kProcessStart)
-            ::DeleteFileW((base + found.cFileName).c_str());
+            ::DeleteFileW((folder + found.cFileName).c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }
@@ -282,56 +278,69 @@ FileWriteStream::FileWriteStream(
     if (IsDeviceName(wide)) {
         if (nonRegular == NonRegularTarget::Refuse)
             throw StreamError(EINVAL, m_path);
-        OpenInPlace();
+        OpenInPlace(false);
         return;
     }
+    std::wstring target = wide;
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // Nothing at the name (a dangling link is left to the rename, which
+        // replaces the link itself).
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND)
             throw StreamError(ErrnoOfWin32Error(error), m_path);
-        // Nothing at the name (a dangling link is left to the rename, which
-        // replaces the link itself).
-        m_target = path;
-        OpenTemporary(nullptr);
-        return;
+    } else {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            throw StreamError(EISDIR, m_path);
+        if (access == TargetAccess::Private && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            throw StreamError(ELOOP, m_path);
+        // Opened for DELETE, as the rename will need it: another program
+        // that holds the file open without delete sharing refuses that now,
+        // before anything is written, rather than at the end.
+        Handle h(::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!h.Valid())
+            throw StreamError(ErrnoOfLastError(), m_path);
+        if (::GetFileType(h.Get()) != FILE_TYPE_DISK) {
+            if (nonRegular == NonRegularTarget::Refuse)
+                throw StreamError(EINVAL, m_path);
+            OpenInPlace(false);
+            return;
+        }
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!::GetFileInformationByHandle(h.Get(), &info))
+            throw StreamError(ErrnoOfLastError(), m_path);
+        // A read-only file is protected from every user, as one without any
+        // write bit is on Linux.
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            throw StreamError(EACCES, m_path);
+        if (info.nNumberOfLinks > 1)
+            throw StreamError(EMLINK, m_path);
+        // The new file goes beside the file a link names, and the link stays.
+        target = FinalPathOf(h.Get());
+        if (target.empty())
+            throw StreamError(ErrnoOfLastError(), m_path);
     }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        throw StreamError(EISDIR, m_path);
-    if (access == TargetAccess::Private && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        throw StreamError(ELOOP, m_path);
-    // Opened for DELETE, as the rename will need it: another program that
-    // holds the file open without delete sharing refuses that now, before
-    // anything is written, rather than at the end.
-    Handle h(::CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!h.Valid())
+    // The folder is opened once and held without delete sharing until the
+    // stream ends: nobody can rename or remove it meanwhile, so the new file
+    // and the target stay in the folder that was looked at.
+    Handle folder(::CreateFileW(FolderOf(target).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.Valid())
         throw StreamError(ErrnoOfLastError(), m_path);
-    const DWORD type = ::GetFileType(h.Get());
-    if (type != FILE_TYPE_DISK) {
-        if (nonRegular == NonRegularTarget::Refuse)
-            throw StreamError(EINVAL, m_path);
-        OpenInPlace();
-        return;
-    }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!::GetFileInformationByHandle(h.Get(), &info))
+    std::wstring folderPath = FinalPathOf(folder.Get());
+    if (folderPath.empty())
         throw StreamError(ErrnoOfLastError(), m_path);
-    // A read-only file is protected from every user, as one without any
-    // write bit is on Linux.
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-        throw StreamError(EACCES, m_path);
-    if (info.nNumberOfLinks > 1)
-        throw StreamError(EMLINK, m_path);
-    // The new file goes beside the file a link names, and the link stays.
-    const std::wstring final = FinalPathOf(h.Get());
-    if (final.empty())
-        throw StreamError(ErrnoOfLastError(), m_path);
-    m_target = Utf8Name(final);
+    if (!IsSeparator(folderPath.back()))
+        folderPath += L'\\';
+    m_target = Utf8Name(folderPath + NameOf(target));
+    m_dirFd = DescriptorOf(folder, _O_RDONLY);
+    if (m_dirFd < 0)
+        throw StreamError(EMFILE, m_path);
     OpenTemporary(nullptr);
 }
 
-void FileWriteStream::OpenInPlace()
+void FileWriteStream::OpenInPlace(bool)
 {
     const std::wstring wide = WideName(m_path);
     Handle h(::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
@@ -354,13 +363,8 @@ void FileWriteStream::OpenTemporary(const struct stat*)
     const std::wstring folder = FolderOf(target);
     const std::wstring name = NameOf(target);
     RemoveStaleTempFiles(folder, name);
-    std::wstring base = folder;
-    if (!base.empty() && !IsSeparator(base.back()) && base.back() != L':')
-        base += L'\\';
-    if (base == L".\\")
-        base.clear();
     for (unsigned attempt = 0;; ++attempt) {
-        const std::wstring temp = base + TempName(name);
+        const std::wstring temp = folder + TempName(name);
         // No delete sharing: while this save runs, nobody removes its file.
         Handle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
             FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -374,8 +378,10 @@ void FileWriteStream::OpenTemporary(const struct stat*)
             return;
         }
         const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_EXISTS || attempt > 100)
+        if (error != ERROR_FILE_EXISTS || attempt > 100) {
+            Discard();
             throw StreamError(ErrnoOfWin32Error(error), m_path);
+        }
     }
 }
 
@@ -394,6 +400,10 @@ void FileWriteStream::Discard() noexcept
     if (!m_tempName.empty()) {
         ::DeleteFileW(WideName(m_tempName).c_str());
         m_tempName.clear();
+    }
+    if (m_dirFd >= 0) {
+        ::_close(m_dirFd);
+        m_dirFd = -1;
     }
 }
 

@@ -4,18 +4,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed with its
-// content at the end of the test.
+// A fresh folder under the system's temporary folder, readable by its
+// user alone, removed with its content at the end of the test.
 class TempFolder
 {
 public:
     TempFolder()
     {
-        std::string templ = (std::filesystem::temp_directory_path() / "tintwr-test-XXXXXX").string();
-        if (::mkdtemp(templ.data()))
-            m_path = templ;
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
+        const std::filesystem::path root = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = "tintwr-test-";
+            for (int i = 0; i < 6; ++i)
+                name += kLetters[random() % (sizeof kLetters - 1)];
+            std::error_code ec;
+            if (std::filesystem::create_directory(root / name, ec)) {
+                m_path = root / name;
+                std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                    std::filesystem::perm_options::replace, ec);
+                return;
+            }
+        }
     }
     ~TempFolder()
     {
