@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-
+// (after <windows.h>, whose types it uses)
 #include <shellapi.h>
 
 namespace {

@@ -1,9 +1,10 @@
+#include "cli/render_main.h"
+
 #include "cli/command_error.h"
 #include "cli/commands.h"
 #include "cli/input.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "cli/render_main.h"
 #include "cli/usage.h"
 
 #include <cstdio>

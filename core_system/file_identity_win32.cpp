@@ -1,5 +1,4 @@
 #include "core_system/file_identity.h"
-
 #include "core_system/win32_names.h"
 
 #include <windows.h>

@@ -1,12 +1,11 @@
 #include "core_system/file_stream.h"
-
 #include "core_system/win32_names.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cwctype>
 #include <cstdint>
+#include <cwctype>
 #include <fcntl.h>
 #include <io.h>
 #include <random>
@@ -23,7 +22,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 class Handle
 {
 public:
-    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : m_handle(h) {}
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : m_handle(h) { }
     ~Handle()
     {
         if (Valid())
@@ -188,7 +187,8 @@ FileReadStream::FileReadStream(const std::string& path, bool regularOnly, bool f
         throw StreamError(ELOOP, path);
     if (regularOnly && IsDeviceName(wide))
         throw StreamError(EINVAL, path);
-    Handle h(::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle h(
+        ::CreateFileW(wide.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.Valid())
         throw StreamError(ErrnoOfLastError(), path);
     const DWORD type = ::GetFileType(h.Get());
@@ -366,8 +366,8 @@ void FileWriteStream::OpenTemporary(const struct stat*)
     for (unsigned attempt = 0;; ++attempt) {
         const std::wstring temp = folder + TempName(name);
         // No delete sharing: while this save runs, nobody removes its file.
-        Handle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-            FILE_ATTRIBUTE_NORMAL, nullptr));
+        Handle h(::CreateFileW(
+            temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (h.Valid()) {
             m_tempName = Utf8Name(temp);
             m_fd = DescriptorOf(h, _O_WRONLY);

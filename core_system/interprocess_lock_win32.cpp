@@ -1,5 +1,4 @@
 #include "core_system/interprocess_lock.h"
-
 #include "core_system/win32_names.h"
 
 #include <fcntl.h>

@@ -1,7 +1,6 @@
-#include "core_system/user_folders.h"
-
 #include "core_base/paths.h"
 #include "core_system/install_dirs.h"
+#include "core_system/user_folders.h"
 
 #include <cerrno>
 #include <cstdlib>

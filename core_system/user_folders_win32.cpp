@@ -1,6 +1,5 @@
-#include "core_system/user_folders.h"
-
 #include "core_base/paths.h"
+#include "core_system/user_folders.h"
 #include "core_system/win32_names.h"
 
 #include <cstdlib>

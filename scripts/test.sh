@@ -13,7 +13,7 @@ jobs=$(nproc)
 
 # Every build here treats compiler warnings as errors (TINTWR_WERROR), so
 # that this command fails on a warning wherever it runs, CI included.
-rm -rf build-test build-sanitize build-fuzz build-web
+rm -rf build-test build-sanitize build-fuzz build-web build-windows
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWR_WERROR=ON </dev/null
 cmake --build build-test -j "$jobs" </dev/null
 bash scripts/tidy.sh build-test </dev/null
@@ -28,6 +28,11 @@ bash scripts/web.sh --build </dev/null
 ctest --test-dir build-web/wasm --output-on-failure </dev/null
 TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_SITE=build-web/site \
   TINTWR_SINGLE=build-web/tintwr.html TINTWR_WEB_SCREENSHOT=docs/web-edition.png node --test --test-timeout=300000 tests/web/ </dev/null
+
+# The Windows build: tintwr-render.exe and the core cross-compiled with
+# mingw-w64, the core's tests run under Wine, and tintwr-render.exe against
+# the Linux build byte for byte.
+bash scripts/windows_test.sh </dev/null
 
 # The same tests once more with the address and undefined-behaviour
 # sanitizers on everything of ours.

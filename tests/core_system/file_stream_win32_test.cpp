@@ -1,17 +1,16 @@
 // What replacing and reading files must get right on Windows: UTF-8 names
 // of every script, both separators, the read-only attribute, a target that
 // another program holds open, devices, links, and no new file left behind.
-#include "core_system/file_stream.h"
 #include "core_system/file_identity.h"
+#include "core_system/file_stream.h"
 #include "core_system/interprocess_lock.h"
 #include "core_system/system_error_text.h"
 #include "core_system/win32_names.h"
 #include "support/temp_folder.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <windows.h>
 
 namespace {

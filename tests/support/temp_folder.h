@@ -24,8 +24,8 @@ public:
             std::error_code ec;
             if (std::filesystem::create_directory(root / name, ec)) {
                 m_path = root / name;
-                std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                    std::filesystem::perm_options::replace, ec);
+                std::filesystem::permissions(
+                    m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
                 return;
             }
         }
