@@ -282,6 +282,7 @@ FileWriteStream::FileWriteStream(
         return;
     }
     std::wstring target = wide;
+    DWORD kept = 0; // the old file's attributes that the new one takes over
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // Nothing at the name (a dangling link is left to the rename, which
@@ -316,6 +317,9 @@ FileWriteStream::FileWriteStream(
             throw StreamError(EACCES, m_path);
         if (info.nNumberOfLinks > 1)
             throw StreamError(EMLINK, m_path);
+        kept = info.dwFileAttributes
+            & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
         // The new file goes beside the file a link names, and the link stays.
         target = FinalPathOf(h.Get());
         if (target.empty())
@@ -324,8 +328,10 @@ FileWriteStream::FileWriteStream(
     // The folder is opened once and held without delete sharing until the
     // stream ends: nobody can rename or remove it meanwhile, so the new file
     // and the target stay in the folder that was looked at.
-    Handle folder(::CreateFileW(FolderOf(target).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    // (Listing it is access that sharing counts; reading its attributes
+    // alone would not keep anyone out.)
+    Handle folder(::CreateFileW(FolderOf(target).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.Valid())
         throw StreamError(ErrnoOfLastError(), m_path);
     std::wstring folderPath = FinalPathOf(folder.Get());
@@ -338,6 +344,13 @@ FileWriteStream::FileWriteStream(
     if (m_dirFd < 0)
         throw StreamError(EMFILE, m_path);
     OpenTemporary(nullptr);
+    // A hidden or system file stays one. (Its access list is the folder's,
+    // as for any new file there.)
+    if (kept != 0) {
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = kept;
+        (void)::SetFileInformationByHandle(HandleOf(m_fd), FileBasicInfo, &basic, sizeof basic);
+    }
 }
 
 void FileWriteStream::OpenInPlace(bool)

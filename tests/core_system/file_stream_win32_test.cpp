@@ -101,11 +101,14 @@ TEST(Win32FileStream, RefusalsLeaveTheTargetAndNoNewFile)
     ::SetFileAttributesW(WideName(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(Win32FileStream, ADiscardedSaveKeepsTheOldBytes)
+TEST(Win32FileStream, ADiscardedSaveKeepsTheOldBytesAndASavedOneTheAttributes)
 {
     TempFolder dir;
     const std::string path = Utf8Path(dir) + "\\a.txt";
     Save(path, "old");
+    ASSERT_TRUE(::SetFileAttributesW(WideName(path).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    Save(path, "old");
+    EXPECT_NE(::GetFileAttributesW(WideName(path).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     {
         FileWriteStream out(path);
         out.Write("new", 3);
