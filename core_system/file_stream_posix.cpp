@@ -577,6 +577,8 @@ void FileWriteStream::Commit()
         ScopedFd folder(::openat(m_dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder.Get() >= 0)
             err = SyncFailure(folder.Get());
+        else if (errno != EACCES)
+            err = errno;
     }
     Discard();
     m_committed = true;
