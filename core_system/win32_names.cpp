@@ -30,7 +30,8 @@ int ErrnoOfWin32Error(unsigned long error)
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME: return ENOENT;
+    case ERROR_BAD_NET_NAME:
+    // A name that Windows cannot take ("a<b") names no file there either.
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME: return ENOENT;
     case ERROR_DIRECTORY: return ENOTDIR;

@@ -12,6 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/windows.sh --tests </dev/null
+# The Windows side of the sources under clang-tidy, as the Linux side is.
+bash scripts/tidy.sh build-windows </dev/null
 
 mkdir -p build-windows
 WINEPREFIX=$(mktemp -d "$PWD/build-windows/wine-XXXXXX")
