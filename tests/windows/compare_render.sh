@@ -45,6 +45,7 @@ printf 'old bytes\n' >old.html
 printf 'old bytes\n' >read-only.html
 chmod a-w read-only.html
 ln -s old.html link.html
+ln -s hello.txt linked.txt
 "$linux" project --colors 'red,yellow,blue,green' --font-size 16 ja.txt -o project.twr
 "$linux" project --colors ocean --background navy --italic crlf.txt -o crlf.twr
 printf 'not a project' >fake.twr
@@ -128,12 +129,14 @@ output, read-only file            | -              | tags hello.txt -o read-only
 output, into a missing folder     | -              | tags hello.txt -o nowhere{S}new.html
 output, a folder                  | -              | tags hello.txt -o sub
 output, through a link            | -              | tags hello.txt -o link.html
+output, over its own input        | -              | tags --colors red,blue crlf.txt -o crlf.txt
 output, into a subfolder          | -              | tags hello.txt -o sub{S}new.html
 output, japanese name             | -              | page ja.txt -o 出力.html
 output, emoji name                | -              | page ja.txt -o '😀 out.html'
 output, japanese folder           | -              | page ja.txt -o フォルダ{S}結果.html
 output, folder with spaces        | -              | tags hello.txt -o 'a folder{S}out put.html'
 input, backslash path             | -              | tags --colors red,blue sub{S}in.txt
+input, through a link             | -              | tags --colors red,blue linked.txt
 input, japanese name              | -              | tags --colors red,blue 日本語.txt
 input, emoji name                 | -              | tags --colors red,blue '😀 emoji.txt'
 input, japanese folder            | -              | tags フォルダ{S}中身.txt
