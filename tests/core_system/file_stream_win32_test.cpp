@@ -173,3 +173,29 @@ TEST(Win32FileStream, IdentityAndLockFollowTheFile)
     InterprocessLock second_(lockPath, std::chrono::milliseconds(20));
     EXPECT_FALSE(second_.Held());
 }
+
+TEST(Win32FileStream, RelativeNamesAndWhatAKilledSaveLeft)
+{
+    TempFolder dir;
+    wchar_t before[MAX_PATH];
+    ::GetCurrentDirectoryW(MAX_PATH, before);
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir.Path().wstring().c_str()));
+    ASSERT_TRUE(::CreateDirectoryW(L"sub", nullptr));
+    // A new file of a save killed before this process started.
+    const HANDLE left = ::CreateFileW(L"sub\\.a.txt.abc123.new", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(left, INVALID_HANDLE_VALUE);
+    const FILETIME longAgo{0, 0x01000000};
+    ::SetFileTime(left, nullptr, nullptr, &longAgo);
+    ::CloseHandle(left);
+    for (const char* path : {"sub\\a.txt", "sub/a.txt", "a.txt"}) {
+        Save(path, "one");
+        Save(path, "two");
+        EXPECT_EQ(ReadWhole(path), "two") << path;
+    }
+    std::vector<std::string> inside;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / L"sub"))
+        inside.push_back(Utf8Name(e.path().filename().wstring()));
+    ::SetCurrentDirectoryW(before);
+    EXPECT_EQ(inside, std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"a.txt", "sub"}));
+}
