@@ -34,25 +34,37 @@ std::vector<std::string> Arguments()
 }
 
 // Messages and output are UTF-8: the console shows them so while the
-// program runs, and gets back its own code page after.
+// program runs, and gets back its own code page after, also when Ctrl+C
+// or closing the window ends the program early.
+UINT g_consoleCodePage = 0;
+
+BOOL WINAPI RestoreConsoleCodePage(DWORD)
+{
+    if (g_consoleCodePage != 0)
+        ::SetConsoleOutputCP(g_consoleCodePage);
+    return FALSE; // then ends as it would have
+}
+
 class ConsoleUtf8
 {
 public:
-    ConsoleUtf8() : m_old(::GetConsoleOutputCP())
+    ConsoleUtf8()
     {
-        if (m_old != 0)
+        g_consoleCodePage = ::GetConsoleOutputCP();
+        if (g_consoleCodePage != 0 && g_consoleCodePage != CP_UTF8) {
+            ::SetConsoleCtrlHandler(RestoreConsoleCodePage, TRUE);
             ::SetConsoleOutputCP(CP_UTF8);
+        }
     }
     ~ConsoleUtf8()
     {
-        if (m_old != 0)
-            ::SetConsoleOutputCP(m_old);
+        if (g_consoleCodePage != 0 && g_consoleCodePage != CP_UTF8) {
+            ::SetConsoleOutputCP(g_consoleCodePage);
+            ::SetConsoleCtrlHandler(RestoreConsoleCodePage, FALSE);
+        }
     }
     ConsoleUtf8(const ConsoleUtf8&) = delete;
     ConsoleUtf8& operator=(const ConsoleUtf8&) = delete;
-
-private:
-    UINT m_old;
 };
 
 } // namespace
