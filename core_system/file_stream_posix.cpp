@@ -317,12 +317,14 @@ int KeepOwnerAndMode(int fd, const struct stat& old)
     if (::fstat(fd, &own) != 0)
         return errno;
     if (own.st_uid != old.st_uid || own.st_gid != old.st_gid) {
+        // Not permitted to give them (EPERM), or an owner that this user
+        // namespace cannot name (EINVAL): the file is this user's, as a new
+        // one would be. Any other failure fails the save.
+        const auto mayNotGive = [] { return errno == EPERM || errno == EINVAL; };
         if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Not permitted to give them: the file is this user's, as a new
-            // one would be; any other failure fails the save.
-            if (errno != EPERM)
+            if (!mayNotGive())
                 return errno;
-            if (::fchown(fd, uid_t(-1), old.st_gid) != 0 && errno != EPERM)
+            if (::fchown(fd, uid_t(-1), old.st_gid) != 0 && !mayNotGive())
                 return errno;
         }
         if (::fstat(fd, &own) != 0)

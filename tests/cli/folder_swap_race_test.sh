@@ -24,6 +24,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Ended from outside (a test's time limit), it still removes the user.
+trap 'exit 1' TERM INT HUP
 useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin --user-group "$user" \
   || fail "cannot add the user $user"
 uid=$(id -u "$user")

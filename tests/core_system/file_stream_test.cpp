@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -359,6 +361,43 @@ INSTANTIATE_TEST_SUITE_P(FileWriteStream, WriteTargets,
         WriteCase{
             "PrivateHardLinkedRefused", Target::HardLinked, NonRegularTarget::Refuse, EMLINK, TargetAccess::Private}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+// Links at the target's name are followed from the folder that holds each
+// of them to the last name, where the new file is made: beside the file the
+// links end at, the links left as they are.
+TEST(FileWriteStream, FollowsLinksAcrossFoldersToTheFolderOfTheirEnd)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // name, what it points at
+        bool exists; // whether the end, b/real, exists
+    } cases[] = {
+        {"relative", {{"a/link", "../b/real"}}, true},
+        {"absolute", {{"a/link", "@/b/real"}}, true},
+        {"chain through a third folder", {{"a/link", "../c/d/next"}, {"c/d/next", "../../b/real"}}, true},
+        {"dangling chain", {{"a/link", "../c/d/next"}, {"c/d/next", "../../b/real"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        for (const char* folder : {"a", "b", "c/d"})
+            std::filesystem::create_directories(dir.File(folder));
+        if (c.exists)
+            WriteAll(dir.File("b/real"), kOld);
+        for (const auto& [name, to] : c.links)
+            std::filesystem::create_symlink(
+                to.starts_with('@') ? dir.Path().string() + to.substr(1) : to, dir.File(name));
+        FileWriteStream out(dir.File("a/link"));
+        out.Write(kNew.data(), kNew.size());
+        out.Commit();
+        EXPECT_EQ(ReadAll(dir.File("b/real")), kNew);
+        for (const auto& [name, to] : c.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.File(name))) << name;
+        EXPECT_EQ(EntriesIn(dir.File("b")), 1u);
+        EXPECT_EQ(EntriesIn(dir.File("a")), 1u);
+    }
+}
 
 // A rename needs only the folder's permission; the file's own must count.
 TEST(FileWriteStream, RefusesAFileThisUserMayNotWriteInAFolderItMay)

@@ -18,8 +18,10 @@ probe=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The sanitizer build's runtime is not first among the preloaded libraries.
-export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# In the sanitizer build, the address sanitizer's runtime must come before
+# libfiu's, which wraps the allocation functions too.
+asan=$(ldd "$render" | awk '/libasan/ { print $3 }')
+export TINTWR_PRELOAD_FIRST=$asan
 
 # point and the errno it fails with: every file call a write makes; libfiu's
 # POSIX library wraps write, fsync and close, tintwr_fault_calls the rest.
@@ -74,6 +76,7 @@ reset() {
 }
 
 runs=0
+declare -A synced_folder=()
 for writer in project settings preview; do
   dir=$work/$writer
   # What the write makes of the old file when nothing fails.
@@ -89,7 +92,7 @@ for writer in project settings preview; do
       reset "$writer" "$dir"
       rm -f "$work/report"
       TINTWR_FAIL_CALL="$point $n $err" TINTWR_FAIL_REPORT="$work/report" \
-        "$fiu_run" -x -f "" bash -c 'LD_PRELOAD="$LD_PRELOAD $0" exec "$@"' "$shim" "${cmd[@]}" >/dev/null 2>"$work/err" </dev/null
+        "$fiu_run" -x -f "" bash -c 'LD_PRELOAD="$TINTWR_PRELOAD_FIRST $LD_PRELOAD $0" exec "$@"' "$shim" "${cmd[@]}" >/dev/null 2>"$work/err" </dev/null
       rc=$?
       ((runs++))
       what="$writer: $point call $n"
@@ -110,6 +113,7 @@ for writer in project settings preview; do
       fi
       [[ $rc -eq 1 ]] || fail "$what: exit status $rc: $(cat "$work/err")"
       if grep -q "renamed=1" "$work/report"; then
+        [[ $point == posix/io/sync/fsync ]] && synced_folder[$writer]=1
         cmp -s "$dir/target" "$work/new" || fail "$what: after the new file was in place, it is not whole"
       else
         cmp -s "$dir/target" "$work/old" || fail "$what: the old file was changed"
@@ -122,9 +126,19 @@ for writer in project settings preview; do
         settings) expected="" ;;
         preview) expected="$dir/target ${cause[$err]}" ;;
       esac
+      # A failure that reaches the project's input first (where open() is
+      # wrapped: builds without the checked functions) is told as such.
+      [[ $writer == project && $message == "tintwr-render: cannot read '$work/input.txt': ${reason[$err]}" ]] \
+        && continue
       [[ $message == "$expected" || ($writer == preview && -z $message) ]] \
         || fail "$what: said '$message', not '$expected'"
     done
   done
 done
+# The files kept on the disk are flushed and so is their folder, after the
+# rename; the preview page is neither.
+for writer in project settings; do
+  [[ -n ${synced_folder[$writer]:-} ]] || fail "$writer: the folder was not synced after the rename"
+done
+[[ -z ${synced_folder[preview]:-} ]] || fail "preview: the page's folder was synced"
 echo "ok: $runs runs, each with one file call failed"
