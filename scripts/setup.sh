@@ -2,8 +2,9 @@
 # Installs the Debian packages that building and running the programs need
 # (scripts/packages-run.txt) and, with --test, those the tests add
 # (scripts/packages-test.txt, scripts/packages-web.txt and
-# scripts/packages-windows.txt; --web, --windows: that edition's alone), non-interactively and only when something is
-# missing. Those files are the one place each list lives.
+# scripts/packages-windows.txt; --web, --windows: that edition's alone),
+# non-interactively and only when something is missing. Those files are the
+# one place each list lives.
 set -euo pipefail
 cd "$(dirname "$0")"
 
