@@ -92,6 +92,17 @@ TEST(Win32FileStream, RefusalsLeaveTheTargetAndNoNewFile)
     EXPECT_EQ(SaveError(held, "lost"), EBUSY);
     EXPECT_EQ(SystemErrorText(EBUSY), "the file is open in another program");
     ::CloseHandle(other);
+    // One that lets nobody read it either.
+    const HANDLE alone = ::CreateFileW(
+        WideName(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(alone, INVALID_HANDLE_VALUE);
+    try {
+        FileReadStream refused(held);
+        ADD_FAILURE() << "read a file held alone by another program";
+    } catch (const StreamError& e) {
+        EXPECT_EQ(e.ErrorNumber(), EBUSY);
+    }
+    ::CloseHandle(alone);
     EXPECT_EQ(ReadWhole(held), "kept");
 
     EXPECT_EQ(SaveError(root, "x"), EISDIR);
