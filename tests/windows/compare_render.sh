@@ -50,6 +50,9 @@ ln -s hello.txt linked.txt
 "$linux" project --colors ocean --background navy --italic crlf.txt -o crlf.twr
 printf 'not a project' >fake.twr
 cd - >/dev/null
+# A text of a megabyte, read and written in many pieces; kept beside the
+# cases' folders (../large.txt from each), not copied into every one.
+yes '日本語と ASCII の行 with some words' | head -n 25000 >"$work/large.txt"
 
 cases=$(cat <<'TABLE'
 tags, stdin pipe                  | pipe:hello.txt | tags --colors red,blue
@@ -93,6 +96,8 @@ tags, cp932 file                  | -              | tags --encoding cp932 --col
 tags, cp932 stdin                 | pipe:sjis.txt  | tags --encoding cp932 --colors red,blue
 tags, cp932 merge                 | -              | tags --encoding cp932 --merge --colors red sjis.txt
 tags, cp932 span                  | -              | tags --encoding cp932 --format span sjis.txt
+tags, a megabyte through a pipe   | pipe:../large.txt | tags --colors sunset
+page, a megabyte to a file        | <../large.txt  | page --merge --format span -o big.html
 page, default                     | -              | page hello.txt
 page, colours and background      | -              | page --colors '#f00, lime, blue, white' --background black hello.txt
 page, font                        | -              | page --font 'Noto Serif CJK JP' --font-size 16 ja.txt
