@@ -25,7 +25,7 @@ std::vector<std::string> Entries(const TempFolder& dir)
     return names;
 }
 
-std::string Utf8Path(const TempFolder& dir) { return Utf8Name(dir.Path().wstring()); }
+std::string Utf8Path(const TempFolder& dir) { return Utf8OfPath(dir.Path()); }
 
 std::string ReadWhole(const std::string& path) { return FileReadStream(path).ReadAll(); }
 

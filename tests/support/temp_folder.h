@@ -7,6 +7,19 @@
 #include <random>
 #include <string>
 
+// Paths in the tests are UTF-8, as the program's are, on every system
+// (std::filesystem's narrow strings are the ANSI code page on Windows).
+inline std::filesystem::path PathOfUtf8(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+inline std::string Utf8OfPath(const std::filesystem::path& path)
+{
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 // A fresh folder under the system's temporary folder, readable by its
 // user alone, removed with its content at the end of the test.
 class TempFolder
@@ -38,7 +51,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::string File(const std::string& name) const { return Utf8OfPath(m_path / PathOfUtf8(name)); }
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
@@ -47,11 +60,11 @@ private:
 
 inline std::string ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOfUtf8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void WriteAll(const std::string& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(PathOfUtf8(path), std::ios::binary) << bytes;
 }
