@@ -206,10 +206,15 @@ FileReadStream::FileReadStream(const std::string& path, bool regularOnly, bool f
 
 FileReadStream::FileReadStream(int fd, std::string name) : m_path(std::move(name)), m_fd(fd), m_ownsFd(false)
 {
+    // A standard input that was closed has no handle, or one that names
+    // nothing.
     const HANDLE h = HandleOf(m_fd);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE || h == nullptr)
         throw StreamError(EBADF, m_path);
-    if (::GetFileType(h) == FILE_TYPE_DISK) {
+    const DWORD type = ::GetFileType(h);
+    if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR)
+        throw StreamError(EBADF, m_path);
+    if (type == FILE_TYPE_DISK) {
         LARGE_INTEGER size, at{};
         LARGE_INTEGER zero{};
         if (::GetFileSizeEx(h, &size) && ::SetFilePointerEx(h, zero, &at, FILE_CURRENT))
