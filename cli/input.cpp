@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -124,7 +124,7 @@ std::string ReadInput(const std::string& path)
 {
     try {
         if (path == "-")
-            return FileReadStream(fileno(stdin), path).ReadAll();
+            return FileReadStream(STDIN_FILENO, path).ReadAll();
         return FileReadStream(path).ReadAll();
     } catch (const StreamError& e) {
         throw CommandError("cannot read " + InputName(path) + ": " + SystemErrorText(e.ErrorNumber()));

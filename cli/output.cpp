@@ -5,7 +5,8 @@
 #include "core_system/system_error_text.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +24,7 @@ CommandError WriteFailure(const std::string& path, int errorNumber)
 
 void WriteStdout(const char* data, std::size_t size)
 {
-    if (const int error = WriteAllTo(fileno(stdout), data, size))
+    if (const int error = WriteAllTo(STDOUT_FILENO, data, size))
         throw WriteFailure(kStdoutPath, error);
 }
 
