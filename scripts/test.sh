@@ -13,7 +13,7 @@ jobs=$(nproc)
 
 # Every build here treats compiler warnings as errors (TINTWR_WERROR), so
 # that this command fails on a warning wherever it runs, CI included.
-rm -rf build-test build-sanitize build-fuzz build-web build-windows
+rm -rf build-test build-sanitize build-fuzz build-web
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWR_WERROR=ON </dev/null
 cmake --build build-test -j "$jobs" </dev/null
 bash scripts/tidy.sh build-test </dev/null
@@ -32,6 +32,7 @@ TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_
 # The Windows build: tintwr-render.exe and the core cross-compiled with
 # mingw-w64, the core's tests run under Wine, and tintwr-render.exe against
 # the Linux build byte for byte.
+rm -rf build-windows
 bash scripts/windows_test.sh </dev/null
 
 # The same tests once more with the address and undefined-behaviour
