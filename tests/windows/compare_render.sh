@@ -33,6 +33,8 @@ printf '\x93\xfa\x96\x7b\x8c\xea\n\x82\xa0\x82\xa2\n' >sjis.txt
 printf 'caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf0\x9f\x87\xaf\xf0\x9f\x87\xb5\n' >unicode.txt
 printf 'bad \xff\xfe utf-8\n' >invalid.txt
 printf 'zero\0byte\n' >zero.txt
+printf 'esc \x1b[31m bell \x07 lone\rcr\n' >controls.txt
+printf '# title\n* item _under_ `code`\n1. one\n' >markdown.txt
 printf 'a <b> & "c"\n' >markup.txt
 printf '' >empty.txt
 printf 'no final break' >nobreak.txt
@@ -75,6 +77,10 @@ tags, ansi                        | -              | tags --format ansi hello.tx
 tags, ansi merge                  | -              | tags --format ansi --merge --colors red,blue ja.txt
 tags, ansi 256                    | -              | tags --format ansi --ansi-colors 256 --colors fire ja.txt
 tags, oklab                       | -              | tags --blend oklab --colors red,blue hello.txt
+tags, ansi controls visible       | -              | tags --format ansi controls.txt
+tags, ansi controls raw           | -              | tags --format ansi --controls raw controls.txt
+tags, markdown                    | -              | tags --markdown --colors red,blue markdown.txt
+page, language                    | -              | page --lang en hello.txt
 tags, keep blanks                 | -              | tags --keep-blanks --colors red,blue blanks.txt
 tags, markup escaped              | -              | tags --colors red,blue markup.txt
 tags, crlf file                   | -              | tags --colors red,blue crlf.txt
