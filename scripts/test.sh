@@ -29,18 +29,18 @@ ctest --test-dir build-web/wasm --output-on-failure </dev/null
 TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_SITE=build-web/site \
   TINTWR_SINGLE=build-web/tintwr.html TINTWR_WEB_SCREENSHOT=docs/web-edition.png node --test --test-timeout=300000 tests/web/ </dev/null
 
-# The Windows build: tintwr-render.exe and the core cross-compiled with
-# mingw-w64, the core's tests run under Wine, and tintwr-render.exe against
-# the Linux build byte for byte.
-rm -rf build-windows
-bash scripts/windows_test.sh </dev/null
-
 # The same tests once more with the address and undefined-behaviour
 # sanitizers on everything of ours.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTINTWR_SANITIZE=ON -DTINTWR_BUILD_BENCH=OFF -DTINTWR_WERROR=ON </dev/null
 cmake --build build-sanitize -j "$jobs" </dev/null
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" </dev/null
+
+# The Windows build: tintwr-render.exe and the core cross-compiled with
+# mingw-w64, the core's tests run under Wine, and tintwr-render.exe against
+# the Linux build byte for byte.
+rm -rf build-windows
+bash scripts/windows_test.sh </dev/null
 
 # The fuzzers: clang's libFuzzer over the core, each run for a short,
 # bounded time from the seed corpus.

@@ -12,8 +12,28 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/windows.sh --tests </dev/null
-# The Windows side of the sources under clang-tidy, as the Linux side is.
-bash scripts/tidy.sh build-windows </dev/null
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+# The Windows side of the sources under clang-tidy, as scripts/tidy.sh
+# checks the rest: parsed for the mingw-w64 target with the cross
+# compiler's C++ library and Windows headers (clang keeps its own compiler
+# headers: GCC's intrinsics are not clang's).
+tidy_args=(-extra-arg=--target=x86_64-w64-mingw32 -extra-arg=-nostdinc++)
+while read -r dir; do
+  dir=$(realpath "$dir")
+  [[ $dir == */lib/gcc/*/include || $dir == */include-fixed ]] && continue
+  tidy_args+=("-extra-arg=-isystem$dir")
+done < <(echo | x86_64-w64-mingw32-g++-posix -xc++ -E -v - 2>&1 |
+  sed -n '/^#include <...> search starts here/,/^End of search list/{/^ /s/^ //p}')
+mkdir -p build-windows/tidy
+sed 's/-std=c++23/-std=c++2b/g' build-windows/compile_commands.json >build-windows/tidy/compile_commands.json
+mapfile -t win32_sources < <(git ls-files '*_win32.cpp' 'core_system/win32_*.cpp')
+if ! run-clang-tidy-14 -clang-tidy-binary "$(command -v clang-tidy-14)" -p build-windows/tidy -j "$jobs" -quiet \
+  "${tidy_args[@]}" "${win32_sources[@]}" >build-windows/tidy/report.txt 2>&1; then
+  sed 's/\x1b\[[0-9;]*m//g' build-windows/tidy/report.txt | grep -E '(warning|error):' | sort -u >&2
+  echo "windows: clang-tidy findings above (build-windows/tidy/report.txt)" >&2
+  exit 1
+fi
+echo "windows: tidy: ${#win32_sources[@]} files as .clang-tidy has them"
 
 mkdir -p build-windows
 WINEPREFIX=$(mktemp -d "$PWD/build-windows/wine-XXXXXX")
@@ -32,5 +52,4 @@ wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1 || true
 scripts/wine-run.sh build-windows/tintwr-render.exe --version </dev/null >/dev/null
 
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 ctest --test-dir build-windows --output-on-failure -j "$jobs" </dev/null
