@@ -47,6 +47,9 @@ finish() {
   rm -rf "$WINEPREFIX"
 }
 trap finish EXIT
+# Ended by a signal (or a reader of its output that went away), the stage
+# still ends the server and what it started.
+trap 'exit 1' INT TERM HUP PIPE
 # The server's own output goes nowhere: it must not hold the tests' pipes.
 wineserver -p </dev/null >/dev/null 2>&1
 wineboot -i </dev/null >/dev/null 2>&1 || true
