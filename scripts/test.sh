@@ -26,8 +26,7 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" </dev/null
 # headless Chromium.
 bash scripts/web.sh --build </dev/null
 ctest --test-dir build-web/wasm --output-on-failure </dev/null
-TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_SITE=build-web/site \
-  TINTWR_SINGLE=build-web/tintwr.html TINTWR_WEB_SCREENSHOT=docs/web-edition.png node --test --test-timeout=300000 tests/web/ </dev/null
+bash scripts/web-test.sh build-test </dev/null
 
 # The same tests once more with the address and undefined-behaviour
 # sanitizers on everything of ours.
