@@ -6,15 +6,14 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: tintwr [QT-OPTIONS] [FILE.twr]\n"
-    "The desktop program of Velmor Tintwright: colours every character of a text\n"
-    "with a gradient of four corner colours and shows the page it makes.\n"
-    "FILE.twr, when given, is opened at start-up. The program needs a display;\n"
-    "tintwr-render does the same work from the command line.\n"
-    "\n"
-    "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n";
+constexpr std::string_view kUsage = "Usage: tintwr [QT-OPTIONS] [FILE.twr]\n"
+                                    "The desktop program of Velmor Tintwright: colours every character of a text\n"
+                                    "with a gradient of four corner colours and shows the page it makes.\n"
+                                    "FILE.twr, when given, is opened at start-up. The program needs a display;\n"
+                                    "tintwr-render does the same work from the command line.\n"
+                                    "\n"
+                                    "  -h, --help     print this help and exit\n"
+                                    "      --version  print the version and exit\n";
 
 } // namespace
 

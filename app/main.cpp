@@ -13,7 +13,6 @@
 #include <QFile>
 
 #include <iostream>
-
 #include <unistd.h>
 
 int main(int argc, char** argv)
