@@ -95,6 +95,13 @@ QTextCursor CodePageTextEdit::removedByKey(QKeyEvent* event) const
     return range;
 }
 
+bool CodePageTextEdit::focusNextPrevChild(bool next)
+{
+    if (!next)
+        return QAbstractScrollArea::focusNextPrevChild(false);
+    return QPlainTextEdit::focusNextPrevChild(next);
+}
+
 void CodePageTextEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();
