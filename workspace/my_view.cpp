@@ -119,6 +119,9 @@ bool CMyView::OnInitPage(int index, UINT id)
         m_textEdit.SubclassDlgItem(IDC_TEXT_EDIT, page);
         m_textEdit.SetLineLimit(m_limits.editLine);
         m_lineNotice = new NoticeLabel(m_textEdit.GetWidget());
+        // The template's edit is no tab stop; the keyboard must reach it
+        // from the tabs all the same.
+        m_textEdit.GetWidget()->setFocusPolicy(Qt::StrongFocus);
         m_colorBoxes[0].SubclassDlgItem(IDC_TOP_LEFT, page);
         m_colorBoxes[1].SubclassDlgItem(IDC_TOP_RIGHT, page);
         m_colorBoxes[2].SubclassDlgItem(IDC_BOTTOM_LEFT, page);
@@ -131,7 +134,11 @@ bool CMyView::OnInitPage(int index, UINT id)
         m_htmlCtrl.CreateFromStatic(IDC_HTML_PLACEHOLDER, page);
         ModifyStyleEx(m_htmlCtrl.GetWidget(), 0, WS_EX_CLIENTEDGE);
         break;
-    case kSourcePageId: m_sourceEdit.SubclassDlgItem(IDC_SOURCE_EDIT, page); break;
+    case kSourcePageId:
+        m_sourceEdit.SubclassDlgItem(IDC_SOURCE_EDIT, page);
+        if (QWidget* source = m_sourceEdit.GetWidget())
+            source->setFocusPolicy(Qt::StrongFocus);
+        break;
     default: break;
     }
     return true;

@@ -378,7 +378,8 @@ TEST_F(ViewTest, ColourBoxesAreNamedForAssistiveTechnologyAndShowTheirColourInAT
         EXPECT_EQ(box->accessibleDescription(), QString::fromUtf8("ダブルクリックか Enter キーで色を選びます"));
         EXPECT_EQ(box->toolTip(),
             QString::fromUtf8(names[i]) + QString::fromUtf8(" (#000000)\nダブルクリックか Enter キーで色を選びます"));
-        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+        // Reached by Tab, not taken by a click.
+        EXPECT_EQ(box->focusPolicy(), Qt::TabFocus);
     }
     // The tooltip follows a colour chosen by double-click.
     m_prompts.QueueColor(RGB(0x12, 0xab, 0xff));
