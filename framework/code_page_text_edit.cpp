@@ -97,8 +97,9 @@ QTextCursor CodePageTextEdit::removedByKey(QKeyEvent* event) const
 
 bool CodePageTextEdit::focusNextPrevChild(bool next)
 {
+    // Past QPlainTextEdit's own, which keeps the focus in an editable edit.
     if (!next)
-        return QAbstractScrollArea::focusNextPrevChild(false);
+        return QAbstractScrollArea::focusNextPrevChild(false); // NOLINT(bugprone-parent-virtual-call)
     return QPlainTextEdit::focusNextPrevChild(next);
 }
 
