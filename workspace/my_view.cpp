@@ -118,7 +118,8 @@ bool CMyView::OnInitPage(int index, UINT id)
     case kEditPageId:
         m_textEdit.SubclassDlgItem(IDC_TEXT_EDIT, page);
         m_textEdit.SetLineLimit(m_limits.editLine);
-        m_lineNotice = new NoticeLabel(m_textEdit.GetWidget());
+        // Over the text's own area, clear of the scroll bars.
+        m_lineNotice = new NoticeLabel(m_textEdit.GetWidget()->viewport());
         // The template's edit is no tab stop; the keyboard must reach it
         // from the tabs all the same.
         m_textEdit.GetWidget()->setFocusPolicy(Qt::StrongFocus);

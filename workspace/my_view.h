@@ -171,7 +171,7 @@ private:
 
     CSettingsStore& m_settings;
     CEdit m_textEdit;
-    // Over the text edit, a child of it.
+    // Over the text edit's viewport, a child of it.
     QPointer<NoticeLabel> m_lineNotice;
     SourceEdit m_sourceEdit;
     CHtmlCtrl m_htmlCtrl;
