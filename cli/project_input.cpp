@@ -6,6 +6,7 @@
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
 #include "core_base/text_lines.h"
+#include "core_gradient/control_stand_ins.h"
 #include "core_gradient/tags_text.h"
 
 #include <cstring>
@@ -114,8 +115,10 @@ std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)
     const LOGFONT& f = record.font;
     std::string out = std::string("outcome: ") + ReadOutcomeName(outcome) + "\n";
     out += "colors:";
-    for (COLORREF c : record.corners)
-        out += " " + ColorToHtml(c);
+    for (COLORREF c : record.corners) {
+        out += ' ';
+        out += ColorToHtml(c);
+    }
     out += "\nbackground: " + ColorToHtml(record.background) + "\n";
     const std::pair<const char*, long long> fields[] = {
         {"lfHeight", f.lfHeight},
@@ -134,7 +137,8 @@ std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)
     };
     for (const auto& [name, value] : fields)
         out += std::string(name) + ": " + std::to_string(value) + "\n";
-    out += "lfFaceName: " + Utf8FromCp932(f.faceName()) + "\n";
+    // The face comes from the file: its controls must not reach a terminal.
+    out += "lfFaceName: " + WithControlStandIns(Utf8FromCp932(f.faceName())) + "\n";
     out += "text-bytes: " + std::to_string(record.text.size()) + "\n";
     out += "text-lines: " + std::to_string(SplitLines(record.text).size()) + "\n";
     return out;

@@ -43,6 +43,10 @@ CallOptions CheckCallOptions(const tintwr_options* o, CallOutput output)
     CheckRange(o->ansi_colors, TINTWR_ANSI_DEFAULT, TINTWR_ANSI_256, "ANSI colours", "(24bit or 256)");
     CheckRange(o->encoding, TINTWR_ENCODING_UTF8, TINTWR_ENCODING_CP932, "encoding", "(utf-8 or cp932)");
     CheckRange(o->input, TINTWR_INPUT_AS_OUTPUT, TINTWR_INPUT_UTF8, "input", "(as the output or utf-8)");
+    CheckRange(o->controls, TINTWR_CONTROLS_DEFAULT, TINTWR_CONTROLS_RAW, "controls", "(visible or raw)");
+    if (o->lang && *o->lang && !IsLanguageTag(o->lang))
+        BadOption("malformed language tag '" + std::string(o->lang)
+            + "' for --lang (expected a tag such as ja or en-US, or '' for none)");
     if (o->font_size_tenths < 0 || o->font_size_tenths > kMaxSizeTenths)
         BadOption("font size of " + std::to_string(o->font_size_tenths)
             + " tenths of a point (expected points from 0.1 to 10000)");
@@ -61,13 +65,21 @@ CallOptions CheckCallOptions(const tintwr_options* o, CallOutput output)
     r.style.keepBlanks = o->keep_blanks != 0;
     r.style.blend = o->blend == TINTWR_BLEND_OKLAB ? GradientBlend::Oklab : GradientBlend::Rgb;
     r.style.ansiColours = o->ansi_colors == TINTWR_ANSI_256 ? AnsiColours::Palette256 : AnsiColours::Direct;
+    r.style.controls = o->controls == TINTWR_CONTROLS_RAW ? ControlChars::Raw : ControlChars::Visible;
+    r.style.markdown = o->markdown != 0;
+    if (o->lang)
+        r.lang = std::string(o->lang);
 
     RenderChoices choices;
-    choices.page = output == CallOutput::Page;
+    choices.product = output == CallOutput::Page ? RenderProduct::Page
+        : output == CallOutput::Tags             ? RenderProduct::Tags
+                                                 : RenderProduct::Project;
     choices.style = r.style;
     choices.encoding = call.encoding;
     choices.bestFit = call.bestFit;
     choices.ansiColoursGiven = o->ansi_colors != TINTWR_ANSI_DEFAULT;
+    choices.controlsGiven = o->controls != TINTWR_CONTROLS_DEFAULT;
+    choices.langGiven = o->lang != nullptr;
     choices.fontHeightGiven = o->font_height_given != 0;
     choices.fontSizeGiven = o->font_size_tenths != 0;
     ThrowIf(CheckRenderRules(choices));

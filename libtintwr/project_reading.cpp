@@ -22,6 +22,7 @@ void Fill(tintwr_project* p, const ProjectRecord& record, ReadOutcome outcome)
     const std::string face = Utf8FromCp932(record.font.faceName());
     p->text = MallocCopy(text.data(), text.size());
     p->text_size = text.size();
+    p->stored_text_size = record.text.size();
     p->font_face = MallocCopy(face.data(), face.size());
     for (std::size_t i = 0; i < 4; ++i)
         p->corners[i] = RgbOfColour(record.corners[i]);

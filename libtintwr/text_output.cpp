@@ -9,6 +9,7 @@
 #include "core_project/project_codec.h"
 #include "libtintwr/call_failure.h"
 #include "libtintwr/call_options.h"
+#include "libtintwr/malloc_sink.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -70,10 +71,11 @@ ReadText ReadTextOf(const char* data, std::size_t size, const CallOptions& call,
     return read;
 }
 
-void Deliver(tintwr_output* out, const std::string& bytes, const ReplacedCharacters& replaced)
+void Deliver(tintwr_output* out, MallocSink& bytes, const ReplacedCharacters& replaced)
 {
-    out->data = MallocCopy(bytes.data(), bytes.size());
-    out->size = bytes.size();
+    const std::size_t size = bytes.Size();
+    out->data = bytes.Release();
+    out->size = size;
     out->replaced = replaced.count;
     out->line = replaced.firstLine;
     out->column = replaced.firstColumn;
@@ -89,7 +91,7 @@ int Make(const char* text, std::size_t size, const tintwr_options* options, tint
             const CallOptions call = CheckCallOptions(options, output);
             const ReadText read = ReadTextOf(text, size, call, output);
             const std::vector<std::string_view> lines = SplitTextFileLines(read.text);
-            std::string bytes;
+            MallocSink bytes;
             if (output == CallOutput::Project) {
                 ProjectRecord record;
                 record.corners = call.request.corners;
@@ -99,14 +101,13 @@ int Make(const char* text, std::size_t size, const tintwr_options* options, tint
                 MemoryStream stream;
                 WriteProject(record, stream);
                 const auto& b = stream.Data();
-                bytes.assign(reinterpret_cast<const char*>(b.data()), b.size());
+                bytes.Write(reinterpret_cast<const char*>(b.data()), b.size());
             } else {
                 RenderRequest request = call.request;
                 request.keepUnicode = read.unicode;
                 if (read.unicode)
                     request.measure = read.measure;
-                StringSink sink(bytes);
-                WriteRenderedOutput(request, lines, sink);
+                WriteRenderedOutput(request, lines, bytes);
             }
             Deliver(out, bytes, read.replaced);
         },

@@ -93,6 +93,16 @@ typedef enum tintwr_ansi_colors {
     TINTWR_ANSI_256 = 2 /* the nearest of the xterm 256-colour palette, ESC[38;5;Nm; only with ANSI */
 } tintwr_ansi_colors;
 
+/* What the ANSI format does with the text's own control characters. */
+typedef enum tintwr_controls {
+    TINTWR_CONTROLS_DEFAULT = 0, /* visible, and not asked for: fine with any format */
+    /* Each C0 control but TAB, DEL and each C1 control as a caret stand-in
+     * ("^[", "^G", "^?", "M-^[" for U+009B), so that a text cannot move the
+     * cursor, set the title or write the clipboard; only with ANSI. */
+    TINTWR_CONTROLS_VISIBLE = 1,
+    TINTWR_CONTROLS_RAW = 2 /* the text's bytes as they are, for trusted text; only with ANSI */
+} tintwr_controls;
+
 /* The output's encoding, and the text's unless the input says otherwise. */
 typedef enum tintwr_encoding {
     /* UTF-8. The tags and the page keep every character: each grapheme
@@ -156,6 +166,16 @@ typedef struct tintwr_options
     /* Refuse a text with a character that CP932 lacks
      * (TINTWR_LACKING_CHARACTER); nothing is made. */
     int strict;
+
+    int controls; /* tintwr_controls; default TINTWR_CONTROLS_DEFAULT */
+    /* The tags only, font or span: the characters that Markdown reads as
+     * markup written as numeric character references, so that a Markdown
+     * host that allows inline HTML keeps the colours. */
+    int markdown;
+    /* The page's language, <html lang="...">: NULL for the encoding's
+     * default ("ja" in UTF-8, none in CP932), "" for none, else a language
+     * tag such as "en-US". Page only. */
+    const char* lang;
 } tintwr_options;
 
 /* Sets every option to its default. */
@@ -255,6 +275,7 @@ typedef struct tintwr_project
     int font_points; /* the height as whole points at 96 pixels per inch */
     int outcome; /* tintwr_project_outcome */
     char* message; /* on failure */
+    size_t stored_text_size; /* the text's bytes in the file (CP932), up to its end */
 } tintwr_project;
 
 /* Reads a project file's bytes. TINTWR_NOT_PROJECT when they are not one. */

@@ -24,6 +24,9 @@ const ui = {
     keepBlanks: $('keep-blanks'),
     blend: $('blend'),
     ansiColors: $('ansi-colors'),
+    controls: $('controls'),
+    markdown: $('markdown'),
+    lang: $('lang'),
     encoding: $('encoding'),
     lacking: $('lacking'),
     status: $('status'),
@@ -43,12 +46,8 @@ function say(message) {
     ui.status.textContent = message;
 }
 
-function toHex(rgb) {
-    return '#' + rgb.toString(16).padStart(6, '0');
-}
-function fromHex(hex) {
-    return parseInt(hex.slice(1), 16);
-}
+function toHex(rgb) { return '#' + rgb.toString(16).padStart(6, '0'); }
+function fromHex(hex) { return parseInt(hex.slice(1), 16); }
 
 function cornerMode() {
     return Number(document.querySelector('input[name="corner-mode"]:checked').value);
@@ -58,12 +57,9 @@ function cornerMode() {
 function cornersOfControls() {
     const c = ui.corners.map((input) => fromHex(input.value));
     switch (cornerMode()) {
-        case 1:
-            return [c[0], c[0], c[0], c[0]];
-        case 2:
-            return [c[0], c[1], c[0], c[1]];
-        default:
-            return c;
+    case 1: return [c[0], c[0], c[0], c[0]];
+    case 2: return [c[0], c[1], c[0], c[1]];
+    default: return c;
     }
 }
 
@@ -72,15 +68,9 @@ function showCornerMode() {
     ui.cornerBoxes[1].hidden = mode === 1;
     ui.cornerBoxes[2].hidden = mode !== 4;
     ui.cornerBoxes[3].hidden = mode !== 4;
-    const names =
-        mode === 4
-            ? ['topLeft', 'topRight', 'bottomLeft', 'bottomRight']
-            : mode === 2
-              ? ['left', 'right', 'bottomLeft', 'bottomRight']
-              : ['color', 'topRight', 'bottomLeft', 'bottomRight'];
-    ui.cornerBoxes.forEach((box, i) => {
-        box.querySelector('span').textContent = t(names[i]);
-    });
+    const names = mode === 4 ? ['topLeft', 'topRight', 'bottomLeft', 'bottomRight']
+        : mode === 2 ? ['left', 'right', 'bottomLeft', 'bottomRight'] : ['color', 'topRight', 'bottomLeft', 'bottomRight'];
+    ui.cornerBoxes.forEach((box, i) => { box.querySelector('span').textContent = t(names[i]); });
 }
 
 function applyLanguage() {
@@ -99,13 +89,19 @@ function pushSettings() {
 }
 
 function outputOptions(page) {
+    const format = page ? (ui.format.value === 'span' ? 'span' : 'font') : ui.format.value;
     return {
-        format: page ? (ui.format.value === 'span' ? 'span' : 'font') : ui.format.value,
+        format,
         merge: ui.merge.checked,
         keepBlanks: ui.keepBlanks.checked,
         blend: ui.blend.value,
         ansiColors: ui.ansiColors.value,
+        controls: ui.controls.value,
+        // Markdown hosts take the HTML tags, not a page.
+        markdown: ui.markdown.checked && !page && (format === 'font' || format === 'span'),
         page,
+        // Empty: the encoding's own (ja in UTF-8).
+        lang: ui.lang.value.trim() === '' ? undefined : ui.lang.value.trim(),
     };
 }
 
@@ -203,12 +199,10 @@ async function copy(page) {
     const html = ui.format.value === 'font' || ui.format.value === 'span' || page;
     try {
         if (html && window.ClipboardItem && navigator.clipboard?.write) {
-            await navigator.clipboard.write([
-                new ClipboardItem({
-                    'text/plain': new Blob([text], { type: 'text/plain' }),
-                    'text/html': new Blob([bytes], { type: 'text/html' }),
-                }),
-            ]);
+            await navigator.clipboard.write([new ClipboardItem({
+                'text/plain': new Blob([text], { type: 'text/plain' }),
+                'text/html': new Blob([bytes], { type: 'text/html' }),
+            })]);
             say(format(t('copied'), bytes.length));
             return;
         }
@@ -239,17 +233,14 @@ function downloadOutput(page) {
     const options = { ...outputOptions(page), encoding };
     const bytes = tw.render(editText(), options).bytes;
     const charset = encoding === 'shift_jis' ? 'Shift_JIS' : 'utf-8';
-    const type =
-        (page || options.format === 'font' || options.format === 'span' ? 'text/html' : 'text/plain') +
-        `;charset=${charset}`;
+    const type = (page || options.format === 'font' || options.format === 'span' ? 'text/html' : 'text/plain')
+        + `;charset=${charset}`;
     download(bytes, fileName('tintwr', page), type);
 }
 
 function showProjectInControls(text) {
     const corners = tw.corners;
-    corners.forEach((c, i) => {
-        ui.corners[i].value = toHex(c);
-    });
+    corners.forEach((c, i) => { ui.corners[i].value = toHex(c); });
     document.querySelector('input[name="corner-mode"][value="4"]').checked = true;
     ui.background.value = toHex(tw.background);
     const font = tw.font;
@@ -270,8 +261,7 @@ async function openProject(file) {
         render();
         say(format(t('opened'), file.name));
     } catch (e) {
-        const reason =
-            e.message === 'wrong magic' ? t('wrongMagic') : e.message === 'data ended' ? t('dataEnded') : e.message;
+        const reason = e.message === 'wrong magic' ? t('wrongMagic') : e.message === 'data ended' ? t('dataEnded') : e.message;
         say(format(t('openFailed'), file.name) + reason);
     }
 }
@@ -297,6 +287,9 @@ function saveSettings() {
         keepBlanks: ui.keepBlanks.checked,
         blend: ui.blend.value,
         ansiColors: ui.ansiColors.value,
+        controls: ui.controls.value,
+        markdown: ui.markdown.checked,
+        lang: ui.lang.value,
         encoding: ui.encoding.value,
     };
     try {
@@ -317,10 +310,7 @@ function loadSettings() {
     const hex = (v, d) => (typeof v === 'string' && /^#[0-9a-f]{6}$/i.test(v) ? v : d);
     if (settings.language === 'en' || settings.language === 'ja') language = settings.language;
     if (typeof settings.text === 'string') ui.text.value = settings.text;
-    if (Array.isArray(settings.corners))
-        ui.corners.forEach((c, i) => {
-            c.value = hex(settings.corners[i], c.value);
-        });
+    if (Array.isArray(settings.corners)) ui.corners.forEach((c, i) => { c.value = hex(settings.corners[i], c.value); });
     const mode = document.querySelector(`input[name="corner-mode"][value="${Number(settings.mode)}"]`);
     if (mode) mode.checked = true;
     ui.background.value = hex(settings.background, ui.background.value);
@@ -331,6 +321,9 @@ function loadSettings() {
     ui.keepBlanks.checked = settings.keepBlanks === true;
     if (['rgb', 'oklab'].includes(settings.blend)) ui.blend.value = settings.blend;
     if (['24bit', '256'].includes(settings.ansiColors)) ui.ansiColors.value = settings.ansiColors;
+    if (['visible', 'raw'].includes(settings.controls)) ui.controls.value = settings.controls;
+    ui.markdown.checked = settings.markdown === true;
+    if (typeof settings.lang === 'string') ui.lang.value = settings.lang;
     if (['utf-8', 'shift_jis'].includes(settings.encoding)) ui.encoding.value = settings.encoding;
 }
 
@@ -350,23 +343,11 @@ async function start() {
     applyLanguage();
 
     ui.text.addEventListener('input', scheduleRender);
-    for (const input of [
-        ...ui.corners,
-        ui.background,
-        ui.face,
-        ui.size,
-        ui.format,
-        ui.merge,
-        ui.keepBlanks,
-        ui.blend,
-        ui.ansiColors,
-    ])
+    for (const input of [...ui.corners, ui.background, ui.face, ui.size, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors,
+        ui.controls, ui.markdown, ui.lang])
         input.addEventListener('input', scheduleRender);
     for (const radio of document.querySelectorAll('input[name="corner-mode"]'))
-        radio.addEventListener('change', () => {
-            showCornerMode();
-            scheduleRender();
-        });
+        radio.addEventListener('change', () => { showCornerMode(); scheduleRender(); });
     ui.encoding.addEventListener('change', saveSettings);
     ui.language.addEventListener('click', () => {
         language = language === 'ja' ? 'en' : 'ja';
@@ -390,21 +371,11 @@ async function start() {
 
 // For the browser tests: the page's own bytes, as the buttons make them.
 window.tintwrPage = {
-    output: (page = false, encoding = 'utf-8') => {
-        pushSettings();
-        return tw.render(editText(), { ...outputOptions(page), encoding }).bytes;
-    },
-    project: () => {
-        pushSettings();
-        return tw.saveProject(editText());
-    },
+    output: (page = false, encoding = 'utf-8') => { pushSettings(); return tw.render(editText(), { ...outputOptions(page), encoding }).bytes; },
+    project: () => { pushSettings(); return tw.saveProject(editText()); },
     render,
-    get tw() {
-        return tw;
-    },
-    get preview() {
-        return preview;
-    },
+    get tw() { return tw; },
+    get preview() { return preview; },
 };
 
 export { TintwrError };

@@ -10,8 +10,10 @@ const decoder = new TextDecoder();
 
 export class TintwrError extends Error {}
 
-function flagsOf({ merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit' }) {
-    return (merge ? 1 : 0) | (keepBlanks ? 2 : 0) | (blend === 'oklab' ? 4 : 0) | (ansiColors === '256' ? 8 : 0);
+function flagsOf({ merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit', controls = 'visible',
+    markdown = false }) {
+    return (merge ? 1 : 0) | (keepBlanks ? 2 : 0) | (blend === 'oklab' ? 4 : 0) | (ansiColors === '256' ? 8 : 0)
+        | (controls === 'raw' ? 16 : 0) | (markdown ? 32 : 0);
 }
 
 export class Tintwr {
@@ -42,24 +44,14 @@ export class Tintwr {
         return status;
     }
 
-    reset() {
-        this.m._tw_reset();
-    }
+    reset() { this.m._tw_reset(); }
 
     // Colours are numbers 0xRRGGBB; corners are top-left, top-right,
     // bottom-left, bottom-right.
-    get corners() {
-        return [0, 1, 2, 3].map((i) => this.m._tw_corner(i));
-    }
-    set corners(list) {
-        list.forEach((c, i) => this.m._tw_set_corner(i, c));
-    }
-    get background() {
-        return this.m._tw_background();
-    }
-    set background(c) {
-        this.m._tw_set_background(c);
-    }
+    get corners() { return [0, 1, 2, 3].map((i) => this.m._tw_corner(i)); }
+    set corners(list) { list.forEach((c, i) => this.m._tw_set_corner(i, c)); }
+    get background() { return this.m._tw_background(); }
+    set background(c) { this.m._tw_set_background(c); }
 
     get font() {
         const points = this.m._tw_font_points();
@@ -75,8 +67,7 @@ export class Tintwr {
     setFont({ face, points, weight = 0, italic = false }) {
         const tenths = Math.round(points * 10);
         this.withBytes(encoder.encode(face), (p, n) =>
-            this.check(this.m._tw_set_font(p, n, tenths, weight, italic ? 1 : 0)),
-        );
+            this.check(this.m._tw_set_font(p, n, tenths, weight, italic ? 1 : 0)));
     }
 
     // The text as the desktop's edit holds it: lines end at CR LF (a lone
@@ -84,40 +75,25 @@ export class Tintwr {
     // the output and the characters that CP932 lacks (they became similar
     // ones or "?").
     // Options: format, merge, keepBlanks, blend ('rgb' or 'oklab'),
-    // ansiColors ('24bit' or '256'), encoding ('utf-8' or 'shift_jis'), page.
-    render(
-        text,
-        {
-            format = 'font',
-            merge = false,
-            keepBlanks = false,
-            blend = 'rgb',
-            ansiColors = '24bit',
-            encoding = 'utf-8',
-            page = false,
-        } = {},
-    ) {
+    // ansiColors ('24bit' or '256'), controls ('visible': ansi writes the
+    // text's control characters as stand-ins such as ^[; 'raw': as they
+    // are), markdown (font and span tags with Markdown's characters as
+    // references), encoding ('utf-8' or 'shift_jis'), page, lang (the
+    // page's language tag, '' for none; by default ja in UTF-8, none in
+    // Shift_JIS).
+    render(text, { format = 'font', merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit',
+        controls = 'visible', markdown = false, encoding = 'utf-8', page = false, lang = undefined } = {}) {
         const f = Format[format];
         if (f === undefined) throw new TintwrError(`unknown format ${format}`);
+        if (controls !== 'visible' && controls !== 'raw') throw new TintwrError(`unknown controls ${controls}`);
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
+        this.withBytes(encoder.encode(lang ?? ''), (p, n) =>
+            this.check(this.m._tw_set_lang(p, n, lang === undefined ? 0 : 1)));
         this.withBytes(bytes, (p, n) =>
-            this.check(
-                this.m._tw_render(
-                    p,
-                    n,
-                    0,
-                    f,
-                    flagsOf({ merge, keepBlanks, blend, ansiColors }),
-                    encoding === 'shift_jis' ? 1 : 0,
-                    page ? 1 : 0,
-                ),
-            ),
-        );
+            this.check(this.m._tw_render(p, n, 0, f, flagsOf({ merge, keepBlanks, blend, ansiColors, controls, markdown }),
+                encoding === 'shift_jis' ? 1 : 0, page ? 1 : 0)));
         const out = this.result(Slot.output);
-        const lacking = decoder
-            .decode(this.result(Slot.lacking))
-            .split('\0')
-            .filter((s) => s.length > 0);
+        const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
         this.m._tw_release(Slot.output);
         return { bytes: out, lacking };
     }
@@ -133,16 +109,11 @@ export class Tintwr {
         this.m._tw_release(Slot.output);
         const added = changed.split('<br>\r\n');
         added.pop();
-        const lacking = decoder
-            .decode(this.result(Slot.lacking))
-            .split('\0')
-            .filter((s) => s.length > 0);
+        const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
         return { first: this.m._tw_preview_first(), removed: this.m._tw_preview_removed(), added, lacking };
     }
 
-    forgetPreview() {
-        this.m._tw_preview_forget();
-    }
+    forgetPreview() { this.m._tw_preview_forget(); }
 
     // Reads a project file (.twr bytes) into the corners, background and
     // font; returns its text. Throws on a file that is not a project.

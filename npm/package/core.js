@@ -11,19 +11,19 @@ const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 
 // The C records' sizes and offsets in the module's 32-bit memory (the
 // module's build checks the same numbers).
-const OPTIONS_SIZE = 92;
+const OPTIONS_SIZE = 104;
 const Opt = Object.freeze({
     corners: 4, cornersGiven: 20, format: 24, merge: 28, keepBlanks: 32, blend: 36, ansiColors: 40,
     background: 44, fontFace: 48, fontSizeTenths: 52, fontHeight: 56, fontHeightGiven: 60, fontWeight: 64,
-    italic: 68, dpi: 72, encoding: 76, input: 80, bestFit: 84, strict: 88,
+    italic: 68, dpi: 72, encoding: 76, input: 80, bestFit: 84, strict: 88, controls: 92, markdown: 96, lang: 100,
 });
 const OUTPUT_SIZE = 24;
 const Out = Object.freeze({ data: 0, size: 4, message: 8, replaced: 12, line: 16, column: 20 });
-const PROJECT_SIZE = 72;
+const PROJECT_SIZE = 76;
 const Proj = Object.freeze({
     text: 0, textSize: 4, corners: 8, background: 24, fontFace: 28, height: 32, width: 36, escapement: 40,
     orientation: 44, weight: 48, italic: 52, underline: 53, strikeOut: 54, charSet: 55, outPrecision: 56,
-    clipPrecision: 57, quality: 58, pitchAndFamily: 59, points: 60, outcome: 64, message: 68,
+    clipPrecision: 57, quality: 58, pitchAndFamily: 59, points: 60, outcome: 64, message: 68, storedTextSize: 72,
 });
 
 const COLOUR_FORMS = '#rgb, #rrggbb, rrggbb, rgb(r, g, b), hsl(h, s%, l%) or a CSS colour name';
@@ -134,6 +134,7 @@ const FORMATS = { font: 0, span: 1, bbcode: 2, ansi: 3 };
 const BLENDS = { rgb: 0, oklab: 1 };
 const ANSI_COLORS = { '24bit': 1, 256: 2 };
 const ENCODINGS = { 'utf-8': 0, utf8: 0, 'UTF-8': 0, cp932: 1, CP932: 1 };
+const CONTROLS = { visible: 1, raw: 2 };
 
 // The package's options as a tintwr_options record in the scope's memory.
 function optionsRecord(mod, scope, options, textIsString) {
@@ -218,6 +219,13 @@ function optionsRecord(mod, scope, options, textIsString) {
     set('input', textIsString ? 1 : 0);
     flag('bestFit', options.bestFit, 'bestFit');
     flag('strict', options.strict, 'strict');
+    const controls = pick(options.controls, CONTROLS, 'controls', 'visible or raw');
+    if (controls !== undefined) set('controls', controls);
+    flag('markdown', options.markdown, 'markdown');
+    if (options.lang !== undefined) {
+        if (typeof options.lang !== 'string') fail('BAD_OPTION', 'lang must be a string');
+        view(mod).setUint32(p + Opt.lang, scope.string(options.lang), true);
+    }
     return { p, encoding: encoding ?? 0 };
 }
 
@@ -297,6 +305,7 @@ export function readProjectRecord(bytes) {
                 lfQuality: byte('quality'),
                 lfPitchAndFamily: byte('pitchAndFamily'),
                 points: int('points'),
+                storedTextSize: word('storedTextSize'),
                 outcome: int('outcome') === 0 ? 'read' : 'data ended',
             };
         } finally {

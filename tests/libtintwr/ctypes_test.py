@@ -33,6 +33,9 @@ class Options(ctypes.Structure):
         ("input", ctypes.c_int),
         ("best_fit", ctypes.c_int),
         ("strict", ctypes.c_int),
+        ("controls", ctypes.c_int),
+        ("markdown", ctypes.c_int),
+        ("lang", ctypes.c_char_p),
     ]
 
 
@@ -65,6 +68,7 @@ class Project(ctypes.Structure):
         ("font_points", ctypes.c_int),
         ("outcome", ctypes.c_int),
         ("message", ctypes.c_char_p),
+        ("stored_text_size", ctypes.c_size_t),
     ]
 
 
@@ -164,6 +168,7 @@ class Library(unittest.TestCase):
             self.assertEqual(ctypes.string_at(record.text, record.text_size),
                              "色のテキスト\r\n two  blanks\tand a tab".encode())
             self.assertEqual(record.font_face.decode(), "ＭＳ ゴシック")
+            self.assertEqual(record.stored_text_size, len("色のテキスト\r\n two  blanks\tand a tab".encode("cp932")))
             self.assertEqual((record.background, record.font_points, record.outcome), (0x000080, 9, 0))
             self.assertEqual(list(record.corners), list(options("sunset").corners))
         finally:
@@ -185,6 +190,9 @@ class Library(unittest.TestCase):
             (lambda: call(lib.tintwr_page, b"x", options(format=2)), "OPTION_CONFLICT", "cannot use --format bbcode"),
             (lambda: call(lib.tintwr_tags, b"x", options(format=9)), "BAD_OPTION", "unknown format 9"),
             (lambda: call(lib.tintwr_tags, b"x", options(dpi=0)), "BAD_OPTION", "--dpi"),
+            (lambda: call(lib.tintwr_page, b"x", options(lang=b"en_US")), "BAD_OPTION", "malformed language tag"),
+            (lambda: call(lib.tintwr_tags, b"x", options(controls=2)), "OPTION_CONFLICT", "--controls is for"),
+            (lambda: call(lib.tintwr_page, b"x", options(markdown=1)), "OPTION_CONFLICT", "--markdown is for"),
             (lambda: call(lib.tintwr_tags, b"x", options(font_face=b"x" * 32)), "BAD_OPTION", "longer than 31 bytes"),
             (lambda: call(lib.tintwr_tags, "a\nb\U0001F600".encode(), options(strict=1)), "LACKING_CHARACTER",
              "1 character that CP932 lacks (the first on line 2, column 2)"),

@@ -67,6 +67,8 @@ int main(int argc, char** argv)
             o.best_fit = 1;
         else if (!strcmp(a, "--strict"))
             o.strict = 1;
+        else if (!strcmp(a, "--markdown"))
+            o.markdown = 1;
         else if (a[0] == '-' && !v)
             return usage("an option without its value");
         else if (!strcmp(a, "--colors") || !strcmp(a, "--background")) {
@@ -95,6 +97,11 @@ int main(int argc, char** argv)
         } else if (!strcmp(a, "--encoding")) {
             ++i;
             o.encoding = !strcmp(v, "cp932") ? TINTWR_ENCODING_CP932 : TINTWR_ENCODING_UTF8;
+        } else if (!strcmp(a, "--controls")) {
+            ++i;
+            o.controls = !strcmp(v, "raw") ? TINTWR_CONTROLS_RAW : TINTWR_CONTROLS_VISIBLE;
+        } else if (!strcmp(a, "--lang")) {
+            o.lang = argv[++i];
         } else if (!strcmp(a, "--font")) {
             o.font_face = argv[++i];
         } else if (!strcmp(a, "--font-size")) {

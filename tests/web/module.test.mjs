@@ -2,6 +2,7 @@
 // of texts x formats x merge x tags/page x encodings, through text input
 // and through project files read and written by both.
 //   TINTWR_RENDER=<native tintwr-render> TINTWR_WEB=<folder of tintwr_core.js> node --test tests/web/
+// (bash scripts/web-test.sh runs them with a build's own.)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -13,7 +14,12 @@ import { loadTintwr } from '../../web/tintwr.mjs';
 
 const render = process.env.TINTWR_RENDER;
 const webDir = process.env.TINTWR_WEB;
-const skip = !render || !webDir ? 'TINTWR_RENDER and TINTWR_WEB name the native renderer and the module' : false;
+// Without them every case would be skipped and the run would pass: fail.
+if (!render || !webDir) {
+    throw new Error('TINTWR_RENDER and TINTWR_WEB must name the native tintwr-render and the folder of tintwr_core.js '
+        + '(bash scripts/web-test.sh sets them)');
+}
+const skip = false;
 
 const texts = {
     ascii: 'Hello, gradient world',
@@ -27,6 +33,7 @@ const texts = {
     oneChar: 'x',
     empty: '',
     tabs: 'a\tb\t\tc',
+    controls: 'a\x1b]2;T\x07b\x1b[5;1Hc\rd\x7f\u009b\u0085*_`[x](y)\n- 1. #',
     long: 'あいうえおABCDE'.repeat(400),
 };
 const cornerSets = [
@@ -52,15 +59,12 @@ async function module() {
 
 function same(actual, expected, what) {
     if (Buffer.compare(Buffer.from(actual), Buffer.from(expected)) === 0) return;
-    const a = Buffer.from(actual),
-        e = Buffer.from(expected);
+    const a = Buffer.from(actual), e = Buffer.from(expected);
     let i = 0;
     while (i < a.length && i < e.length && a[i] === e[i]) ++i;
-    assert.fail(
-        `${what}: differs at byte ${i} of ${a.length} (native ${e.length}):\n` +
-            `web    ${JSON.stringify(a.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}\n` +
-            `native ${JSON.stringify(e.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}`,
-    );
+    assert.fail(`${what}: differs at byte ${i} of ${a.length} (native ${e.length}):\n`
+        + `web    ${JSON.stringify(a.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}\n`
+        + `native ${JSON.stringify(e.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}`);
 }
 
 test('text input gives the native bytes in every format, merge, encoding, tags and page', { skip }, async () => {
@@ -78,20 +82,13 @@ test('text input gives the native bytes in every format, merge, encoding, tags a
                             if (merge) args.push('--merge');
                             if (encoding === 'shift_jis') args.push('--encoding', 'cp932');
                             // In CP932 the native renderer reads CP932: give it the text as the module made it.
-                            const input =
-                                encoding === 'shift_jis'
-                                    ? native(['project', '--colors', '#000', '-o', '-'], text).subarray(0)
-                                    : text;
-                            const expected =
-                                encoding === 'shift_jis' ? nativeFromProject(input, args) : native(args, text);
+                            const input = encoding === 'shift_jis'
+                                ? native(['project', '--colors', '#000', '-o', '-'], text).subarray(0) : text;
+                            const expected = encoding === 'shift_jis'
+                                ? nativeFromProject(input, args) : native(args, text);
                             // The module takes the text as the edit holds it (lines end CR LF); a
                             // text file's final line break ends its last line instead.
-                            const actual = tw.render(edit(text.replace(/\r?\n$/, '')), {
-                                format,
-                                merge,
-                                encoding,
-                                page,
-                            }).bytes;
+                            const actual = tw.render(edit(text.replace(/\r?\n$/, '')), { format, merge, encoding, page }).bytes;
                             same(actual, expected, `${name} ${args.join(' ')}`);
                             ++compared;
                         }
@@ -108,30 +105,49 @@ test('blanks kept, the OKLab blend and the 256-colour palette give the native by
     tw.corners = cornerSets[0];
     const colors = ['--colors', cornerSets[0].map(hex).join(',')];
     let compared = 0;
-    for (const name of ['tabs', 'japanese', 'markup', 'lacking', 'bbcode']) {
+    for (const name of ['tabs', 'japanese', 'markup', 'lacking', 'bbcode', 'controls', 'emptyLines']) {
         const text = texts[name];
         for (const format of formats) {
             for (const merge of [false, true]) {
                 const variants = [
                     [{ blend: 'oklab' }, ['--blend', 'oklab']],
-                    ...(format === 'ansi'
-                        ? [[{ ansiColors: '256' }, ['--ansi-colors', '256']]]
+                    ...(format === 'ansi' ? [[{ ansiColors: '256' }, ['--ansi-colors', '256']], [{ controls: 'raw' }, ['--controls', 'raw']]]
                         : [[{ keepBlanks: true }, ['--keep-blanks']]]),
+                    ...(format === 'font' || format === 'span' ? [[{ markdown: true }, ['--markdown']],
+                        [{ markdown: true, keepBlanks: true }, ['--markdown', '--keep-blanks']]] : []),
                 ];
                 for (const [options, flags] of variants) {
                     const args = ['tags', ...colors, '--format', format, ...flags, ...(merge ? ['--merge'] : [])];
-                    same(
-                        tw.render(edit(text), { format, merge, ...options }).bytes,
-                        native(args, text),
-                        `${name} ${args.join(' ')}`,
-                    );
+                    same(tw.render(edit(text.replace(/\r?\n$/, '')), { format, merge, ...options }).bytes, native(args, text), `${name} ${args.join(' ')}`);
                     ++compared;
                 }
             }
         }
     }
     assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), /UTF-8/);
+    assert.throws(() => tw.render('a', { format: 'font', markdown: true, page: true }), /Markdown/);
+    assert.throws(() => tw.render('a', { format: 'ansi', controls: 'hidden' }), /controls/);
     console.log(`styles: ${compared} outputs identical`);
+});
+
+test("the page's language: the encoding's own, a tag given, none", { skip }, async () => {
+    const tw = await module();
+    tw.corners = cornerSets[0];
+    const colors = ['--colors', cornerSets[0].map(hex).join(',')];
+    const text = texts.japanese;
+    for (const encoding of ['utf-8', 'shift_jis']) {
+        for (const [lang, flags] of [[undefined, []], ['en-US', ['--lang', 'en-US']], ['', ['--lang=']]]) {
+            const args = ['page', ...colors, ...flags];
+            const expected = encoding === 'shift_jis'
+                ? nativeFromProject(native(['project', '--colors', '#000', '-o', '-'], text), [...args, '--encoding', 'cp932'])
+                : native(args, text);
+            same(tw.render(edit(text), { page: true, encoding, lang }).bytes, expected, `${encoding} ${args.join(' ')}`);
+        }
+    }
+    // The language of one page does not stay for the next.
+    tw.render('a', { page: true, lang: 'fr' });
+    assert.match(new TextDecoder().decode(tw.render('a', { page: true }).bytes), /^<html lang="ja">/);
+    assert.throws(() => tw.render('a', { page: true, lang: 'ja"><script>' }), /language tag/);
 });
 
 // Writes the project bytes to a file and renders it natively.
@@ -152,22 +168,8 @@ test('projects: the module reads what tintwr-render writes and writes the same b
     for (const [name, text] of Object.entries(texts)) {
         for (const corners of cornerSets) {
             const colors = corners.map(hex).join(',');
-            const project = native(
-                [
-                    'project',
-                    '--colors',
-                    colors,
-                    '--background',
-                    '#336699',
-                    '--font-size',
-                    '15.5',
-                    '--font',
-                    'Noto Sans',
-                    '-o',
-                    '-',
-                ],
-                text,
-            );
+            const project = native(['project', '--colors', colors, '--background', '#336699', '--font-size', '15.5',
+                '--font', 'Noto Sans', '-o', '-'], text);
             tw.reset();
             const read = tw.openProject(project);
             assert.deepEqual(tw.corners, corners, `${name}: corners`);
@@ -175,11 +177,8 @@ test('projects: the module reads what tintwr-render writes and writes the same b
             assert.equal(tw.font.face, 'Noto Sans', `${name}: face`);
             same(tw.saveProject(read), project, `${name}: project written back`);
             for (const format of ['font', 'span']) {
-                same(
-                    tw.render(read, { format, page: true }).bytes,
-                    nativeFromProject(project, ['page', '--format', format]),
-                    `${name}: page of the project in ${format}`,
-                );
+                same(tw.render(read, { format, page: true }).bytes, nativeFromProject(project, ['page', '--format', format]),
+                    `${name}: page of the project in ${format}`);
                 compared += 2;
             }
         }

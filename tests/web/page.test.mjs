@@ -3,6 +3,7 @@
 // back, downloads and the clipboard, each compared with the native bytes.
 //   TINTWR_RENDER=<native tintwr-render> TINTWR_SITE=<site folder> [TINTWR_SINGLE=<single file>]
 //   [TINTWR_WEB_SCREENSHOT=<png>] node --test tests/web/page.test.mjs
+// (bash scripts/web-test.sh runs them with a build's own.)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
@@ -14,12 +15,13 @@ import { Browser, findChromium } from './cdp.mjs';
 const render = process.env.TINTWR_RENDER;
 const site = process.env.TINTWR_SITE;
 const chromium = findChromium();
-const skip =
-    !render || !site
-        ? 'TINTWR_RENDER and TINTWR_SITE name the native renderer and the site'
-        : !chromium
-          ? 'no chromium on PATH (or TINTWR_CHROMIUM)'
-          : false;
+// Without them every case would be skipped and the run would pass: fail.
+if (!render || !site) {
+    throw new Error('TINTWR_RENDER and TINTWR_SITE must name the native tintwr-render and the site folder '
+        + '(bash scripts/web-test.sh sets them)');
+}
+if (!chromium) throw new Error('no chromium on PATH (or TINTWR_CHROMIUM)');
+const skip = false;
 
 let server, browser, origin, downloads;
 
@@ -31,9 +33,7 @@ function native(args, input) {
 
 async function startServer() {
     const here = path.dirname(new URL(import.meta.url).pathname);
-    const child = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), site, '0'], {
-        stdio: ['ignore', 'pipe', 'inherit'],
-    });
+    const child = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
     const url = await new Promise((resolve, reject) => {
         child.stdout.on('data', (d) => {
             const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));
@@ -49,11 +49,7 @@ before(async () => {
     ({ child: server, url: origin } = await startServer());
     browser = await Browser.launch(chromium);
     downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-downloads-'));
-    await browser.send('Browser.setDownloadBehavior', {
-        behavior: 'allow',
-        downloadPath: downloads,
-        eventsEnabled: true,
-    });
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
 });
 
 after(async () => {
@@ -64,12 +60,7 @@ after(async () => {
 
 async function openPage(url = origin) {
     const page = await browser.newPage(url);
-    await page.send('Emulation.setDeviceMetricsOverride', {
-        width: 1280,
-        height: 900,
-        deviceScaleFactor: 1,
-        mobile: false,
-    });
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 900, deviceScaleFactor: 1, mobile: false });
     await page.waitFor('document.body.dataset.ready === "true"');
     return page;
 }
@@ -87,19 +78,8 @@ async function typeInto(page, selector, text) {
     await click(page, selector);
     for (const [i, line] of text.split('\n').entries()) {
         if (i > 0) {
-            await page.send('Input.dispatchKeyEvent', {
-                type: 'keyDown',
-                key: 'Enter',
-                code: 'Enter',
-                windowsVirtualKeyCode: 13,
-                text: '\r',
-            });
-            await page.send('Input.dispatchKeyEvent', {
-                type: 'keyUp',
-                key: 'Enter',
-                code: 'Enter',
-                windowsVirtualKeyCode: 13,
-            });
+            await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' });
+            await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
         }
         if (line) await page.send('Input.insertText', { text: line });
     }
@@ -118,11 +98,7 @@ async function downloaded(page, selector) {
         let guid = null;
         browser.on((m) => {
             if (m.method === 'Browser.downloadWillBegin') guid = m.params.guid;
-            if (
-                m.method === 'Browser.downloadProgress' &&
-                m.params.state === 'completed' &&
-                (!guid || m.params.guid === guid)
-            )
+            if (m.method === 'Browser.downloadProgress' && m.params.state === 'completed' && (!guid || m.params.guid === guid))
                 resolve(m.params);
         });
     }).finally(() => clearTimeout(timer));
@@ -160,17 +136,11 @@ test('typing, a corner and a format give the native tags, downloaded and copied'
     const project = native(['project', ...colors, '-o', '-'], text);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-p-'));
     fs.writeFileSync(path.join(dir, 'p.twr'), project);
-    assert.deepEqual(
-        sjis.bytes,
-        native(['tags', '--format', 'span', '--merge', '--encoding', 'cp932', path.join(dir, 'p.twr')]),
-    );
+    assert.deepEqual(sjis.bytes, native(['tags', '--format', 'span', '--merge', '--encoding', 'cp932', path.join(dir, 'p.twr')]));
     fs.rmSync(dir, { recursive: true, force: true });
 
     // The clipboard: the tags as text and as HTML.
-    await browser.send('Browser.grantPermissions', {
-        origin: origin.replace(/\/$/, ''),
-        permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
-    });
+    await browser.send('Browser.grantPermissions', { origin: origin.replace(/\/$/, ''), permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] });
     await click(page, '#copy-tags');
     await page.waitFor('document.getElementById("status").textContent.includes("コピー")');
     const clip = await page.eval(`(async () => { const [item] = await navigator.clipboard.read(); const out = {};
@@ -182,10 +152,7 @@ test('typing, a corner and a format give the native tags, downloaded and copied'
 
     // The preview shows the first character in its colour.
     const first = await page.eval(`getComputedStyle(document.querySelector('#preview span')).color`);
-    const [r, g, b] = /#(..)(..)(..)/
-        .exec(expected)
-        .slice(1)
-        .map((h) => parseInt(h, 16));
+    const [r, g, b] = /#(..)(..)(..)/.exec(expected).slice(1).map((h) => parseInt(h, 16));
     assert.equal(first, `rgb(${r}, ${g}, ${b})`);
     if (process.env.TINTWR_WEB_SCREENSHOT) {
         await page.eval('window.scrollTo(0, 0)');
@@ -194,25 +161,36 @@ test('typing, a corner and a format give the native tags, downloaded and copied'
     assert.deepEqual(page.console, []);
 });
 
+test("the controls, Markdown and language controls reach the downloads", { skip }, async () => {
+    // Without the settings that the tests before left.
+    await (await openPage()).eval('localStorage.clear()');
+    const page = await openPage();
+    const text = 'a\x1b]2;T\x07*b*\n- c';
+    await typeInto(page, '#text', text);
+    await click(page, 'input[name="corner-mode"][value="1"]');
+    await setControl(page, '#corner-0', '#123456');
+    const colors = ['--colors', '#123456'];
+    await setControl(page, '#format', 'ansi');
+    assert.deepEqual((await downloaded(page, '#download-tags')).bytes, native(['tags', ...colors, '--format', 'ansi'], text));
+    await setControl(page, '#controls', 'raw');
+    assert.deepEqual((await downloaded(page, '#download-tags')).bytes,
+        native(['tags', ...colors, '--format', 'ansi', '--controls', 'raw'], text));
+    await setControl(page, '#format', 'span');
+    await click(page, '#markdown');
+    assert.deepEqual((await downloaded(page, '#download-tags')).bytes,
+        native(['tags', ...colors, '--format', 'span', '--markdown'], text));
+    // A page takes no Markdown references; it takes the language.
+    await setControl(page, '#lang', 'en-GB');
+    assert.deepEqual((await downloaded(page, '#download-page')).bytes,
+        native(['page', ...colors, '--format', 'span', '--lang', 'en-GB'], text));
+    assert.deepEqual(page.console, []);
+});
+
 test('a project opened through the file input shows its fields and saves back the same bytes', { skip }, async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-p-'));
     const file = path.join(dir, 'sample.twr');
-    const project = native(
-        [
-            'project',
-            '--colors',
-            '#112233,#445566,#778899,#aabbcc',
-            '--background',
-            '#fff8e0',
-            '--font',
-            'Noto Sans CJK JP',
-            '--font-size',
-            '14',
-            '-o',
-            '-',
-        ],
-        'プロジェクトの\r\nテキスト',
-    );
+    const project = native(['project', '--colors', '#112233,#445566,#778899,#aabbcc', '--background', '#fff8e0',
+        '--font', 'Noto Sans CJK JP', '--font-size', '14', '-o', '-'], 'プロジェクトの\r\nテキスト');
     fs.writeFileSync(file, project);
     const page = await openPage();
     const { root } = await page.send('DOM.getDocument');
@@ -223,14 +201,7 @@ test('a project opened through the file input shows its fields and saves back th
         c0: document.getElementById('corner-0').value, c3: document.getElementById('corner-3').value,
         bg: document.getElementById('background').value, face: document.getElementById('face').value,
         size: document.getElementById('size').value })`);
-    assert.deepEqual(fields, {
-        text: 'プロジェクトの\nテキスト',
-        c0: '#112233',
-        c3: '#aabbcc',
-        bg: '#fff8e0',
-        face: 'Noto Sans CJK JP',
-        size: '14',
-    });
+    assert.deepEqual(fields, { text: 'プロジェクトの\nテキスト', c0: '#112233', c3: '#aabbcc', bg: '#fff8e0', face: 'Noto Sans CJK JP', size: '14' });
     const saved = await downloaded(page, '#save-project');
     assert.equal(saved.name, 'sample.twr');
     assert.deepEqual(saved.bytes, project);
@@ -249,42 +220,22 @@ test('the page is reachable by keyboard, names every control and switches to Eng
     assert.deepEqual(unnamed, []);
     const reached = new Set();
     for (let i = 0; i < 40; ++i) {
-        await page.send('Input.dispatchKeyEvent', {
-            type: 'keyDown',
-            key: 'Tab',
-            code: 'Tab',
-            windowsVirtualKeyCode: 9,
-        });
+        await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9 });
         await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9 });
         reached.add(await page.eval('document.activeElement.id'));
     }
-    for (const id of [
-        'text',
-        'corner-0',
-        'background',
-        'face',
-        'size',
-        'format',
-        'merge',
-        'copy-tags',
-        'save-project',
-        'open-project',
-    ])
+    for (const id of ['text', 'corner-0', 'background', 'face', 'size', 'format', 'merge', 'copy-tags', 'save-project', 'open-project'])
         assert.ok(reached.has(id), `${id} reached by Tab`);
     await click(page, '#language');
     assert.equal(await page.eval('document.documentElement.lang'), 'en');
     assert.equal(await page.eval(`document.querySelector('#corner-0-box span').textContent`), 'Top left');
 });
 
-test(
-    'the single file opens from file:// and makes the same tags',
-    { skip: skip || (!process.env.TINTWR_SINGLE && 'TINTWR_SINGLE names the single file') },
-    async () => {
-        const page = await openPage('file://' + path.resolve(process.env.TINTWR_SINGLE));
-        await typeInto(page, '#text', 'file:// でも同じ');
-        const bytes = await page.eval('Array.from(window.tintwrPage.output())');
-        const colors = await page.eval(`[0,1,2,3].map((i) => document.getElementById('corner-' + i).value).join(',')`);
-        assert.deepEqual(Buffer.from(bytes), native(['tags', '--colors', colors], 'file:// でも同じ'));
-        assert.deepEqual(page.console, []);
-    },
-);
+test('the single file opens from file:// and makes the same tags', { skip: skip || (!process.env.TINTWR_SINGLE && 'TINTWR_SINGLE names the single file') }, async () => {
+    const page = await openPage('file://' + path.resolve(process.env.TINTWR_SINGLE));
+    await typeInto(page, '#text', 'file:// でも同じ');
+    const bytes = await page.eval('Array.from(window.tintwrPage.output())');
+    const colors = await page.eval(`[0,1,2,3].map((i) => document.getElementById('corner-' + i).value).join(',')`);
+    assert.deepEqual(Buffer.from(bytes), native(['tags', '--colors', colors], 'file:// でも同じ'));
+    assert.deepEqual(page.console, []);
+});

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // tintwr COMMAND [OPTIONS] [INPUT]: the package's generator from the
-// command line, with tintwr-render's commands tags, page and project, its
-// options, messages and exit statuses (0 done, 1 an input or output that
+// command line, with tintwr-render's commands (tags, page, project, show),
+// its options, messages and exit statuses (0 done, 1 an input or output that
 // fails, 2 bad usage).
 import { closeSync, fsyncSync, openSync, readFileSync, renameSync, statSync, unlinkSync, writeSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
@@ -32,7 +32,7 @@ function parseArguments(args) {
         }
         if (optionsEnded || arg.length <= 1 || arg[0] !== '-') {
             if (positionals++ === 0) {
-                if (!['tags', 'page', 'project'].includes(arg)) fail(`unknown command ${quoted(arg)}`);
+                if (!['tags', 'page', 'project', 'show'].includes(arg)) fail(`unknown command ${quoted(arg)}`);
                 o.command = arg;
             } else if (positionals === 2) {
                 o.input = arg;
@@ -78,6 +78,19 @@ function parseArguments(args) {
         case '--strict': o.options.strict = flag(); break;
         case '--keep-blanks': o.options.keepBlanks = flag(); break;
         case '--best-fit': o.options.bestFit = flag(); break;
+        case '--markdown': o.options.markdown = flag(); break;
+        case '--controls': {
+            const v = value();
+            o.options.controls = choose(v, ['visible', 'raw'], `unknown controls ${quoted(v)} for --controls (visible or raw)`);
+            break;
+        }
+        case '--lang': {
+            const v = value();
+            if (v !== '' && !/^[A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*$/.test(v))
+                fail(`malformed language tag ${quoted(v)} for --lang (expected a tag such as ja or en-US, or '' for none)`);
+            o.options.lang = v;
+            break;
+        }
         case '--blend': {
             const v = value();
             o.options.blend = choose(v, ['rgb', 'oklab'], `unknown blend ${quoted(v)} (rgb or oklab)`);
@@ -139,9 +152,10 @@ function parseArguments(args) {
         }
     }
     if (o.help || o.version) return o;
-    if (!o.command) fail('missing command: tags, page or project (see --help)');
+    if (!o.command) fail('missing command: tags, page, project or show (see --help)');
     if (o.command === 'project' && !o.outputGiven) fail('the project command needs -o FILE.twr');
     if (Object.keys(o.font).length) o.options.font = o.font;
+    if (o.command === 'show') return o;
     // The rules between the options, before any input is read.
     try {
         make(o.command, '', o.options);
@@ -246,7 +260,41 @@ function writeOutput(path, bytes) {
 
 const characters = (n) => `${n} ${n === 1 ? 'character' : 'characters'} that CP932 lacks`;
 
+// The terminal's controls (C0 but TAB, DEL, C1) as caret stand-ins: a face
+// name comes from the file and must not reach a terminal as it is.
+const withStandIns = (text) => text.replace(/[\x00-\x08\x0a-\x1f\x7f-\x9f]/g, (ch) => {
+    let c = ch.charCodeAt(0);
+    const prefix = c >= 0x80 ? 'M-' : '';
+    if (c >= 0x80) c -= 0x80;
+    return `${prefix}^${c === 0x7f ? '?' : String.fromCharCode(c + 0x40)}`;
+});
+
+// A project's record as "name: value" lines, as tintwr-render shows it; a
+// damaged project shows what was read before its data ended.
+function show(o) {
+    const bytes = readInput(o.input);
+    const failure = (why) => new CommandError(`cannot read project ${inputName(o.input)}: ${why}`);
+    let r;
+    try {
+        r = readProjectRecord(bytes);
+    } catch (e) {
+        if (e instanceof TintwrError && e.code === 'NOT_PROJECT') throw failure('wrong magic');
+        throw e;
+    }
+    const fields = ['lfHeight', 'lfWidth', 'lfEscapement', 'lfOrientation', 'lfWeight', 'lfItalic', 'lfUnderline',
+        'lfStrikeOut', 'lfCharSet', 'lfOutPrecision', 'lfClipPrecision', 'lfQuality', 'lfPitchAndFamily'];
+    const lines = [`outcome: ${r.outcome}`, `colors: ${r.colors.join(' ')}`, `background: ${r.background}`,
+        ...fields.map((f) => `${f}: ${r[f]}`), `lfFaceName: ${withStandIns(r.face)}`, `text-bytes: ${r.storedTextSize}`,
+        `text-lines: ${r.text.split('\r\n').length}`];
+    writeOutput(o.output, new TextEncoder().encode(`${lines.join('\n')}\n`));
+    if (r.outcome !== 'read') throw failure(r.outcome);
+}
+
 function run(o) {
+    if (o.command === 'show') {
+        show(o);
+        return;
+    }
     const bytes = readInput(o.input);
     let text = bytes;
     const options = { ...o.options };
@@ -304,12 +352,14 @@ function usage() {
   tintwr page [OPTIONS] [INPUT]    write the whole preview page
   tintwr project [OPTIONS] [INPUT] -o FILE.twr
                                    write a project file
+  tintwr show FILE.twr             print a project file's record
 
 INPUT is a text file or a project file (recognised by its magic, or by the
 name *.twr); absent or "-" reads standard input. The options are
 tintwr-render's: --colors LIST, --background COLOUR, --format
 font|span|bbcode|ansi, --merge, --keep-blanks, --blend rgb|oklab,
---ansi-colors 24bit|256, --font FACE, --font-size PT, --font-height N,
+--ansi-colors 24bit|256, --controls visible|raw, --markdown, --lang TAG,
+--font FACE, --font-size PT, --font-height N,
 --font-weight N, --italic, --dpi N, --encoding utf-8|cp932, --best-fit,
 --strict, -o FILE, -h/--help, --version (see tintwr-render --help).
 
