@@ -1,6 +1,6 @@
 #include "core_gradient/control_stand_ins.h"
 
-#include "core_gradient/tags_generator.h"
+#include "core_gradient/tags_markup.h"
 
 using namespace tags_detail;
 

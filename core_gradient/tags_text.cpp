@@ -14,9 +14,10 @@ using namespace tags_detail;
 
 namespace {
 
-// A font tag is 29 bytes of markup around the character.
-constexpr std::size_t kTagMarkup = 29;
-constexpr std::size_t kLineBreakSize = 6;
+// The markup of a font tag around its character: the head, the six
+// digits, the mid and the close; and the line break.
+constexpr std::size_t kTagMarkup = FontMarkup::kHeadSize + 6 + FontMarkup::kMidSize + FontMarkup::kCloseSize;
+constexpr std::size_t kLineBreakSize = FontMarkup::kBreakSize;
 
 // A large output is touched page by page as it fills; asking for huge pages
 // saves most of the page faults, which cost more than the writing itself.

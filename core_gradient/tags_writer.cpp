@@ -50,22 +50,33 @@ void WithMarkup(const TagsStyle& style, Write&& write)
     }
 }
 
+// Calls generate.template operator()<Markup, Merge, Blend>() with the
+// markup, the merging and the blend of the style: the one place that
+// chooses a generator's template arguments, for both generators.
+template <bool Utf8Blanks, class Generate>
+void WithStyle(const TagsStyle& style, Generate&& generate)
+{
+    WithMarkup<Utf8Blanks>(style, [&]<class Markup>() {
+        if (style.blend == GradientBlend::Oklab) {
+            if (style.merge)
+                generate.template operator()<Markup, true, OklabBlend>();
+            else
+                generate.template operator()<Markup, false, OklabBlend>();
+        } else if (style.merge) {
+            generate.template operator()<Markup, true, RgbBlend>();
+        } else {
+            generate.template operator()<Markup, false, RgbBlend>();
+        }
+    });
+}
+
 template <bool Utf8, class Lines>
 void WriteAs(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
     const Cp932Utf8Chars* chars)
 {
     auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
-    WithMarkup<Utf8>(style, [&]<class Markup>() {
-        if (style.blend == GradientBlend::Oklab) {
-            if (style.merge)
-                GenerateTags<Markup, true, Utf8, OklabBlend>(lines, corners, flush, chars);
-            else
-                GenerateTags<Markup, false, Utf8, OklabBlend>(lines, corners, flush, chars);
-        } else if (style.merge) {
-            GenerateTags<Markup, true, Utf8>(lines, corners, flush, chars);
-        } else {
-            GenerateTags<Markup, false, Utf8>(lines, corners, flush, chars);
-        }
+    WithStyle<Utf8>(style, [&]<class Markup, bool Merge, class Blend>() {
+        GenerateTags<Markup, Merge, Utf8, Blend>(lines, corners, flush, chars);
     });
 }
 
@@ -106,17 +117,8 @@ void WriteUnicodeAs(std::span<const std::string_view> lines, std::size_t width, 
     const TagsStyle& style, ByteSink& sink)
 {
     auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
-    WithMarkup<true>(style, [&]<class Markup>() {
-        if (style.blend == GradientBlend::Oklab) {
-            if (style.merge)
-                GenerateUnicodeTags<Markup, true, OklabBlend>(lines, width, corners, flush);
-            else
-                GenerateUnicodeTags<Markup, false, OklabBlend>(lines, width, corners, flush);
-        } else if (style.merge) {
-            GenerateUnicodeTags<Markup, true>(lines, width, corners, flush);
-        } else {
-            GenerateUnicodeTags<Markup, false>(lines, width, corners, flush);
-        }
+    WithStyle<true>(style, [&]<class Markup, bool Merge, class Blend>() {
+        GenerateUnicodeTags<Markup, Merge, Blend>(lines, width, corners, flush);
     });
 }
 
@@ -124,7 +126,7 @@ void WriteUnicodeAs(std::span<const std::string_view> lines, std::size_t width, 
 
 UnicodeMeasure MeasureUnicodeLines(std::span<const std::string_view> lines)
 {
-    const auto [width, valid] = tags_detail::MeasureUnicodeLines(lines);
+    const auto [width, valid] = MeasureClusterLines(lines);
     return {width, valid};
 }
 

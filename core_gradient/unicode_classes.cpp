@@ -1,4 +1,6 @@
-#include "core_gradient/unicode_tags_generator.h"
+#include "core_gradient/unicode_classes.h"
+
+#include "core_base/cp932_held_chars.h"
 
 #include <memory>
 

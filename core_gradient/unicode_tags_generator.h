@@ -15,29 +15,13 @@
 // sound marks among them). A byte that is not valid UTF-8 is a cluster of
 // one column written as U+FFFD. Internal to the gradient library.
 
-#include "core_base/cp932_held_chars.h"
 #include "core_gradient/tags_generator.h"
+#include "core_gradient/unicode_classes.h"
 #include "core_unicode/grapheme_breaker.h"
 #include "core_unicode/unicode_properties.h"
 #include "core_unicode/utf8_text.h"
 
 namespace tags_detail {
-
-// Per code point of the Basic Multilingual Plane: its Unicode properties
-// and, in the top two bits, its CP932 bytes (0 when CP932 lacks it).
-inline constexpr int kHeldShift = 6;
-
-class UnicodeClasses
-{
-public:
-    static const UnicodeClasses& Get();
-
-    std::uint8_t Of(char32_t c) const { return c < 0x10000 ? m_bmp[c] : UnicodeProperties(c); }
-
-private:
-    UnicodeClasses() = default;
-    std::uint8_t m_bmp[0x10000];
-};
 
 inline constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
@@ -167,7 +151,7 @@ std::string ExpandUnicodeTabs(std::string_view line)
 // The columns of the longest of the lines, and whether all of them are
 // valid UTF-8.
 template <class Lines>
-std::pair<std::size_t, bool> MeasureUnicodeLines(const Lines& lines)
+std::pair<std::size_t, bool> MeasureClusterLines(const Lines& lines)
 {
     const UnicodeClasses& classes = UnicodeClasses::Get();
     std::size_t width = 0;
@@ -191,9 +175,8 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
     const std::size_t n = lines.size();
     const Gradient gradient = Blend::Make(corners, n, width);
 
-    char buf[kBufferSize];
-    char* q = buf;
-    char* const full = buf + kBufferSize - kSlack;
+    PieceBuffer out(flush);
+    char* q = out.Start();
     for (std::size_t i = 0; i < n; ++i) {
         LineChannel lc[3];
         gradient.Line(i, lc);
@@ -211,10 +194,7 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
             int red, green, blue;
             Blend::At(lc, double(column - 1), red, green, blue);
             const std::size_t size = end - start;
-            if (q + size > full) [[unlikely]] {
-                flush(buf, std::size_t(q - buf));
-                q = buf;
-            }
+            q = out.Room(q, size);
             bool alone = false;
             if constexpr (Merge && Markup::kBracketsAlone)
                 alone = !replaced && (p[start] == '[' || p[start] == ']');
@@ -246,9 +226,7 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
                 if (size > 1) {
                     if (size > kBufferSize / 2) [[unlikely]] {
                         // A cluster longer than the buffer goes out directly.
-                        flush(buf, std::size_t(q - buf));
-                        flush(reinterpret_cast<const char*>(p + start + 1), size - 1);
-                        q = buf;
+                        q = out.Pass(q, reinterpret_cast<const char*>(p + start + 1), size - 1);
                     } else {
                         std::memcpy(q, p + start + 1, size - 1);
                         q += size - 1;
@@ -260,9 +238,9 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
         };
         bool valid = true;
         ForEachCluster(p, len, classes, valid, put);
-        q = EndLine<Markup, Merge>(buf, q, full, open, flush);
+        q = EndLine<Markup, Merge>(out, q, open);
     }
-    flush(buf, std::size_t(q - buf));
+    out.Hand(q);
 }
 
 } // namespace tags_detail
