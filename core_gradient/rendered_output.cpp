@@ -1,10 +1,12 @@
 #include "core_gradient/rendered_output.h"
 
 #include "core_base/code_page.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -38,27 +40,55 @@ bool IsLanguageTag(std::string_view tag)
     return true;
 }
 
-void WriteRenderedOutput(const RenderRequest& request, std::span<const std::string_view> lines, ByteSink& out)
+namespace {
+
+// The page's head: the preview page's, in the output's encoding, with the
+// character set and the language declared as asked.
+std::string HeadOf(const RenderRequest& request)
 {
     const bool utf8 = request.encoding == TagsEncoding::Utf8;
-    if (request.page) {
-        const std::string_view lang = request.lang ? std::string_view(*request.lang)
-            : utf8                                 ? kDefaultUtf8Lang
-                                                   : std::string_view();
-        if (!lang.empty() && !IsLanguageTag(lang))
-            throw std::invalid_argument("not a language tag: '" + std::string(lang) + "'");
-        std::string head = PreviewPageHead(request.background, request.font, request.dpi);
-        if (utf8)
-            head = Utf8FromCp932(head);
+    const std::string_view lang = request.lang ? std::string_view(*request.lang)
+        : utf8                                 ? kDefaultUtf8Lang
+                                               : std::string_view();
+    if (!lang.empty() && !IsLanguageTag(lang))
+        throw std::invalid_argument("not a language tag: '" + std::string(lang) + "'");
+    std::string head = PageHead(request.background, request.font, request.dpi);
+    if (utf8)
+        head = Utf8FromCp932(head);
+    if (request.declareCharset)
         head.insert(kHtmlOpen.size(), utf8 ? kUtf8Head : kShiftJisHead);
-        if (!lang.empty())
-            head.insert(kHtmlOpen.size() - 1, " lang=\"" + std::string(lang) + "\"");
-        out.Write(head);
-    }
-    if (request.keepUnicode && utf8)
-        WriteUnicodeTagsText(lines, request.corners, request.style, out, request.measure);
-    else
-        WriteTagsText(lines, request.corners, request.style, out, request.encoding);
+    if (!lang.empty())
+        head.insert(kHtmlOpen.size() - 1, " lang=\"" + std::string(lang) + "\"");
+    return head;
+}
+
+template <class Lines>
+void WriteLinesRendered(const RenderRequest& request, const Lines& lines, ByteSink& out)
+{
     if (request.page)
-        out.Write(kPreviewPageTail);
+        out.Write(HeadOf(request));
+    if (request.keepUnicode && request.encoding == TagsEncoding::Utf8) {
+        if constexpr (std::is_same_v<Lines, std::span<const std::string_view>>) {
+            WriteUnicodeTagsText(lines, request.corners, request.style, out, request.measure);
+        } else {
+            const std::vector<std::string_view> views(lines.begin(), lines.end());
+            WriteUnicodeTagsText(views, request.corners, request.style, out, request.measure);
+        }
+    } else {
+        WriteTagsText(lines, request.corners, request.style, out, request.encoding);
+    }
+    if (request.page)
+        out.Write(kPageTail);
+}
+
+} // namespace
+
+void WriteRenderedOutput(const RenderRequest& request, std::span<const std::string_view> lines, ByteSink& out)
+{
+    WriteLinesRendered(request, lines, out);
+}
+
+void WriteRenderedOutput(const RenderRequest& request, const std::vector<std::string>& lines, ByteSink& out)
+{
+    WriteLinesRendered(request, lines, out);
 }

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What a front end asks to be made of a text's lines: the tags text alone,
 // or the whole page around it, in UTF-8 or in CP932.
@@ -23,6 +24,10 @@ struct RenderRequest
     bool keepUnicode = false;
     std::optional<UnicodeMeasure> measure;
     bool page = false;
+    // The page declares its character set right after its leading <html>;
+    // without, it is the program's preview page byte for byte (which the
+    // program serves as Shift_JIS).
+    bool declareCharset = true;
     // The page's background and font, and the screen it sizes the font for.
     COLORREF background = RGB(255, 255, 255);
     LOGFONT font;
@@ -39,9 +44,12 @@ struct RenderRequest
 bool IsLanguageTag(std::string_view tag);
 
 // Writes the tags text of the lines, or the page around it, to the sink in
-// pieces. A page declares its character set (utf-8 or Shift_JIS) right after
-// its leading <html>, so that a browser reads it right wherever it comes
-// from; the program's own preview has no declaration (the program serves it
-// as Shift_JIS). Throws std::invalid_argument, before it writes a byte, for a
-// language that is not a tag.
+// pieces. A page declares its character set (utf-8 or Shift_JIS) unless asked
+// not to, so that a browser reads it right wherever it comes from. Throws
+// std::invalid_argument, before it writes a byte, for a language that is not
+// a tag.
 void WriteRenderedOutput(const RenderRequest& request, std::span<const std::string_view> lines, ByteSink& out);
+// The same of lines held as strings (the desktop's edit text): the tags are
+// made from them as they are (UTF-8 lines with every character kept are
+// taken as views first).
+void WriteRenderedOutput(const RenderRequest& request, const std::vector<std::string>& lines, ByteSink& out);

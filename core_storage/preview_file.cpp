@@ -1,7 +1,6 @@
 #include "core_storage/preview_file.h"
 
-#include "core_gradient/preview_page.h"
-#include "core_gradient/tags_writer.h"
+#include "core_gradient/rendered_output.h"
 #include "core_system/background_sink.h"
 #include "core_system/file_stream.h"
 
@@ -56,9 +55,17 @@ PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background
         // them, so they are never held whole.
         PageFileSink sink(*file, seen);
         BackgroundSink writer(sink);
-        writer.Write(PreviewPageHead(background, font, logPixelsY));
-        WriteTagsText(lines, corners, TagsStyle{}, writer);
-        writer.Write(kPreviewPageTail);
+        // The system's own page: the font tags in CP932, no character set
+        // declared (the program serves the file as Shift_JIS).
+        RenderRequest page;
+        page.corners = corners;
+        page.encoding = TagsEncoding::Cp932;
+        page.page = true;
+        page.declareCharset = false;
+        page.background = background;
+        page.font = font;
+        page.dpi = logPixelsY;
+        WriteRenderedOutput(page, lines, writer);
         writer.Finish();
         file->Commit();
     } catch (const StreamError& e) {

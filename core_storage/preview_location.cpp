@@ -1,7 +1,7 @@
 #include "core_storage/preview_location.h"
 
 #include "core_base/paths.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_system/user_folders.h"
 
 #include <cerrno>

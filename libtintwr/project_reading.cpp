@@ -2,7 +2,7 @@
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
 #include "core_base/text_lines.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_project/project_codec.h"
 #include "libtintwr/call_failure.h"
 #include "libtintwr/call_options.h"

@@ -10,7 +10,7 @@
 #include "core_base/point_font.h"
 #include "core_base/text_lines.h"
 #include "core_base/win_types.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_gradient/rendered_output.h"
 #include "core_project/face_names.h"
 #include "core_project/project_codec.h"

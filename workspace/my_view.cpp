@@ -4,7 +4,7 @@
 #include "core_base/byte_stream.h"
 #include "core_base/code_page.h"
 #include "core_base/file_errors.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_gradient/tags_text.h"
 #include "core_project/project_codec.h"
 #include "core_storage/settings_keys.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core_base/win_types.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_storage/preview_file.h"
 #include "framework/text_line_index.h"
 

@@ -3,7 +3,7 @@
 #include "cli/output.h"
 #include "cli/render_fixture.h"
 #include "core_base/code_page.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_gradient/tags_text.h"
 
 #include <gtest/gtest.h>

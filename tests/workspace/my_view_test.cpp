@@ -1,6 +1,6 @@
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_gradient/tags_text.h"
 #include "core_storage/settings_keys.h"
 #include "framework/local_file_scheme.h"

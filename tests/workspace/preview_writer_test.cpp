@@ -1,4 +1,4 @@
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_gradient/tags_text.h"
 #include "core_storage/preview_file.h"
 #include "framework/qt_code_page.h"

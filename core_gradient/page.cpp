@@ -1,4 +1,4 @@
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 
 #include "core_base/code_page.h"
 #include "core_base/paths.h"
@@ -60,7 +60,7 @@ std::string EscapeFaceName(std::string_view face)
     return EscapeHtmlChars(out);
 }
 
-std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPixelsY)
+std::string PageHead(COLORREF background, const LOGFONT& font, int logPixelsY)
 {
     std::string head = "<html><body bgcolor=\"";
     head += ColorToHtml(background);
@@ -79,12 +79,12 @@ std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPix
 
 std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY)
 {
-    const std::string head = PreviewPageHead(background, font, logPixelsY);
+    const std::string head = PageHead(background, font, logPixelsY);
     std::string page;
-    page.reserve(head.size() + tags.size() + std::size(kPreviewPageTail) - 1);
+    page.reserve(head.size() + tags.size() + std::size(kPageTail) - 1);
     page += head;
     page += tags;
-    page += kPreviewPageTail;
+    page += kPageTail;
     return page;
 }
 

@@ -26,8 +26,8 @@ std::string EscapeFaceName(std::string_view face);
 std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY);
 // The page is the head, the tags text and the tail, so that it can be
 // written without a second copy of the tags.
-std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPixelsY);
-inline constexpr char kPreviewPageTail[] = "\r\n</body></html>\r\n";
+std::string PageHead(COLORREF background, const LOGFONT& font, int logPixelsY);
+inline constexpr char kPageTail[] = "\r\n</body></html>\r\n";
 
 // The temporary preview file beside the executable: its path with the
 // extension replaced by ".tmp". Nothing when that would be the executable
