@@ -23,9 +23,11 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" </dev/null
 
 # The web edition: the core's own tests as WebAssembly under Node.js, the
 # module against this build's tintwr-render byte for byte, and the page in
-# headless Chromium.
+# headless Chromium and Firefox ESR (driven by puppeteer-core and checked by
+# axe-core, both from npm at the versions of tests/web/package-lock.json).
 bash scripts/web.sh --build </dev/null
 ctest --test-dir build-web/wasm --output-on-failure </dev/null
+npm ci --prefix tests/web --no-audit --no-fund </dev/null
 TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_SITE=build-web/site \
   TINTWR_SINGLE=build-web/tintwr.html TINTWR_WEB_SCREENSHOT=docs/web-edition.png node --test --test-timeout=300000 tests/web/ </dev/null
 

@@ -19,6 +19,8 @@ const ui = {
     background: $('background'),
     face: $('face'),
     size: $('size'),
+    weight: $('weight'),
+    italic: $('italic'),
     format: $('format'),
     merge: $('merge'),
     keepBlanks: $('keep-blanks'),
@@ -82,7 +84,8 @@ function pushSettings() {
     tw.corners = cornersOfControls();
     tw.background = fromHex(ui.background.value);
     const points = Number(ui.size.value);
-    tw.setFont({ face: ui.face.value, points: points > 0 ? points : 12 });
+    const weight = Math.trunc(Number(ui.weight.value));
+    tw.setFont({ face: ui.face.value, points: points > 0 ? points : 12, weight: weight >= 0 ? weight : 0, italic: ui.italic.checked });
 }
 
 function outputOptions(page) {
@@ -96,9 +99,21 @@ function outputOptions(page) {
     };
 }
 
-// The text as the edit holds it: lines ended by CR LF.
+// A CR or an LF that is not part of a line break is a character of its
+// line; the text area shows it as a mark, and the mark stands for its byte.
+const LONE_CR = '\u240D';
+const LONE_LF = '\u240A';
+
+// The text as the edit holds it: lines ended by CR LF, marks as their bytes.
 function editText() {
-    return ui.text.value.replace(/\r?\n/g, '\r\n');
+    const text = ui.text.value.replace(/\r?\n/g, '\r\n');
+    if (!text.includes(LONE_CR) && !text.includes(LONE_LF)) return text;
+    return text.replaceAll(LONE_CR, '\r').replaceAll(LONE_LF, '\n');
+}
+
+// The text area's text for a text whose lines end at CR LF.
+function areaText(text) {
+    return text.replace(/\r\n|\r|\n/g, (m) => (m === '\r\n' ? '\n' : m === '\r' ? LONE_CR : LONE_LF));
 }
 
 // The source shows the beginning of the tags in the chosen format; it is
@@ -127,9 +142,15 @@ function showSource(text) {
     }
 }
 
-function showLacking(lacking) {
-    ui.lacking.hidden = lacking.length === 0;
-    if (lacking.length) ui.lacking.textContent = format(t('lacking'), lacking.length, lacking.join(' '));
+// Downloads in UTF-8 keep every character; Shift_JIS downloads and every
+// project lose the lacking ones. The note changes only when its words do.
+let lackingShown = [];
+function showLacking(lacking = lackingShown) {
+    lackingShown = lacking;
+    const words = lacking.length === 0 ? ''
+        : format(t(ui.encoding.value === 'shift_jis' ? 'lacking' : 'lackingInProject'), lacking.length, lacking.join(' '));
+    if (ui.lacking.textContent !== words) ui.lacking.textContent = words;
+    ui.lacking.hidden = words === '';
 }
 
 // A keystroke's work: the preview's tags made again and the blocks whose
@@ -142,7 +163,8 @@ function render() {
         pushSettings();
         const text = editText();
         const font = tw.font;
-        preview.setStyle({ background: ui.background.value, face: font.face, points: Number(ui.size.value) || 12 });
+        preview.setStyle({ background: ui.background.value, face: font.face, points: Number(ui.size.value) || 12,
+            weight: font.weight, italic: font.italic });
         const change = tw.preview(text, { keepBlanks: ui.keepBlanks.checked, blend: ui.blend.value });
         preview.change(change);
         showLacking(change.lacking);
@@ -237,19 +259,55 @@ function showProjectInControls(text) {
     const font = tw.font;
     ui.face.value = font.face;
     ui.size.value = String(font.points);
-    ui.text.value = text.replace(/\r\n/g, '\n');
+    ui.weight.value = String(font.weight);
+    ui.italic.checked = font.italic;
+    ui.text.value = areaText(text);
     showCornerMode();
 }
 
 let projectName = 'tintwr.twr';
+// The text as last opened or saved: a text that differs from it and is not
+// empty is not replaced by a project without asking.
+let keptText = '';
+
+// Whether the user lets the project replace the changed text.
+function askReplace() {
+    const dialog = $('replace-dialog');
+    return new Promise((resolve) => {
+        const answer = (yes) => {
+            $('replace-yes').onclick = $('replace-no').onclick = dialog.oncancel = null;
+            dialog.close();
+            resolve(yes);
+        };
+        $('replace-yes').onclick = () => answer(true);
+        $('replace-no').onclick = () => answer(false);
+        dialog.oncancel = (event) => { event.preventDefault(); answer(false); };
+        dialog.showModal();
+        $('replace-no').focus();
+    });
+}
 
 async function openProject(file) {
     try {
         const bytes = new Uint8Array(await file.arrayBuffer());
-        const text = tw.openProject(bytes);
+        // The module takes a project only when it reads whole; asked and
+        // refused, it gets its own project back, every field as it was.
+        pushSettings();
+        const before = tw.saveProject(editText());
+        let text = tw.openProject(bytes);
+        if (ui.text.value !== '' && ui.text.value !== keptText) {
+            tw.openProject(before);
+            if (!(await askReplace())) {
+                say(format(t('openCancelled'), file.name));
+                return;
+            }
+            text = tw.openProject(bytes);
+        }
         projectName = file.name;
         showProjectInControls(text);
+        keptText = ui.text.value;
         render();
+        saveSettings();
         say(format(t('opened'), file.name));
     } catch (e) {
         const reason = e.message === 'wrong magic' ? t('wrongMagic') : e.message === 'data ended' ? t('dataEnded') : e.message;
@@ -260,6 +318,7 @@ async function openProject(file) {
 function saveProject() {
     pushSettings();
     download(tw.saveProject(editText()), projectName, 'application/x-tintwr-project');
+    keptText = ui.text.value;
 }
 
 // The last visit's settings; a browser without storage works the same,
@@ -273,6 +332,8 @@ function saveSettings() {
         background: ui.background.value,
         face: ui.face.value,
         size: ui.size.value,
+        weight: ui.weight.value,
+        italic: ui.italic.checked,
         format: ui.format.value,
         merge: ui.merge.checked,
         keepBlanks: ui.keepBlanks.checked,
@@ -304,6 +365,8 @@ function loadSettings() {
     ui.background.value = hex(settings.background, ui.background.value);
     if (typeof settings.face === 'string') ui.face.value = settings.face;
     if (Number(settings.size) > 0) ui.size.value = String(settings.size);
+    if (Number(settings.weight) >= 0 && Number(settings.weight) <= 1000) ui.weight.value = String(Math.trunc(Number(settings.weight)));
+    ui.italic.checked = settings.italic === true;
     if (['font', 'span', 'bbcode', 'ansi'].includes(settings.format)) ui.format.value = settings.format;
     ui.merge.checked = settings.merge === true;
     ui.keepBlanks.checked = settings.keepBlanks === true;
@@ -328,11 +391,11 @@ async function start() {
     applyLanguage();
 
     ui.text.addEventListener('input', scheduleRender);
-    for (const input of [...ui.corners, ui.background, ui.face, ui.size, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors])
+    for (const input of [...ui.corners, ui.background, ui.face, ui.size, ui.weight, ui.italic, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors])
         input.addEventListener('input', scheduleRender);
     for (const radio of document.querySelectorAll('input[name="corner-mode"]'))
         radio.addEventListener('change', () => { showCornerMode(); scheduleRender(); });
-    ui.encoding.addEventListener('change', saveSettings);
+    ui.encoding.addEventListener('change', () => { showLacking(); saveSettings(); });
     ui.language.addEventListener('click', () => {
         language = language === 'ja' ? 'en' : 'ja';
         applyLanguage();

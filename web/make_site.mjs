@@ -12,7 +12,7 @@ if (!moduleDir || !siteDir || !singleFile) {
     process.exit(2);
 }
 const here = path.dirname(new URL(import.meta.url).pathname);
-const pageFiles = ['index.html', 'app.js', 'tintwr.mjs', 'strings.mjs', 'preview.mjs', 'style.css'];
+const pageFiles = ['index.html', 'app.js', 'tintwr.mjs', 'strings.mjs', 'preview.mjs', 'style.css', 'icon.svg'];
 const moduleFiles = ['tintwr_core.js', 'tintwr_core.wasm'];
 
 fs.mkdirSync(siteDir, { recursive: true });
@@ -33,6 +33,7 @@ const hash = (s) => `'sha256-${crypto.createHash('sha256').update(s, 'utf8').dig
 
 let html = read('index.html');
 const css = read('style.css');
+html = html.replace('href="icon.svg"', () => `href="data:image/svg+xml;base64,${Buffer.from(read('icon.svg')).toString('base64')}"`);
 html = html.replace('<link rel="stylesheet" href="style.css">', () => `<style>\n${css}</style>`);
 html = html.replace('<script src="tintwr_core.js"></script>', () => `<script>${core}</script>`);
 html = html.replace('<script type="module" src="app.js"></script>', () => `<script type="module">\n${bundle}</script>`);

@@ -22,14 +22,20 @@ export class Preview {
     }
 
     // Sets the page's look; true when it changed.
-    setStyle({ background, face, points }) {
-        const key = JSON.stringify([background, face, points]);
+    setStyle({ background, face, points, weight = 0, italic = false }) {
+        const key = JSON.stringify([background, face, points, weight, italic]);
         if (key === this.style) return false;
         this.style = key;
         this.element.style.backgroundColor = background;
         this.element.style.fontFamily = face ? `"${face.replace(/["\\]/g, '\\$&')}", monospace` : 'monospace';
         this.element.style.fontSize = `${points}pt`;
+        // A weight of 0 is the face's normal one, as on the desktop.
+        this.element.style.fontWeight = weight >= 1 && weight <= 1000 ? String(weight) : 'normal';
+        this.element.style.fontStyle = italic ? 'italic' : 'normal';
         this.lineHeight = Math.max(8, Math.round(points * 1.6));
+        // A block the browser skips stands in with its lines' height, so
+        // that the ones before the view need no layout to place it.
+        this.element.style.setProperty('--block-height', `${LINES_PER_BLOCK * this.lineHeight}px`);
         return true;
     }
 

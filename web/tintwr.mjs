@@ -61,8 +61,10 @@ export class Tintwr {
         };
     }
 
-    // face: text; points: the size in points, one decimal at most.
-    setFont({ face, points, weight = 0, italic = false }) {
+    // face: text; points: the size in points, one decimal at most; weight
+    // and italic as the project holds them (what is not given stays).
+    // A size that shows the font's own height keeps that height.
+    setFont({ face, points, weight = this.m._tw_font_weight(), italic = this.m._tw_font_italic() !== 0 }) {
         const tenths = Math.round(points * 10);
         this.withBytes(encoder.encode(face), (p, n) =>
             this.check(this.m._tw_set_font(p, n, tenths, weight, italic ? 1 : 0)));

@@ -22,6 +22,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,30 +114,90 @@ std::string Utf8OfUtf16(const char* data, std::size_t size)
     return out;
 }
 
+// Whether CP932 holds each code point as it is, worked out once per code
+// point on first sight: bit 1 known, bit 2 lacking, bit 4 already listed by
+// the call under way.
+enum Verdict : std::uint8_t { kKnown = 1, kLacks = 2, kListed = 4 };
+constexpr std::uint32_t kCodePoints = 0x110000;
+
+std::vector<std::uint8_t>& Verdicts()
+{
+    static std::vector<std::uint8_t> verdicts(kCodePoints, 0);
+    return verdicts;
+}
+
+// The code point of the UTF-8 sequence at the start of s and its length, or
+// a length of 0 when it is not a well-formed sequence.
+std::pair<std::uint32_t, std::size_t> DecodeUtf8(std::string_view s)
+{
+    const auto b = std::uint8_t(s[0]);
+    const std::size_t n = b < 0x80 ? 1
+        : b >= 0xC2 && b < 0xE0    ? 2
+        : b >= 0xE0 && b < 0xF0    ? 3
+        : b >= 0xF0 && b < 0xF5    ? 4
+                                   : 0;
+    if (n == 0 || n > s.size())
+        return {0, 0};
+    std::uint32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (std::size_t i = 1; i < n; ++i) {
+        const auto t = std::uint8_t(s[i]);
+        if ((t & 0xC0) != 0x80)
+            return {0, 0};
+        c = (c << 6) | (t & 0x3F);
+    }
+    constexpr std::array<std::uint32_t, 5> kLeast = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast.at(n) || c >= kCodePoints || (c >= 0xD800 && c < 0xE000))
+        return {0, 0};
+    return {c, n};
+}
+
 // The distinct characters of the UTF-8 text that CP932 does not hold as
 // they are, in the order they first appear, each followed by a zero byte.
+// One table lookup per character: a long text of many distinct characters
+// costs no more per character than a short one.
 std::string LackingCharacters(std::string_view utf8)
 {
+    std::vector<std::uint8_t>& verdicts = Verdicts();
     std::string lacking;
-    std::vector<std::string> seen;
+    std::vector<std::uint32_t> listed;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = std::uint8_t(utf8[i]);
-        std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (n > utf8.size() - i)
-            n = utf8.size() - i;
+        if (std::uint8_t(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto [c, n] = DecodeUtf8(utf8.substr(i));
+        if (n == 0) {
+            // Not UTF-8: one byte that no code page character decodes to.
+            ++i;
+            continue;
+        }
         const std::string_view ch = utf8.substr(i, n);
         i += n;
-        if (n == 1)
-            continue;
-        if (Utf8FromCp932(Cp932FromUtf8(ch)) == ch)
-            continue;
-        bool known = false;
-        for (const std::string& s : seen)
-            known = known || s == ch;
-        if (!known) {
-            seen.emplace_back(ch);
+        std::uint8_t& v = verdicts[c];
+        if (!(v & kKnown))
+            v = kKnown | (Utf8FromCp932(Cp932FromUtf8(ch)) == ch ? 0 : kLacks);
+        if ((v & (kLacks | kListed)) == kLacks) {
+            v |= kListed;
+            listed.push_back(c);
             lacking.append(ch).push_back('\0');
         }
+    }
+    for (const std::uint32_t c : listed)
+        verdicts[c] &= std::uint8_t(~kListed);
+    return lacking;
+}
+
+// The lacking characters of the text, made again only when the text is
+// not the one they were last made of.
+const std::string& LackingCharactersOf(std::string_view utf8)
+{
+    static std::string text;
+    static std::string lacking;
+    static bool made = false;
+    if (!made || utf8 != text) {
+        lacking = LackingCharacters(utf8);
+        text.assign(utf8);
+        made = true;
     }
     return lacking;
 }
@@ -204,8 +265,12 @@ EMSCRIPTEN_KEEPALIVE int tw_set_font(const char* face, std::size_t faceSize, int
     if (sizeTenths <= 0 || sizeTenths > 72000)
         return Fail("font size out of range");
     LOGFONT& font = Module().project.font;
-    font.setFaceName(cp932);
-    font.lfHeight = MakePointFont(sizeTenths, "", kDpi).lfHeight;
+    // A field the page shows as it was keeps its bytes: a project's height
+    // that is no whole number of points, or bytes after its face's end.
+    if (font.faceName() != cp932)
+        font.setFaceName(cp932);
+    if (sizeTenths != LogHeightToPoints(font, kDpi) * 10)
+        font.lfHeight = MakePointFont(sizeTenths, "", kDpi).lfHeight;
     font.lfWeight = weight;
     font.lfItalic = italic ? 1 : 0;
     return 0;
@@ -244,7 +309,7 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
         // UTF-8 output keeps every character, as tintwr-render's does; the
         // Shift_JIS output has the characters CP932 holds, as the desktop's.
         const std::string utf8 = utf16 ? Utf8OfUtf16(text, size) : std::string(text, size);
-        m.results[kLacking] = LackingCharacters(utf8);
+        m.results[kLacking] = LackingCharactersOf(utf8);
         const std::string bytes
             = cp932Out ? Cp932Of(text, size, utf16 != 0) : std::string(WithoutUtf8ByteOrderMark(utf8));
         const std::vector<std::string_view> lines = SplitLineViews(EditText(bytes));
@@ -288,7 +353,7 @@ EMSCRIPTEN_KEEPALIVE int tw_preview(const char* text, std::size_t size, int flag
         StringSink sink(next.tags);
         WriteRenderedOutput(request, lines, sink);
         next.starts = LineStarts(next.tags);
-        m.results[kLacking] = LackingCharacters(utf8);
+        m.results[kLacking] = LackingCharactersOf(utf8);
 
         const PreviewLines& last = m.preview;
         const std::size_t oldCount = last.starts.empty() ? 0 : last.starts.size() - 1;
