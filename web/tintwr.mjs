@@ -8,7 +8,20 @@ const Slot = Object.freeze({ output: 0, lacking: 1, face: 2, error: 3 });
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-export class TintwrError extends Error {}
+// The module's failures: code is the status's name (the C library's
+// tintwr_status without its prefix), for the page to say in its language;
+// the message is the module's English words.
+export const StatusName = Object.freeze({
+    1: 'BAD_COLOR', 2: 'BAD_COLOR_COUNT', 3: 'BAD_OPTION', 4: 'OPTION_CONFLICT', 5: 'NOT_PROJECT',
+    6: 'LACKING_CHARACTER', 7: 'INVALID_UTF8', 8: 'NOT_TEXT', 9: 'OUT_OF_MEMORY', 10: 'INVALID_ARGUMENT',
+});
+
+export class TintwrError extends Error {
+    constructor(code, message) {
+        super(message);
+        this.code = code;
+    }
+}
 
 function flagsOf({ merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit' }) {
     return (merge ? 1 : 0) | (keepBlanks ? 2 : 0) | (blend === 'oklab' ? 4 : 0) | (ansiColors === '256' ? 8 : 0);
@@ -38,7 +51,7 @@ export class Tintwr {
     }
 
     check(status) {
-        if (status < 0) throw new TintwrError(decoder.decode(this.result(Slot.error)));
+        if (status < 0) throw new TintwrError(StatusName[-status] ?? 'UNKNOWN', decoder.decode(this.result(Slot.error)));
         return status;
     }
 
@@ -79,7 +92,7 @@ export class Tintwr {
     render(text, { format = 'font', merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit',
         encoding = 'utf-8', page = false } = {}) {
         const f = Format[format];
-        if (f === undefined) throw new TintwrError(`unknown format ${format}`);
+        if (f === undefined) throw new TintwrError('BAD_OPTION', `unknown format ${format}`);
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
         this.withBytes(bytes, (p, n) =>
             this.check(this.m._tw_render(p, n, 0, f, flagsOf({ merge, keepBlanks, blend, ansiColors }),
@@ -107,12 +120,22 @@ export class Tintwr {
 
     forgetPreview() { this.m._tw_preview_forget(); }
 
+    // The presets: [{ name, corners }], as tintwr-render's --colors takes them.
+    get presets() {
+        const list = [];
+        for (let i = 0; this.m._tw_preset(i) === 0; ++i) {
+            const name = decoder.decode(this.result(Slot.output));
+            list.push({ name, corners: [0, 1, 2, 3].map((c) => this.m._tw_preset_corner(i, c)) });
+        }
+        this.m._tw_release(Slot.output);
+        return list;
+    }
+
     // Reads a project file (.twr bytes) into the corners, background and
     // font; returns its text. Throws on a file that is not a project.
     openProject(bytes) {
         const status = this.withBytes(bytes, (p, n) => this.check(this.m._tw_project_read(p, n)));
-        if (status === 1) throw new TintwrError('wrong magic');
-        if (status === 2) throw new TintwrError('data ended');
+        if (status === 1) throw new TintwrError('DATA_ENDED', 'data ended');
         const text = decoder.decode(this.result(Slot.output));
         this.m._tw_release(Slot.output);
         return text;

@@ -12,8 +12,11 @@
 #include "core_base/win_types.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/rendered_output.h"
+#include "core_options/option_rules.h"
+#include "core_options/presets.h"
 #include "core_project/face_names.h"
 #include "core_project/project_codec.h"
+#include "libtintwr/tintwr.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +32,7 @@ namespace {
 
 constexpr int kDpi = 96;
 constexpr int kDefaultSizeTenths = 120;
+constexpr int kMostSizeTenths = 100000;
 
 enum Slot { kOutput, kLacking, kFace, kError, kSlots };
 
@@ -229,10 +233,21 @@ TagsStyle StyleOf(TagsFormat format, int flags)
     return style;
 }
 
-int Fail(const char* what)
+// A failure: the status negated as the call's result, its words (English,
+// for logs; the page says the status in its own language) in slot 3.
+int Fail(tintwr_status status, std::string what)
 {
-    Module().results[kError] = what;
-    return -1;
+    Module().results[kError] = std::move(what);
+    return -int(status);
+}
+
+int FailOf(const OptionError& error)
+{
+    const tintwr_status status = error.kind == OptionErrorKind::Conflict ? TINTWR_OPTION_CONFLICT
+        : error.kind == OptionErrorKind::BadColour                       ? TINTWR_BAD_COLOR
+        : error.kind == OptionErrorKind::ColourCount                     ? TINTWR_BAD_COLOR_COUNT
+                                                                         : TINTWR_BAD_OPTION;
+    return Fail(status, error.message);
 }
 
 } // namespace
@@ -259,11 +274,11 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t tw_background() { return ToRgb(Module().proje
 // and italic. Fields the page does not show keep what the project had.
 EMSCRIPTEN_KEEPALIVE int tw_set_font(const char* face, std::size_t faceSize, int sizeTenths, int weight, int italic)
 {
-    const std::string cp932 = Cp932FromUtf8(std::string_view(face, faceSize));
-    if (cp932.size() > LF_FACESIZE - 1)
-        return Fail("face name too long");
-    if (sizeTenths <= 0 || sizeTenths > 72000)
-        return Fail("font size out of range");
+    std::string cp932;
+    if (const OptionError error = FaceNameToCp932(std::string_view(face, faceSize), cp932))
+        return FailOf(error);
+    if (sizeTenths < 1 || sizeTenths > kMostSizeTenths)
+        return Fail(TINTWR_BAD_OPTION, "font size out of range");
     LOGFONT& font = Module().project.font;
     // A field the page shows as it was keeps its bytes: a project's height
     // that is no whole number of points, or bytes after its face's end.
@@ -287,6 +302,22 @@ EMSCRIPTEN_KEEPALIVE int tw_font_points()
 EMSCRIPTEN_KEEPALIVE int tw_font_weight() { return Module().project.font.lfWeight; }
 EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItalic != 0; }
 
+// The presets' names and corners, index from 0: 0 with the name in slot 0,
+// or -1 past the last.
+EMSCRIPTEN_KEEPALIVE int tw_preset(int index)
+{
+    const std::vector<std::string> names = PresetNames();
+    if (index < 0 || std::size_t(index) >= names.size())
+        return -1;
+    Module().results[kOutput] = names[std::size_t(index)];
+    return 0;
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t tw_preset_corner(int index, int corner)
+{
+    const std::vector<std::string> names = PresetNames();
+    return ToRgb(PresetCorners(names.at(std::size_t(index))).at(std::size_t(corner)));
+}
+
 // Renders the text (UTF-8 or UTF-16LE, lines ended by CR LF as the edit
 // holds them) under the project's corners: format 0 font, 1 span,
 // 2 bbcode, 3 ansi; flags: 1 merge, 2 keep blanks, 4 OKLab blend, 8 the
@@ -294,17 +325,19 @@ EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItali
 // every character kept, or CP932 bytes with a similar character or "?" for
 // those it lacks.
 // The output goes to slot 0, the characters CP932 lacks to slot 1. Returns
-// 0, or -1 with a message in slot 3.
+// 0, or a negated tintwr_status with its words in slot 3.
 EMSCRIPTEN_KEEPALIVE int tw_render(
     const char* text, std::size_t size, int utf16, int format, int flags, int cp932Out, int page)
 {
     State& m = Module();
     if (format < 0 || format > 3)
-        return Fail("unknown format");
-    if (page && format >= 2)
-        return Fail("a page is made of font or span tags only");
-    if (cp932Out && format == 2 && (flags & kKeepBlanks))
-        return Fail("keeping blanks in BBCode needs UTF-8: Shift_JIS has no no-break space");
+        return Fail(TINTWR_BAD_OPTION, "unknown format");
+    RenderChoices choices;
+    choices.page = page != 0;
+    choices.style = StyleOf(static_cast<TagsFormat>(format), flags);
+    choices.encoding = cp932Out ? TextEncoding::Cp932 : TextEncoding::Utf8;
+    if (const OptionError error = CheckRenderRules(choices))
+        return FailOf(error);
     try {
         // UTF-8 output keeps every character, as tintwr-render's does; the
         // Shift_JIS output has the characters CP932 holds, as the desktop's.
@@ -329,16 +362,16 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
         return 0;
     } catch (const std::bad_alloc&) {
         std::string().swap(m.results[kOutput]);
-        return Fail("out of memory");
+        return Fail(TINTWR_OUT_OF_MEMORY, "out of memory");
     } catch (const std::exception& e) {
-        return Fail(e.what());
+        return Fail(TINTWR_INVALID_ARGUMENT, e.what());
     }
 }
 
 // The preview's tags (span, merged, UTF-8, every character kept; flags
 // as tw_render's, for the blanks and the blend) of the text, compared line by line with the last ones: slot 0 gets only
 // the lines that changed, and tw_preview_first/removed/added say which: the lines from first on, removed of the old
-// ones, became these added lines. Returns 0, or -1 with a message in slot 3.
+// ones, became these added lines. Returns 0, or a negated tintwr_status.
 EMSCRIPTEN_KEEPALIVE int tw_preview(const char* text, std::size_t size, int flags)
 {
     State& m = Module();
@@ -376,9 +409,9 @@ EMSCRIPTEN_KEEPALIVE int tw_preview(const char* text, std::size_t size, int flag
         return 0;
     } catch (const std::bad_alloc&) {
         m.preview = {};
-        return Fail("out of memory");
+        return Fail(TINTWR_OUT_OF_MEMORY, "out of memory");
     } catch (const std::exception& e) {
-        return Fail(e.what());
+        return Fail(TINTWR_INVALID_ARGUMENT, e.what());
     }
 }
 
@@ -387,8 +420,9 @@ EMSCRIPTEN_KEEPALIVE std::size_t tw_preview_removed() { return Module().changedR
 EMSCRIPTEN_KEEPALIVE std::size_t tw_preview_added() { return Module().changedAdded; }
 EMSCRIPTEN_KEEPALIVE void tw_preview_forget() { Module().preview = {}; }
 
-// Reads a project file's bytes into the project: 0 read, 1 wrong magic,
-// 2 data ended (then nothing changes). Its text goes to slot 0 in UTF-8.
+// Reads a project file's bytes into the project: 0 read, or 1 when the
+// data ended early, or the negated TINTWR_NOT_PROJECT; unless it read
+// whole, nothing changes. Its text goes to slot 0 in UTF-8.
 EMSCRIPTEN_KEEPALIVE int tw_project_read(const std::uint8_t* data, std::size_t size)
 {
     State& m = Module();
@@ -397,13 +431,15 @@ EMSCRIPTEN_KEEPALIVE int tw_project_read(const std::uint8_t* data, std::size_t s
         ProjectRecord record;
         ResetProject(record);
         const ReadOutcome outcome = ReadProject(stream, record);
+        if (outcome == ReadOutcome::WrongMagic)
+            return Fail(TINTWR_NOT_PROJECT, "wrong magic");
         if (outcome != ReadOutcome::Read)
-            return outcome == ReadOutcome::WrongMagic ? 1 : 2;
+            return TINTWR_PROJECT_DATA_ENDED;
         m.project = std::move(record);
         m.results[kOutput] = Utf8FromCp932(EditText(m.project.text));
         return 0;
     } catch (const std::exception& e) {
-        return Fail(e.what());
+        return Fail(TINTWR_INVALID_ARGUMENT, e.what());
     }
 }
 
@@ -422,9 +458,9 @@ EMSCRIPTEN_KEEPALIVE int tw_project_write(const char* text, std::size_t size, in
         m.results[kOutput].assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return 0;
     } catch (const std::bad_alloc&) {
-        return Fail("out of memory");
+        return Fail(TINTWR_OUT_OF_MEMORY, "out of memory");
     } catch (const std::exception& e) {
-        return Fail(e.what());
+        return Fail(TINTWR_INVALID_ARGUMENT, e.what());
     }
 }
 

@@ -114,7 +114,7 @@ test('blanks kept, the OKLab blend and the 256-colour palette give the native by
             }
         }
     }
-    assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), /UTF-8/);
+    assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), { code: 'OPTION_CONFLICT' });
     console.log(`styles: ${compared} outputs identical`);
 });
 
@@ -157,9 +157,9 @@ test('projects: the module reads what tintwr-render writes and writes the same b
 test('a file that is not a project is refused and changes nothing', { skip }, async () => {
     const tw = await module();
     tw.corners = [1, 2, 3, 4];
-    assert.throws(() => tw.openProject(new TextEncoder().encode('not a project')), /wrong magic/);
+    assert.throws(() => tw.openProject(new TextEncoder().encode('not a project')), { code: 'NOT_PROJECT' });
     const cut = native(['project', '-o', '-'], 'some text').subarray(0, 90);
-    assert.throws(() => tw.openProject(cut), /data ended/);
+    assert.throws(() => tw.openProject(cut), { code: 'DATA_ENDED' });
     assert.deepEqual(tw.corners, [1, 2, 3, 4]);
 });
 
@@ -167,4 +167,21 @@ test('the characters CP932 lacks are named once each, in order', { skip }, async
     const tw = await module();
     assert.deepEqual(tw.render('😀a😀é→ñ').lacking, ['😀', 'é', 'ñ']);
     assert.deepEqual(tw.render('日本語 ── ｱ').lacking, []);
+    // Many distinct characters, each named once, and again for the same
+    // text asked once more after another.
+    const hangul = Array.from({ length: 3000 }, (_, i) => String.fromCodePoint(0xac00 + i)).join('');
+    const twice = hangul + '\r\n' + hangul;
+    assert.deepEqual(tw.render(twice).lacking, [...hangul]);
+    assert.deepEqual(tw.preview('😀é').lacking, ['😀', 'é']);
+    assert.deepEqual(tw.render(twice).lacking, [...hangul]);
+});
+
+test('the presets are tintwr-render\'s', { skip }, async () => {
+    const tw = await module();
+    const presets = tw.presets;
+    assert.ok(presets.some((p) => p.name === 'sunset'));
+    for (const { name, corners } of presets) {
+        tw.corners = corners;
+        same(tw.render(edit(texts.japanese)).bytes, native(['tags', '--colors', name], texts.japanese), name);
+    }
 });
