@@ -120,6 +120,12 @@ export class Tintwr {
 
     forgetPreview() { this.m._tw_preview_forget(); }
 
+    // A colour in any form tintwr-render takes, as 0xRRGGBB; null if none.
+    parseColor(text) {
+        const c = this.withBytes(encoder.encode(text), (p, n) => this.m._tw_parse_color(p, n));
+        return c < 0 ? null : c;
+    }
+
     // The presets: [{ name, corners }], as tintwr-render's --colors takes them.
     get presets() {
         const list = [];

@@ -12,6 +12,7 @@
 #include "core_base/win_types.h"
 #include "core_gradient/preview_page.h"
 #include "core_gradient/rendered_output.h"
+#include "core_options/colour_syntax.h"
 #include "core_options/option_rules.h"
 #include "core_options/presets.h"
 #include "core_project/face_names.h"
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -301,6 +303,14 @@ EMSCRIPTEN_KEEPALIVE int tw_font_points()
 }
 EMSCRIPTEN_KEEPALIVE int tw_font_weight() { return Module().project.font.lfWeight; }
 EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItalic != 0; }
+
+// A colour in any of tintwr-render's forms ("#f80", "rgb(1, 2, 3)",
+// "rebeccapurple", ...) as 0xRRGGBB, or the negated TINTWR_BAD_COLOR.
+EMSCRIPTEN_KEEPALIVE int tw_parse_color(const char* text, std::size_t size)
+{
+    const std::optional<COLORREF> colour = ParseColor(std::string_view(text, size));
+    return colour ? int(ToRgb(*colour)) : -int(TINTWR_BAD_COLOR);
+}
 
 // The presets' names and corners, index from 0: 0 with the name in slot 0,
 // or -1 past the last.

@@ -31,12 +31,13 @@ export const browsers = [
         executablePath: executable(process.env.TINTWR_FIREFOX, ['/usr/bin/firefox-esr', '/usr/bin/firefox']) },
 ].filter((b) => b.executablePath);
 
-// Launches a browser headless with a folder of its own for downloads.
-// dark: the page sees prefers-color-scheme: dark (Firefox takes it as a
-// preference at launch; Chromium emulates it per page).
+// Launches a browser headless with a folder of its own for downloads, its
+// languages Japanese first. dark: the page sees prefers-color-scheme: dark
+// (Firefox takes it as a preference at launch; Chromium emulates it per
+// page).
 export async function launch(kind, { dark = false } = {}) {
     const downloads = fs.mkdtempSync(path.join(os.tmpdir(), `tintwr-${kind.name}-downloads-`));
-    const args = [];
+    const args = kind.browser === 'chrome' ? ['--lang=ja', '--accept-lang=ja,en'] : [];
     // Chromium's sandbox refuses to start as root; other users keep it.
     if (kind.browser === 'chrome' && process.getuid?.() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch({
@@ -48,6 +49,7 @@ export async function launch(kind, { dark = false } = {}) {
         extraPrefsFirefox: {
             // the clipboard read back without a prompt
             'dom.events.testing.asyncClipboard': true,
+            'intl.accept_languages': 'ja,en',
             ...(dark ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {}),
         },
         protocolTimeout: 120000,

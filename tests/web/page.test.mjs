@@ -200,7 +200,7 @@ for (const kind of browsers) {
             assert.deepEqual(await axeViolations(page), [], 'axe in Japanese');
             await page.click('#language');
             assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
-            assert.equal(await page.$eval('#corner-0-box span', (e) => e.textContent), 'Top left');
+            assert.equal(await page.$eval('#corner-0-box label', (e) => e.textContent), 'Top left');
             assert.deepEqual(await axeViolations(page), [], 'axe in English');
         });
 
