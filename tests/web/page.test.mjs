@@ -202,6 +202,210 @@ for (const kind of browsers) {
             assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
             assert.equal(await page.$eval('#corner-0-box label', (e) => e.textContent), 'Top left');
             assert.deepEqual(await axeViolations(page), [], 'axe in English');
+
+            // Dark chrome, the preview as the project has it.
+            const dark = await launch(kind, { dark: true });
+            try {
+                const night = await dark.newPage(server.url);
+                await night.waitForFunction(() => document.body.dataset.ready === 'true');
+                assert.equal(await night.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), true);
+                assert.notEqual(await night.$eval('body', (e) => getComputedStyle(e).backgroundColor), 'rgb(246, 247, 249)');
+                assert.equal(await night.$eval('#preview', (e) => getComputedStyle(e).backgroundColor), 'rgb(255, 255, 255)');
+                assert.deepEqual(await axeViolations(night), [], 'axe in Japanese, dark');
+                await night.click('#language');
+                assert.deepEqual(await axeViolations(night), [], 'axe in English, dark');
+            } finally {
+                await dark.close();
+            }
+        });
+
+        test('errors are said in the page\'s language as they are typed, and nothing is left stuck', async () => {
+            const page = await openPage();
+            const problems = () => page.$eval('#problems', (e) => (e.hidden ? '' : e.textContent));
+            const previewText = () => page.$eval('#preview', (e) => e.textContent);
+            await typeInto(page, '#text', 'あいう');
+            // A face of 40 bytes in Shift_JIS: refused as typed, while the
+            // preview goes on with the last face that fitted.
+            await setControl(page, '#face', 'ＭＳ Ｐゴシック'.repeat(3));
+            await page.waitForFunction(() => document.getElementById('face').getAttribute('aria-invalid') === 'true');
+            assert.match(await problems(), /31 バイト/);
+            await typeInto(page, '#text', 'え');
+            await page.waitForFunction(() => document.getElementById('preview').textContent.includes('あいうえ'));
+            await page.click('#download-tags');
+            assert.match(await statusText(page), /^作れません。設定を直してください: フォント名は/);
+            await setControl(page, '#face', 'Noto Sans');
+            await page.waitForFunction(() => !document.getElementById('face').hasAttribute('aria-invalid'));
+            for (const [size, ok] of [['8000', true], ['20000', false], ['12.25', false], ['', false], ['0.5', true]]) {
+                await setControl(page, '#size', size);
+                await page.waitForFunction((want) => document.getElementById('size').hasAttribute('aria-invalid') === want, {}, !ok);
+            }
+            assert.equal(await problems(), '');
+            assert.deepEqual((await download(page, '#download-tags')).bytes.length > 0, true);
+
+            // BBCode with blanks kept: said at once for Shift_JIS, refused
+            // for its download, made in UTF-8.
+            await page.select('#format', 'bbcode');
+            await page.click('#keep-blanks');
+            await page.select('#encoding', 'shift_jis');
+            await page.waitForFunction(() => document.getElementById('problems').textContent.includes('UTF-8'));
+            await page.click('#download-tags');
+            assert.match(await statusText(page), /ノーブレークスペース/);
+            await page.select('#encoding', 'utf-8');
+            await page.waitForFunction(() => document.getElementById('problems').hidden);
+            assert.deepEqual((await download(page, '#download-tags')).bytes,
+                native(['tags', '--colors', '#ff0000,#0000ff,#00ff00,#ffff00', '--format', 'bbcode', '--keep-blanks'], 'あいうえ'));
+            // A page in BBCode is refused, not made in another format.
+            await page.click('#download-page');
+            assert.equal(await statusText(page), 'ページは font か span の形式で作ります。');
+
+            // The lacking characters: kept in UTF-8 downloads, lost in Shift_JIS.
+            await typeInto(page, '#text', '😀');
+            await page.waitForFunction(() => document.getElementById('lacking').textContent.startsWith('プロジェクトに保存すると'));
+            await page.select('#encoding', 'shift_jis');
+            await page.waitForFunction(() => document.getElementById('lacking').textContent.startsWith('Shift_JIS にない文字 (1 種類)'));
+
+            // In English, every word of it.
+            await page.click('#language');
+            await setControl(page, '#weight', '1200');
+            await page.waitForFunction(() => document.getElementById('problems').textContent.includes('whole number from 0 to 1000'));
+            await page.click('#download-tags');
+            assert.match(await statusText(page), /^Nothing made\. Correct the settings: /);
+            assert.match(await page.$eval('#lacking', (e) => e.textContent), /^1 kinds of characters that Shift_JIS lacks/);
+            assert.equal((await previewText()).startsWith('あいうえ'), true);
+            assert.deepEqual(page.messages, []);
+        });
+
+        test('a browser without storage says so and keeps saying it', async () => {
+            const page = await session.newPage();
+            await page.evaluateOnNewDocument(() => {
+                Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
+            });
+            await page.goto(server.url);
+            await page.waitForFunction(() => document.body.dataset.ready === 'true');
+            await typeInto(page, '#text', 'abc');
+            await page.waitForFunction(() => document.getElementById('source').textContent.includes('>c<'));
+            assert.equal(await page.$eval('#storage-note', (e) => (e.hidden ? '' : e.textContent)),
+                '設定とテキストはこのブラウザーに保存できません。このページを閉じると消えます。');
+            assert.equal(await statusText(page), '準備ができました。');
+        });
+
+        test('presets, swapped and rotated corners and colour text fields give the native tags', async () => {
+            const page = await openPage();
+            const text = '四隅\nの色';
+            await typeInto(page, '#text', text);
+            const tags = async () => (await download(page, '#download-tags')).bytes;
+            const options = await page.$$eval('#preset option', (o) => o.map((e) => e.textContent));
+            assert.ok(options.includes('ocean') && options.includes('sunset'), options.join(' '));
+            await page.select('#preset', await page.$$eval('#preset option', (o) => o.find((e) => e.textContent === 'ocean').value));
+            assert.deepEqual(await tags(), native(['tags', '--colors', 'ocean'], text));
+            await setControl(page, '#corner-0-hex', 'rebeccapurple');
+            assert.equal(await page.$eval('#corner-0', (e) => e.value), '#663399');
+            assert.equal(await page.$eval('#preset', (e) => e.value), '');
+            const list = ['#663399', '#0072ff', '#00b894', '#3949ab'];
+            assert.deepEqual(await tags(), native(['tags', '--colors', list.join(',')], text));
+            await page.click('#swap-corners');
+            assert.deepEqual(await tags(), native(['tags', '--colors', [list[1], list[0], list[3], list[2]].join(',')], text));
+            await page.click('#rotate-corners');
+            // swapped [1,0,3,2], then a quarter turn: [bl, tl, br, tr]
+            assert.deepEqual(await tags(), native(['tags', '--colors', [list[3], list[1], list[2], list[0]].join(',')], text));
+            await setControl(page, '#corner-1-hex', 'not a colour');
+            assert.equal(await page.$eval('#corner-1-hex', (e) => e.getAttribute('aria-invalid')), 'true');
+            await page.click('#download-tags');
+            assert.match(await statusText(page), /色は #rgb/);
+        });
+
+        test('a shared link carries the settings but not the text, and sets them when opened', async () => {
+            const page = await openPage();
+            await typeInto(page, '#text', '秘密のテキスト');
+            await setControl(page, '#corner-2', '#123456');
+            await page.select('#format', 'span');
+            await page.click('#merge');
+            await setControl(page, '#face', 'Noto Serif CJK JP');
+            await page.click('#copy-link');
+            await waitStatus(page, 'リンク');
+            const link = await page.evaluate(() => location.href);
+            assert.ok(!decodeURIComponent(link).includes('秘密'), link);
+            await page.close();
+            const other = await session.newPage(server.url);
+            await other.evaluate(() => localStorage.clear());
+            await other.goto('about:blank');
+            await other.goto(link);
+            await other.waitForFunction(() => document.body.dataset.ready === 'true');
+            const fields = await other.evaluate(() => ({ c2: document.getElementById('corner-2').value,
+                format: document.getElementById('format').value, merge: document.getElementById('merge').checked,
+                face: document.getElementById('face').value, text: document.getElementById('text').value }));
+            assert.deepEqual(fields, { c2: '#123456', format: 'span', merge: true, face: 'Noto Serif CJK JP', text: '' });
+            assert.equal(await statusText(other), 'リンクの設定で開きました。');
+        });
+
+        test('a project or a text file dropped on the page opens', async () => {
+            const page = await openPage();
+            const drop = (name, bytes) => page.evaluate((n, b) => {
+                const data = new DataTransfer();
+                data.items.add(new File([new Uint8Array(b)], n));
+                const target = document.getElementById('preview');
+                for (const type of ['dragenter', 'dragover', 'drop'])
+                    target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data }));
+            }, name, [...bytes]);
+            const project = native(['project', '--colors', '#ff0000,#00ff00', '-o', '-'], 'ドロップ');
+            await drop('dropped.twr', project);
+            await waitStatus(page, 'dropped.twr');
+            assert.equal(await page.$eval('#text', (e) => e.value), 'ドロップ');
+            assert.equal(await page.$eval('#corner-1', (e) => e.value), '#00ff00');
+            // Shift_JIS with a lone CR and a final line break.
+            await drop('plain.txt', Buffer.from([0x82, 0xa0, 0x0d, 0x41, 0x0d, 0x0a, 0x42, 0x0a]));
+            await waitStatus(page, 'plain.txt');
+            assert.equal(await page.$eval('#text', (e) => e.value), 'あ\u240dA\nB');
+            assert.equal((await download(page, '#save-project')).name, 'plain.twr');
+            await drop('zero.bin', Buffer.from([0x41, 0x00, 0x42]));
+            await waitStatus(page, 'ゼロのバイト');
+            assert.equal(await page.$eval('#text', (e) => e.value), 'あ\u240dA\nB');
+        });
+
+        test('the first language is the browser\'s, then the one chosen', async () => {
+            const page = await session.newPage();
+            await page.evaluateOnNewDocument(() => {
+                Object.defineProperty(navigator, 'languages', { get: () => ['en-GB', 'ja'] });
+            });
+            await page.goto(server.url);
+            await page.evaluate(() => localStorage.clear());
+            await page.goto(server.url);
+            await page.waitForFunction(() => document.body.dataset.ready === 'true');
+            assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+            await page.click('#language');
+            await typeInto(page, '#text', 'x');
+            await page.waitForFunction(() => JSON.parse(localStorage.getItem('tintwr-web-settings') ?? '{}').language === 'ja');
+            await page.goto(server.url);
+            await page.waitForFunction(() => document.body.dataset.ready === 'true');
+            assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
+        });
+
+        test('on a phone the preview comes right after the text', async () => {
+            const page = await openPage();
+            await page.setViewport({ width: 360, height: 740 });
+            const box = await page.evaluate(() => {
+                const r = (id) => document.getElementById(id).getBoundingClientRect();
+                return { text: r('text').bottom, preview: r('preview').top, controls: document.querySelector('.controls').getBoundingClientRect().top,
+                    wide: document.documentElement.scrollWidth };
+            });
+            assert.ok(box.preview - box.text < 150, `preview ${box.preview - box.text} px below the text`);
+            assert.ok(box.controls > box.preview, 'the settings after the preview');
+            assert.ok(box.wide <= 360, `the page is ${box.wide} px wide`);
+        });
+
+        test('after one visit the site opens and works with the network cut', async () => {
+            const own = await serve(site);
+            const page = await session.newPage(own.url);
+            await page.waitForFunction(() => document.body.dataset.ready === 'true');
+            await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+            await page.waitForFunction(() => navigator.serviceWorker.controller !== null || true);
+            own.close();
+            await new Promise((r) => own.child.once('exit', r));
+            await page.reload();
+            await page.waitForFunction(() => document.body.dataset.ready === 'true');
+            await typeInto(page, '#text', 'オフライン');
+            await page.waitForFunction(() => document.getElementById('preview').textContent.includes('オフライン'));
+            assert.deepEqual(page.messages, []);
         });
 
         test('the single file opens from file:// and makes the same tags', { skip: !process.env.TINTWR_SINGLE && 'TINTWR_SINGLE names the single file' }, async () => {
