@@ -4,8 +4,10 @@
 // next paint as the browser measures it (the Event Timing API's duration of
 // the key's keydown, from the event to the frame painted after its
 // handlers; the median and the longest of 5 keys typed at the start of the
-// text; under 16 ms the browser reports none, shown as <16), the page's
-// own work for the key (its script and the layout of the change), and a paste of
+// text; under 16 ms the browser reports none, shown as <16), the same span
+// as the page sees it (the key event to a task after the next frame), the
+// page's own work for the key (its script and the layout of the change),
+// and a paste of
 // the whole text until its first screen is painted. Run by hand:
 //   node bench/web_page_bench.mjs [build-web/site] [chromium|firefox]
 import { browsers, launch, serve } from '../tests/web/browsers.mjs';
@@ -59,12 +61,20 @@ async function measure(page, text) {
         area.focus();
         area.setSelectionRange(0, 0);
         window.benchKeys = [];
+        window.benchPaints = [];
         window.tintwrPage.measureLayout = true;
+        // The same span measured the page's way, alike in every browser:
+        // from the key event to a task after the next frame's callbacks,
+        // which runs once that frame is painted.
+        window.addEventListener('keydown', (e) => {
+            const t0 = e.timeStamp;
+            requestAnimationFrame(() => setTimeout(() => window.benchPaints.push(performance.now() - t0), 0));
+        }, { capture: true });
         new PerformanceObserver((list) => {
             for (const e of list.getEntries()) if (e.name === 'keydown') window.benchKeys.push(e.duration);
         }).observe({ type: 'event', durationThreshold: 16 });
     });
-    const keys = [], works = [];
+    const keys = [], works = [], paints = [];
     for (let i = 0; i < 5; ++i) {
         const before = await page.evaluate(() => window.benchKeys.length);
         await page.keyboard.press('x');
@@ -74,14 +84,15 @@ async function measure(page, text) {
         const entries = await page.evaluate((n) => window.benchKeys.slice(n), before);
         keys.push(entries.length ? Math.max(...entries) : null);
         works.push(await page.evaluate(() => window.tintwrPage.lastRenderMs));
+        paints.push(await page.evaluate(() => window.benchPaints.at(-1)));
     }
     const known = keys.filter((k) => k !== null);
     // Keys under the threshold count as 0 for the median.
     const key = median(keys.map((k) => k ?? 0));
-    return { paste, key: key === 0 ? null : key, keyMax: known.length ? Math.max(...known) : null, work: median(works) };
+    return { paste, key: key === 0 ? null : key, keyMax: known.length ? Math.max(...known) : null, work: median(works), paint: median(paints), paintMax: Math.max(...paints) };
 }
 
-console.log('browser   text      size    key ms (median / max)  script ms  paste ms');
+console.log('browser   text      size    key ms (median / max)  to frame ms (median / max)  script ms  paste ms');
 for (const kind of browsers.filter((b) => !only || b.name === only)) {
     const session = await launch(kind);
     const page = await session.newPage(server.url);
@@ -90,7 +101,7 @@ for (const kind of browsers.filter((b) => !only || b.name === only)) {
     for (const [script, words] of Object.entries(scripts)) {
         for (const [label, size] of [['10 KB', 10240], ['100 KB', 102400], ['1 MB', 1048576]]) {
             const r = await measure(page, textOf(words, size));
-            console.log(`${kind.name.padEnd(9)} ${script.padEnd(9)} ${label.padEnd(7)} ${shown(r.key).padStart(6)} / ${shown(r.keyMax).padEnd(14)} ${r.work.toFixed(1).padStart(9)} ${Math.round(r.paste).toString().padStart(7)}`);
+            console.log(`${kind.name.padEnd(9)} ${script.padEnd(9)} ${label.padEnd(7)} ${shown(r.key).padStart(6)} / ${shown(r.keyMax).padEnd(14)} ${Math.round(r.paint).toString().padStart(8)} / ${Math.round(r.paintMax).toString().padEnd(16)} ${r.work.toFixed(1).padStart(9)} ${Math.round(r.paste).toString().padStart(7)}`);
         }
     }
     await session.close();

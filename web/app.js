@@ -283,8 +283,16 @@ function render() {
     }
 }
 
+// Controls that fire many changes a frame (a colour picker dragged) wait
+// for the next frame; the text's own change is made at once, so that the
+// key's frame shows the text and its preview together.
 function scheduleRender() {
     if (!pending) pending = requestAnimationFrame(render);
+}
+
+function renderNow() {
+    if (pending) cancelAnimationFrame(pending);
+    render();
 }
 
 function fileName(base, page) {
@@ -572,7 +580,7 @@ function cornersChanged() {
 }
 
 function listen() {
-    ui.text.addEventListener('input', scheduleRender);
+    ui.text.addEventListener('input', renderNow);
     for (const input of [ui.face, ui.size, ui.weight, ui.italic, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors])
         input.addEventListener('input', scheduleRender);
     ui.corners.forEach((input, i) => input.addEventListener('input', () => {
@@ -649,7 +657,7 @@ function listen() {
 }
 
 async function start() {
-    preview = new Preview($('preview'));
+    preview = new Preview($('preview'), (first, end) => tw.previewTags(first, end));
     say(t('loading'));
     try {
         // eslint-disable-next-line no-undef

@@ -103,19 +103,26 @@ export class Tintwr {
         return { bytes: out, lacking };
     }
 
-    // The preview's tags (span, merged, UTF-8) of the text, as a change of
-    // the last ones: { first, removed, added: [lines' tags], lacking }, the
-    // lines from first on, removed of them, replaced by added. forget()
-    // makes the next change start from no lines.
+    // The preview (span tags, merged, UTF-8) of the text, as a change of
+    // the last one: { first, removed, added, lacking }, the lines from first
+    // on, removed of them, replaced by added new lines, whose tags
+    // previewTags gives. forgetPreview() makes the next change start from no
+    // lines.
     preview(text, { keepBlanks = false, blend = 'rgb' } = {}) {
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
         this.withBytes(bytes, (p, n) => this.check(this.m._tw_preview(p, n, flagsOf({ keepBlanks, blend }))));
-        const changed = decoder.decode(this.result(Slot.output));
-        this.m._tw_release(Slot.output);
-        const added = changed.split('<br>\r\n');
-        added.pop();
         const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
-        return { first: this.m._tw_preview_first(), removed: this.m._tw_preview_removed(), added, lacking };
+        return { first: this.m._tw_preview_first(), removed: this.m._tw_preview_removed(), added: this.m._tw_preview_added(), lacking };
+    }
+
+    // The tags of the last preview's lines from first to before end, one
+    // string a line.
+    previewTags(first, end) {
+        this.check(this.m._tw_preview_tags(first, end));
+        const tags = decoder.decode(this.result(Slot.output)).split('<br>\r\n');
+        this.m._tw_release(Slot.output);
+        tags.pop();
+        return tags;
     }
 
     forgetPreview() { this.m._tw_preview_forget(); }

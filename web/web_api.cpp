@@ -19,12 +19,15 @@
 #include "core_project/project_codec.h"
 #include "libtintwr/tintwr.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,11 +41,23 @@ constexpr int kMostSizeTenths = 100000;
 
 enum Slot { kOutput, kLacking, kFace, kError, kSlots };
 
-// The preview's last tags, to tell which lines a change touched.
+// The preview's last text as lines, what their tags were made under and
+// how each measured, to tell which lines a change touched and to make the
+// tags of those alone when the others' colours stay.
 struct PreviewLines
 {
-    std::string tags;
-    std::vector<std::size_t> starts; // where each line begins in tags, and tags.size() last
+    bool made = false;
+    std::array<COLORREF, 4> corners{};
+    int flags = 0;
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> lines; // each line's offset and size in text
+    std::vector<UnicodeMeasure> measures; // each line's
+    UnicodeMeasure measure; // the whole text's
+
+    std::string_view line(std::size_t i) const
+    {
+        return std::string_view(text).substr(lines[i].first, lines[i].second);
+    }
 };
 
 struct State
@@ -378,47 +393,110 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
     }
 }
 
-// The preview's tags (span, merged, UTF-8, every character kept; flags
-// as tw_render's, for the blanks and the blend) of the text, compared line by line with the last ones: slot 0 gets only
-// the lines that changed, and tw_preview_first/removed/added say which: the lines from first on, removed of the old
-// ones, became these added lines. Returns 0, or a negated tintwr_status.
+// The preview of the text (span tags, merged, UTF-8, every character kept;
+// flags as tw_render's, for the blanks and the blend), as a change of the
+// last one: tw_preview_first/removed/added say that the lines from first
+// on, removed of the old ones, became added new lines, whose tags
+// tw_preview_tags makes when they are shown. A change that keeps the line
+// count, the widest line and the look moves no other line's colours, so
+// only its own lines change; any other change changes every line. The work
+// grows with the lines changed, not with the text. Returns 0, or a negated
+// tintwr_status.
 EMSCRIPTEN_KEEPALIVE int tw_preview(const char* text, std::size_t size, int flags)
 {
     State& m = Module();
     try {
-        PreviewLines next;
-        const std::string_view utf8 = WithoutUtf8ByteOrderMark(std::string_view(text, size));
-        const std::vector<std::string_view> lines = SplitLineViews(EditText(utf8));
-        RenderRequest request;
-        request.corners = m.project.corners;
-        request.style = StyleOf(TagsFormat::Span, flags | kMerge);
-        request.keepUnicode = true;
-        StringSink sink(next.tags);
-        WriteRenderedOutput(request, lines, sink);
-        next.starts = LineStarts(next.tags);
-        m.results[kLacking] = LackingCharactersOf(utf8);
-
-        const PreviewLines& last = m.preview;
-        const std::size_t oldCount = last.starts.empty() ? 0 : last.starts.size() - 1;
-        const std::size_t newCount = next.starts.size() - 1;
-        auto line = [](const PreviewLines& p, std::size_t i) {
-            return std::string_view(p.tags).substr(p.starts[i], p.starts[i + 1] - p.starts[i]);
-        };
+        const std::string_view utf8 = EditText(WithoutUtf8ByteOrderMark(std::string_view(text, size)));
+        const std::vector<std::string_view> lines = SplitLineViews(utf8);
+        PreviewLines& last = m.preview;
+        const std::size_t shown = last.made ? last.lines.size() : 0;
+        const bool sameLook = last.made && last.corners == m.project.corners && last.flags == flags;
+        const std::size_t oldCount = sameLook ? shown : 0;
+        const std::size_t newCount = lines.size();
         std::size_t first = 0;
-        while (first < oldCount && first < newCount && line(last, first) == line(next, first))
+        while (first < oldCount && first < newCount && last.line(first) == lines[first])
             ++first;
         std::size_t same = 0;
         while (same < oldCount - first && same < newCount - first
-            && line(last, oldCount - 1 - same) == line(next, newCount - 1 - same))
+            && last.line(oldCount - 1 - same) == lines[newCount - 1 - same])
             ++same;
-        m.changedFirst = first;
-        m.changedRemoved = oldCount - first - same;
-        m.changedAdded = newCount - first - same;
-        m.results[kOutput].assign(next.tags, next.starts[first], next.starts[newCount - same] - next.starts[first]);
-        m.preview = std::move(next);
+
+        std::vector<UnicodeMeasure> measures(last.measures.begin(), last.measures.begin() + std::ptrdiff_t(first));
+        measures.reserve(newCount);
+        for (std::size_t i = first; i < newCount - same; ++i)
+            measures.push_back(MeasureUnicodeLines(std::span(&lines[i], 1)));
+        measures.insert(measures.end(), last.measures.end() - std::ptrdiff_t(same), last.measures.end());
+        UnicodeMeasure measure;
+        for (const UnicodeMeasure& each : measures) {
+            measure.width = std::max(measure.width, each.width);
+            measure.valid = measure.valid && each.valid;
+        }
+
+        const bool othersStay = sameLook && oldCount == newCount && measure.width == last.measure.width
+            && measure.valid == last.measure.valid;
+        m.changedFirst = othersStay ? first : 0;
+        m.changedRemoved = othersStay ? newCount - same - first : shown;
+        m.changedAdded = othersStay ? newCount - same - first : newCount;
+        m.results[kLacking] = LackingCharactersOf(utf8);
+
+        last.made = true;
+        last.corners = m.project.corners;
+        last.flags = flags;
+        last.text.assign(utf8);
+        last.lines.clear();
+        last.lines.reserve(newCount);
+        for (const std::string_view line : lines)
+            last.lines.emplace_back(line.empty() ? 0 : std::size_t(line.data() - utf8.data()), line.size());
+        last.measures = std::move(measures);
+        last.measure = measure;
         return 0;
     } catch (const std::bad_alloc&) {
         m.preview = {};
+        return Fail(TINTWR_OUT_OF_MEMORY, "out of memory");
+    } catch (const std::exception& e) {
+        m.preview = {};
+        return Fail(TINTWR_INVALID_ARGUMENT, e.what());
+    }
+}
+
+// The tags of the preview's lines from first to before end (each ending
+// "<br>" CR LF) in slot 0, coloured as lines of the whole text. Returns 0,
+// or a negated tintwr_status.
+EMSCRIPTEN_KEEPALIVE int tw_preview_tags(std::size_t first, std::size_t end)
+{
+    State& m = Module();
+    try {
+        const PreviewLines& p = m.preview;
+        const std::size_t count = p.lines.size();
+        if (first > end || end > count)
+            return Fail(TINTWR_INVALID_ARGUMENT, "lines out of range");
+        std::string& out = m.results[kOutput];
+        out.clear();
+        if (first == end)
+            return 0;
+        RenderRequest request;
+        request.corners = p.corners;
+        request.style = StyleOf(TagsFormat::Span, p.flags | kMerge);
+        request.keepUnicode = true;
+        request.measure = p.measure;
+        // The other lines are given empty: the gradient is the whole text's
+        // (its line count and its measure), their tags are not needed.
+        std::vector<std::string_view> some(count);
+        for (std::size_t i = first; i < end; ++i)
+            some[i] = p.line(i);
+        std::string tags;
+        StringSink sink(tags);
+        WriteRenderedOutput(request, some, sink);
+        const std::vector<std::size_t> starts = LineStarts(tags);
+        if (starts.size() == count + 1) {
+            out.assign(tags, starts[first], starts[end] - starts[first]);
+        } else {
+            // No line held a byte: each is its line break alone.
+            for (std::size_t i = first; i < end; ++i)
+                out += "<br>\r\n";
+        }
+        return 0;
+    } catch (const std::bad_alloc&) {
         return Fail(TINTWR_OUT_OF_MEMORY, "out of memory");
     } catch (const std::exception& e) {
         return Fail(TINTWR_INVALID_ARGUMENT, e.what());

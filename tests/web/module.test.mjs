@@ -185,3 +185,39 @@ test('the presets are tintwr-render\'s', { skip }, async () => {
         same(tw.render(edit(texts.japanese)).bytes, native(['tags', '--colors', name], texts.japanese), name);
     }
 });
+
+test('the preview\'s changes, applied one after another, are always the tags of the whole text', { skip }, async () => {
+    const tw = await module();
+    tw.corners = [0xff0000, 0x00ff00, 0x0000ff, 0xffffff];
+    let shown = [];
+    const steps = [
+        // [what, text, options, the most lines a change may make again]
+        ['first text', 'あいう\r\nwidest line here\r\nshort', {}],
+        ['a key in a short line', 'あいう\r\nwidest line here\r\nshorter', {}, 1],
+        ['a key in the middle line', 'あいう\r\nwidest line  here\r\nshorter', {}, 3],
+        ['the same text', 'あいう\r\nwidest line  here\r\nshorter', {}, 0],
+        ['a line more', 'あいう\r\n\r\nwidest line  here\r\nshorter', {}],
+        ['a lone CR and LF', 'あ\rい\nう\r\n\r\nwidest line  here\r\nshorter', {}, 1],
+        ['lines gone', 'あ\rい\nう', {}],
+        ['blanks kept', 'a  b\tc\r\nd', { keepBlanks: true }],
+        ['OKLab', 'a  b\tc\r\nd', { keepBlanks: true, blend: 'oklab' }],
+        ['empty lines alone', '\r\n\r\n', {}],
+        ['a character in an empty line', '\r\nx\r\n', {}],
+        ['nothing', '', {}],
+    ];
+    for (const [what, text, options, most] of steps) {
+        const change = tw.preview(text, options);
+        shown = shown.slice(0, change.first).concat(tw.previewTags(change.first, change.first + change.added),
+            shown.slice(change.first + change.removed));
+        const whole = new TextDecoder().decode(tw.render(text, { format: 'span', merge: true, ...options }).bytes);
+        const expected = whole === '' ? text.split('\r\n').map(() => '') : whole.split('<br>\r\n').slice(0, -1);
+        assert.deepEqual(shown, expected, what);
+        if (most !== undefined) assert.ok(change.added <= most, `${what}: ${change.added} lines made again`);
+        // Any lines' tags alone, as those of the whole text.
+        const count = expected.length;
+        assert.deepEqual(tw.previewTags(Math.floor(count / 2), count), expected.slice(Math.floor(count / 2)), `${what}: the last lines`);
+    }
+    tw.corners = [0, 0, 0, 0xffffff];
+    const change = tw.preview('', {});
+    assert.equal(change.removed, 1, 'a new corner makes every line again');
+});
