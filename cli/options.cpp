@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "core_base/point_font.h"
+#include "core_gradient/rendered_output.h"
 #include "core_options/colour_syntax.h"
 #include "core_project/face_names.h"
 
@@ -59,11 +60,15 @@ public:
             return Fail("the project command needs -o FILE.twr");
         RenderOptions& o = m_out.options;
         RenderChoices choices;
-        choices.page = o.command == RenderCommand::Page;
+        choices.product = o.command == RenderCommand::Page ? RenderProduct::Page
+            : o.command == RenderCommand::Tags             ? RenderProduct::Tags
+                                                           : RenderProduct::Project;
         choices.style = o.style;
         choices.encoding = o.encoding;
         choices.bestFit = o.bestFit;
         choices.ansiColoursGiven = o.ansiColoursGiven;
+        choices.controlsGiven = o.controlsGiven;
+        choices.langGiven = o.lang.has_value();
         choices.fontHeightGiven = o.fontHeight.has_value();
         choices.fontSizeGiven = o.fontSizeTenths.has_value();
         if (OptionError e = CheckRenderRules(choices))
@@ -154,6 +159,22 @@ private:
             if (auto v = Value(name, attached)) {
                 o.ansiColoursGiven = true;
                 Check(ParseAnsiColoursName(*v, o.style.ansiColours));
+            }
+        } else if (name == "--markdown") {
+            flag(o.style.markdown);
+        } else if (name == "--controls") {
+            if (auto v = Value(name, attached)) {
+                o.controlsGiven = true;
+                Check(ParseControlsName(*v, o.style.controls));
+            }
+        } else if (name == "--lang") {
+            if (auto v = Value(name, attached)) {
+                if (v->empty() || IsLanguageTag(*v))
+                    o.lang = *v;
+                else
+                    Fail("malformed language tag " + Quoted(*v)
+                        + " for --lang (expected a tag such as ja or en-US, "
+                          "or '' for none)");
             }
         } else if (name == "--best-fit") {
             flag(o.bestFit);

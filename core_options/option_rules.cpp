@@ -52,6 +52,17 @@ OptionError ParseAnsiColoursName(std::string_view name, AnsiColours& colours)
     return {};
 }
 
+OptionError ParseControlsName(std::string_view name, ControlChars& controls)
+{
+    if (name == "visible")
+        controls = ControlChars::Visible;
+    else if (name == "raw")
+        controls = ControlChars::Raw;
+    else
+        return BadValue("unknown controls " + Quoted(name) + " for --controls (visible or raw)");
+    return {};
+}
+
 OptionError ParseEncodingName(std::string_view name, TextEncoding& encoding)
 {
     if (name == "utf-8" || name == "utf8" || name == "UTF-8")
@@ -88,15 +99,24 @@ OptionError FontSizeError(std::string_view text)
 OptionError CheckRenderRules(const RenderChoices& c)
 {
     const TagsFormat format = c.style.format;
-    if (c.page && format == TagsFormat::Ansi)
+    const bool page = c.product == RenderProduct::Page;
+    if (page && format == TagsFormat::Ansi)
         return Conflict("the page command cannot use --format ansi");
     if (c.bestFit && c.encoding != TextEncoding::Utf8)
         return Conflict("--best-fit needs --encoding utf-8");
-    if (c.page && format == TagsFormat::BBCode)
+    if (page && format == TagsFormat::BBCode)
         return Conflict("the page command cannot use --format bbcode, whose text is not HTML "
                         "(use --format span for a page)");
     if (c.ansiColoursGiven && format != TagsFormat::Ansi)
         return Conflict("--ansi-colors is for --format ansi");
+    if (c.controlsGiven && format != TagsFormat::Ansi)
+        return Conflict("--controls is for --format ansi");
+    if (c.langGiven && !page)
+        return Conflict("--lang is for the page command");
+    if (c.style.markdown && c.product != RenderProduct::Tags)
+        return Conflict("--markdown is for the tags command (a Markdown host takes the tags, not a page)");
+    if (c.style.markdown && format != TagsFormat::Font && format != TagsFormat::Span)
+        return Conflict("--markdown is for --format font or span (the HTML that a Markdown host takes)");
     if (c.style.keepBlanks && format == TagsFormat::Ansi)
         return Conflict("--keep-blanks is for the HTML and BBCode formats (a terminal keeps blanks as they are)");
     if (c.style.keepBlanks && format == TagsFormat::BBCode && c.encoding == TextEncoding::Cp932)

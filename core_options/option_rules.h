@@ -21,28 +21,36 @@ OptionError ParseFormatName(std::string_view name, TagsFormat& format);
 OptionError ParseBlendName(std::string_view name, GradientBlend& blend);
 OptionError ParseAnsiColoursName(std::string_view name, AnsiColours& colours);
 OptionError ParseEncodingName(std::string_view name, TextEncoding& encoding);
+// "visible" or "raw".
+OptionError ParseControlsName(std::string_view name, ControlChars& controls);
 
 // A font size in points with at most one decimal, from 0.1 to 10000, as
 // tenths of a point.
 std::optional<int> ParseFontSizeTenths(std::string_view text);
 OptionError FontSizeError(std::string_view text);
 
+// What is made of the text.
+enum class RenderProduct { Tags, Page, Project };
+
 // The choices whose combinations have rules.
 struct RenderChoices
 {
-    bool page = false; // the whole page, not the tags text alone
+    RenderProduct product = RenderProduct::Tags;
     TagsStyle style;
     TextEncoding encoding = TextEncoding::Utf8;
     bool bestFit = false;
     bool ansiColoursGiven = false;
+    bool controlsGiven = false;
+    bool langGiven = false; // the page's language
     bool fontHeightGiven = false;
     bool fontSizeGiven = false;
 };
 
 // The first rule the choices break, in the order tintwr-render checks them:
 // a page is HTML (not ansi or bbcode), the best fit is of UTF-8 text, the
-// ANSI colours and the kept blanks are for the formats that have them,
-// blanks in BBCode need UTF-8, and a font has a size or a height.
+// ANSI colours and controls, the language, the Markdown escapes and the
+// kept blanks are for the formats and outputs that have them, blanks in
+// BBCode need UTF-8, and a font has a size or a height.
 OptionError CheckRenderRules(const RenderChoices& choices);
 
 // The corners when no colours are given: black, or for ansi (where black

@@ -93,6 +93,16 @@ typedef enum tintwr_ansi_colors {
     TINTWR_ANSI_256 = 2 /* the nearest of the xterm 256-colour palette, ESC[38;5;Nm; only with ANSI */
 } tintwr_ansi_colors;
 
+/* What the ANSI format does with the text's own control characters. */
+typedef enum tintwr_controls {
+    TINTWR_CONTROLS_DEFAULT = 0, /* visible, and not asked for: fine with any format */
+    /* Each C0 control but TAB, DEL and each C1 control as a caret stand-in
+     * ("^[", "^G", "^?", "M-^[" for U+009B), so that a text cannot move the
+     * cursor, set the title or write the clipboard; only with ANSI. */
+    TINTWR_CONTROLS_VISIBLE = 1,
+    TINTWR_CONTROLS_RAW = 2 /* the text's bytes as they are, for trusted text; only with ANSI */
+} tintwr_controls;
+
 /* The output's encoding, and the text's unless the input says otherwise. */
 typedef enum tintwr_encoding {
     /* UTF-8. The tags and the page keep every character: each grapheme
@@ -120,7 +130,8 @@ typedef enum tintwr_input {
  *
  * Colours are 0xRRGGBB numbers.
  */
-typedef struct tintwr_options {
+typedef struct tintwr_options
+{
     size_t struct_size; /* sizeof(tintwr_options), set by tintwr_options_init */
 
     /* The corners: top-left, top-right, bottom-left, bottom-right. Used
@@ -155,19 +166,30 @@ typedef struct tintwr_options {
     /* Refuse a text with a character that CP932 lacks
      * (TINTWR_LACKING_CHARACTER); nothing is made. */
     int strict;
+
+    int controls; /* tintwr_controls; default TINTWR_CONTROLS_DEFAULT */
+    /* The tags only, font or span: the characters that Markdown reads as
+     * markup written as numeric character references, so that a Markdown
+     * host that allows inline HTML keeps the colours. */
+    int markdown;
+    /* The page's language, <html lang="...">: NULL for the encoding's
+     * default ("ja" in UTF-8, none in CP932), "" for none, else a language
+     * tag such as "en-US". Page only. */
+    const char* lang;
 } tintwr_options;
 
 /* Sets every option to its default. */
 TINTWR_API void tintwr_options_init(tintwr_options* options);
 
 /*
- * What a call makes. Zero it (or leave it as a previous call left it after
- * tintwr_output_free) before the call. On TINTWR_OK, data holds size bytes
+ * What a call makes. Zero it before its first call; a call releases what a
+ * previous call left in it. On TINTWR_OK, data holds size bytes
  * followed by a zero byte that size does not count; on failure, message
  * holds the error in English. Both are the caller's to release with
  * tintwr_output_free.
  */
-typedef struct tintwr_output {
+typedef struct tintwr_output
+{
     char* data;
     size_t size;
     char* message; /* NULL on success */
@@ -227,10 +249,12 @@ typedef enum tintwr_project_outcome {
     TINTWR_PROJECT_DATA_ENDED = 1 /* the data ended early: the fields read so far, the rest as defaults */
 } tintwr_project_outcome;
 
-/* A project file's record. Zero it before tintwr_read_project; release it
- * with tintwr_project_free. */
-typedef struct tintwr_project {
-    char* text; /* UTF-8, lines ended by CR LF, followed by a zero byte */
+/* A project file's record. Zero it before its first tintwr_read_project
+ * (a call releases what a previous one left); release it with
+ * tintwr_project_free. */
+typedef struct tintwr_project
+{
+    char* text; /* UTF-8, lines ended by CR LF, up to a zero byte the file may hold; followed by a zero byte */
     size_t text_size;
     uint32_t corners[4];
     uint32_t background;
@@ -251,6 +275,7 @@ typedef struct tintwr_project {
     int font_points; /* the height as whole points at 96 pixels per inch */
     int outcome; /* tintwr_project_outcome */
     char* message; /* on failure */
+    size_t stored_text_size; /* the text's bytes in the file (CP932), up to its end */
 } tintwr_project;
 
 /* Reads a project file's bytes. TINTWR_NOT_PROJECT when they are not one. */

@@ -31,6 +31,12 @@ npm ci --prefix tests/web --no-audit --no-fund </dev/null
 TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_SITE=build-web/site \
   TINTWR_SINGLE=build-web/tintwr.html TINTWR_WEB_SCREENSHOT=docs/web-edition.png node --test --test-timeout=300000 tests/web/ </dev/null
 
+# The npm package, packed from the web build: installed into an empty folder
+# and tested there against this build's tintwr-render (TypeScript and
+# esbuild, pinned in tests/npm/tools, come from the npm registry).
+tarball=$(bash scripts/npm-pack.sh --no-build </dev/null)
+bash tests/npm/run.sh "$tarball" build-test/cli/tintwr-render build-npm/tests </dev/null
+
 # The same tests once more with the address and undefined-behaviour
 # sanitizers on everything of ours.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

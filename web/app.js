@@ -33,6 +33,9 @@ const ui = {
     keepBlanks: $('keep-blanks'),
     blend: $('blend'),
     ansiColors: $('ansi-colors'),
+    controls: $('controls'),
+    markdown: $('markdown'),
+    lang: $('lang'),
     encoding: $('encoding'),
     lacking: $('lacking'),
     problems: $('problems'),
@@ -130,6 +133,7 @@ function inputProblems() {
     if (faceRefused) problems.push({ field: ui.face, key: 'faceTooLong' });
     if (sizeTenths() === null) problems.push({ field: ui.size, key: 'sizeRange' });
     if (weightValue() === null) problems.push({ field: ui.weight, key: 'weightRange' });
+    if (!/^\s*([A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*)?\s*$/.test(ui.lang.value)) problems.push({ field: ui.lang, key: 'langBad' });
     if (ui.format.value === 'bbcode' && ui.keepBlanks.checked && ui.encoding.value === 'shift_jis')
         problems.push({ field: ui.encoding, key: 'blanksNeedUtf8' });
     return problems;
@@ -137,7 +141,7 @@ function inputProblems() {
 
 function checkInputs() {
     const problems = inputProblems();
-    for (const field of [ui.face, ui.size, ui.weight, ui.encoding]) {
+    for (const field of [ui.face, ui.size, ui.weight, ui.lang, ui.encoding]) {
         if (problems.some((p) => p.field === field)) field.setAttribute('aria-invalid', 'true');
         else field.removeAttribute('aria-invalid');
     }
@@ -188,13 +192,19 @@ function pushSettings() {
 }
 
 function outputOptions(page) {
+    const format = page ? (ui.format.value === 'span' ? 'span' : 'font') : ui.format.value;
     return {
-        format: page ? (ui.format.value === 'span' ? 'span' : 'font') : ui.format.value,
+        format,
         merge: ui.merge.checked,
         keepBlanks: ui.keepBlanks.checked,
         blend: ui.blend.value,
         ansiColors: ui.ansiColors.value,
+        controls: ui.controls.value,
+        // Markdown hosts take the HTML tags, not a page.
+        markdown: ui.markdown.checked && !page && (format === 'font' || format === 'span'),
         page,
+        // Empty: the encoding's own (ja in UTF-8).
+        lang: ui.lang.value.trim() === '' ? undefined : ui.lang.value.trim(),
     };
 }
 
@@ -490,6 +500,9 @@ function controlSettings() {
         keepBlanks: ui.keepBlanks.checked,
         blend: ui.blend.value,
         ansiColors: ui.ansiColors.value,
+        controls: ui.controls.value,
+        markdown: ui.markdown.checked,
+        lang: ui.lang.value,
         encoding: ui.encoding.value,
     };
 }
@@ -511,6 +524,9 @@ function applySettings(settings) {
     if (typeof settings.keepBlanks === 'boolean') ui.keepBlanks.checked = settings.keepBlanks;
     if (['rgb', 'oklab'].includes(settings.blend)) ui.blend.value = settings.blend;
     if (['24bit', '256'].includes(settings.ansiColors)) ui.ansiColors.value = settings.ansiColors;
+    if (['visible', 'raw'].includes(settings.controls)) ui.controls.value = settings.controls;
+    if (typeof settings.markdown === 'boolean') ui.markdown.checked = settings.markdown;
+    if (typeof settings.lang === 'string') ui.lang.value = settings.lang;
     if (['utf-8', 'shift_jis'].includes(settings.encoding)) ui.encoding.value = settings.encoding;
 }
 
@@ -581,7 +597,8 @@ function cornersChanged() {
 
 function listen() {
     ui.text.addEventListener('input', renderNow);
-    for (const input of [ui.face, ui.size, ui.weight, ui.italic, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors])
+    for (const input of [ui.face, ui.size, ui.weight, ui.italic, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors,
+        ui.controls, ui.markdown, ui.lang])
         input.addEventListener('input', scheduleRender);
     ui.corners.forEach((input, i) => input.addEventListener('input', () => {
         setColour(input, ui.cornerHex[i], input.value);

@@ -22,6 +22,9 @@ export function fragmentOf(settings) {
     if (settings.blend !== 'rgb') q.set('blend', settings.blend);
     if (settings.ansiColors !== '24bit') q.set('ansi', settings.ansiColors);
     if (settings.encoding !== 'utf-8') q.set('encoding', settings.encoding);
+    if (settings.controls && settings.controls !== 'visible') q.set('controls', settings.controls);
+    if (settings.markdown) q.set('markdown', '1');
+    if (settings.lang) q.set('lang', settings.lang);
     return '#' + q.toString();
 }
 
@@ -42,5 +45,8 @@ export function settingsOfFragment(hash) {
     s.blend = q.get('blend') ?? 'rgb';
     s.ansiColors = q.get('ansi') ?? '24bit';
     s.encoding = q.get('encoding') ?? 'utf-8';
+    s.controls = q.get('controls') ?? 'visible';
+    s.markdown = q.get('markdown') === '1';
+    s.lang = q.get('lang') ?? '';
     return s;
 }

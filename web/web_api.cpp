@@ -66,6 +66,8 @@ struct State
     std::array<std::string, kSlots> results;
     PreviewLines preview;
     std::size_t changedFirst = 0, changedRemoved = 0, changedAdded = 0;
+    // The language of the pages rendered; unset, the encoding's default.
+    std::optional<std::string> lang;
 };
 
 State& Module()
@@ -237,7 +239,7 @@ std::vector<std::size_t> LineStarts(std::string_view tags)
 }
 
 // The style's switches as the page passes them, one bit each.
-enum StyleFlag { kMerge = 1, kKeepBlanks = 2, kOklab = 4, kPalette256 = 8 };
+enum StyleFlag { kMerge = 1, kKeepBlanks = 2, kOklab = 4, kPalette256 = 8, kRawControls = 16, kMarkdown = 32 };
 
 TagsStyle StyleOf(TagsFormat format, int flags)
 {
@@ -247,6 +249,8 @@ TagsStyle StyleOf(TagsFormat format, int flags)
     style.keepBlanks = (flags & kKeepBlanks) != 0 && format != TagsFormat::Ansi;
     style.blend = (flags & kOklab) ? GradientBlend::Oklab : GradientBlend::Rgb;
     style.ansiColours = (flags & kPalette256) ? AnsiColours::Palette256 : AnsiColours::Direct;
+    style.controls = (flags & kRawControls) ? ControlChars::Raw : ControlChars::Visible;
+    style.markdown = (flags & kMarkdown) != 0;
     return style;
 }
 
@@ -343,10 +347,30 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t tw_preset_corner(int index, int corner)
     return ToRgb(PresetCorners(names.at(std::size_t(index))).at(std::size_t(corner)));
 }
 
+// The language that pages get, as <html lang="...">: given, the tag (UTF-8;
+// empty for none; refused unless it is a language tag); not given, "ja" in
+// UTF-8 and none in Shift_JIS. Returns 0, or a negated tintwr_status.
+EMSCRIPTEN_KEEPALIVE int tw_set_lang(const char* tag, std::size_t size, int given)
+{
+    State& m = Module();
+    if (!given) {
+        m.lang.reset();
+        return 0;
+    }
+    const std::string_view lang(tag, size);
+    if (!lang.empty() && !IsLanguageTag(lang))
+        return Fail(TINTWR_BAD_OPTION, "not a language tag (such as ja or en-US)");
+    m.lang = std::string(lang);
+    return 0;
+}
+
 // Renders the text (UTF-8 or UTF-16LE, lines ended by CR LF as the edit
 // holds them) under the project's corners: format 0 font, 1 span,
 // 2 bbcode, 3 ansi; flags: 1 merge, 2 keep blanks, 4 OKLab blend, 8 the
-// xterm 256-colour palette for ansi; the tags alone or the whole page; UTF-8 bytes with
+// xterm 256-colour palette for ansi, 16 ansi's control characters of the
+// text as they are (else as stand-ins), 32 Markdown's characters as
+// references (font and span tags only); the tags alone or the whole page
+// in the language of tw_set_lang; UTF-8 bytes with
 // every character kept, or CP932 bytes with a similar character or "?" for
 // those it lacks.
 // The output goes to slot 0, the characters CP932 lacks to slot 1. Returns
@@ -358,7 +382,7 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
     if (format < 0 || format > 3)
         return Fail(TINTWR_BAD_OPTION, "unknown format");
     RenderChoices choices;
-    choices.page = page != 0;
+    choices.product = page ? RenderProduct::Page : RenderProduct::Tags;
     choices.style = StyleOf(static_cast<TagsFormat>(format), flags);
     choices.encoding = cp932Out ? TextEncoding::Cp932 : TextEncoding::Utf8;
     if (const OptionError error = CheckRenderRules(choices))
@@ -380,6 +404,7 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
         request.background = m.project.background;
         request.font = m.project.font;
         request.dpi = kDpi;
+        request.lang = m.lang;
         std::string& out = m.results[kOutput];
         out.clear();
         StringSink sink(out);

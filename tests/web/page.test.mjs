@@ -131,6 +131,29 @@ for (const kind of browsers) {
             assert.deepEqual(page.messages, []);
         });
 
+        test('the controls, Markdown and language controls reach the downloads', async () => {
+            const page = await openPage();
+            const text = 'a\x1b]2;T\x07*b*\n- c';
+            await setControl(page, '#text', text);
+            await page.click('input[name="corner-mode"][value="1"]');
+            await setControl(page, '#corner-0', '#123456');
+            const colors = ['--colors', '#123456'];
+            await page.select('#format', 'ansi');
+            assert.deepEqual((await download(page, '#download-tags')).bytes, native(['tags', ...colors, '--format', 'ansi'], text));
+            await page.select('#controls', 'raw');
+            assert.deepEqual((await download(page, '#download-tags')).bytes,
+                native(['tags', ...colors, '--format', 'ansi', '--controls', 'raw'], text));
+            await page.select('#format', 'span');
+            await page.click('#markdown');
+            assert.deepEqual((await download(page, '#download-tags')).bytes,
+                native(['tags', ...colors, '--format', 'span', '--markdown'], text));
+            // A page takes no Markdown references; it takes the language.
+            await setControl(page, '#lang', 'en-GB');
+            assert.deepEqual((await download(page, '#download-page')).bytes,
+                native(['page', ...colors, '--format', 'span', '--lang', 'en-GB'], text));
+            assert.deepEqual(page.messages, []);
+        });
+
         test('a project keeps every field and its lone CR and LF through the page and back', async () => {
             const files = scratch();
             // Bold italic, a height that is no whole number of points, and a
