@@ -30,9 +30,11 @@ all=("$deb" "$libdeb" "$devdeb")
 [[ $(dpkg-deb -f "$deb" Package) == velmor-tintwright ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin libstdc++6 libc6 \
-  fonts-noto-cjk qt6-translations-l10n; do
+  fonts-noto-cjk fonts-symbola qt6-translations-l10n; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+twice=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | sort | uniq -d)
+[[ -z $twice ]] || fail "Depends names a package twice: $twice in $depends"
 version=$(dpkg-deb -f "$deb" Version)
 [[ $(dpkg-deb -f "$libdeb" Section) == libs && $(dpkg-deb -f "$devdeb" Section) == libdevel ]] \
   || fail "the library's sections: $(dpkg-deb -f "$libdeb" Section), $(dpkg-deb -f "$devdeb" Section)"

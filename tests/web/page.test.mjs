@@ -4,6 +4,7 @@
 // native bytes; then the keyboard, the languages and axe-core's checks.
 //   TINTWR_RENDER=<native tintwr-render> TINTWR_SITE=<site folder> [TINTWR_SINGLE=<single file>]
 //   [TINTWR_WEB_SCREENSHOT=<png>] node --test tests/web/page.test.mjs
+// (bash scripts/web-test.sh runs them with a build's own.)
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -14,10 +15,15 @@ import { browsers, launch, downloadOf, serve } from './browsers.mjs';
 
 const render = process.env.TINTWR_RENDER;
 const site = process.env.TINTWR_SITE;
-const skip = !render || !site ? 'TINTWR_RENDER and TINTWR_SITE name the native renderer and the site'
-    : browsers.length === 0 ? 'neither chromium nor firefox-esr is installed' : false;
+// Without them every case would be skipped and the run would pass: fail.
+if (!render || !site) {
+    throw new Error('TINTWR_RENDER and TINTWR_SITE must name the native tintwr-render and the site folder '
+        + '(bash scripts/web-test.sh sets them)');
+}
+if (browsers.length < 2) throw new Error('chromium and firefox-esr must be installed (or named by TINTWR_CHROMIUM and TINTWR_FIREFOX)');
+const skip = false;
 const here = path.dirname(new URL(import.meta.url).pathname);
-const axeSource = skip ? '' : fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
+const axeSource = fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
 
 function native(args, input) {
     const r = spawnSync(render, args, { input, maxBuffer: 1 << 28 });
@@ -55,6 +61,15 @@ async function setControl(page, selector, value) {
 }
 
 const statusText = (page) => page.$eval('#status', (e) => e.textContent);
+// The status once it matches: a click's handlers may end after the click.
+async function saysNow(page, pattern) {
+    try {
+        await page.waitForFunction((source, flags) => new RegExp(source, flags).test(document.getElementById('status').textContent),
+            { timeout: 10000 }, pattern.source, pattern.flags);
+    } catch {
+        assert.match(await statusText(page), pattern);
+    }
+}
 const waitStatus = (page, part) => page.waitForFunction((p) => document.getElementById('status').textContent.includes(p), {}, part);
 
 async function axeViolations(page) {
@@ -255,7 +270,7 @@ for (const kind of browsers) {
             await typeInto(page, '#text', 'え');
             await page.waitForFunction(() => document.getElementById('preview').textContent.includes('あいうえ'));
             await page.click('#download-tags');
-            assert.match(await statusText(page), /^作れません。設定を直してください: フォント名は/);
+            await saysNow(page, /^作れません。設定を直してください: フォント名は/);
             await setControl(page, '#face', 'Noto Sans');
             await page.waitForFunction(() => !document.getElementById('face').hasAttribute('aria-invalid'));
             for (const [size, ok] of [['8000', true], ['20000', false], ['12.25', false], ['', false], ['0.5', true]]) {
@@ -272,14 +287,14 @@ for (const kind of browsers) {
             await page.select('#encoding', 'shift_jis');
             await page.waitForFunction(() => document.getElementById('problems').textContent.includes('UTF-8'));
             await page.click('#download-tags');
-            assert.match(await statusText(page), /ノーブレークスペース/);
+            await saysNow(page, /ノーブレークスペース/);
             await page.select('#encoding', 'utf-8');
             await page.waitForFunction(() => document.getElementById('problems').hidden);
             assert.deepEqual((await download(page, '#download-tags')).bytes,
                 native(['tags', '--colors', '#ff0000,#0000ff,#00ff00,#ffff00', '--format', 'bbcode', '--keep-blanks'], 'あいうえ'));
             // A page in BBCode is refused, not made in another format.
             await page.click('#download-page');
-            assert.equal(await statusText(page), 'ページは font か span の形式で作ります。');
+            await saysNow(page, /^ページは font か span の形式で作ります。$/);
 
             // The lacking characters: kept in UTF-8 downloads, lost in Shift_JIS.
             await typeInto(page, '#text', '😀');
@@ -292,7 +307,7 @@ for (const kind of browsers) {
             await setControl(page, '#weight', '1200');
             await page.waitForFunction(() => document.getElementById('problems').textContent.includes('whole number from 0 to 1000'));
             await page.click('#download-tags');
-            assert.match(await statusText(page), /^Nothing made\. Correct the settings: /);
+            await saysNow(page, /^Nothing made\. Correct the settings: /);
             assert.match(await page.$eval('#lacking', (e) => e.textContent), /^1 kinds of characters that Shift_JIS lacks/);
             assert.equal((await previewText()).startsWith('あいうえ'), true);
             assert.deepEqual(page.messages, []);
@@ -334,7 +349,7 @@ for (const kind of browsers) {
             await setControl(page, '#corner-1-hex', 'not a colour');
             assert.equal(await page.$eval('#corner-1-hex', (e) => e.getAttribute('aria-invalid')), 'true');
             await page.click('#download-tags');
-            assert.match(await statusText(page), /色は #rgb/);
+            await saysNow(page, /色は #rgb/);
         });
 
         test('a shared link carries the settings but not the text, and sets them when opened', async () => {
