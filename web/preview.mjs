@@ -5,7 +5,7 @@
 // until it comes near. So a keystroke costs one block, a change of every
 // colour a screenful, and a large text shows its first screen at once.
 
-const LINES_PER_BLOCK = 16;
+const LINES_PER_BLOCK = 8;
 
 export class Preview {
     // tagsOf(first, end): the tags of those lines of the latest change.
