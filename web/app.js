@@ -122,6 +122,9 @@ function applyLanguage() {
     checkInputs();
 }
 
+// A page's language tag, as the module takes it.
+const LANGUAGE_TAG = /^[A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*$/;
+
 // What the fields hold that cannot be used, checked as they are typed:
 // [{ field, key }]. A field in the list keeps the module's last good value,
 // so the preview goes on with it.
@@ -133,7 +136,7 @@ function inputProblems() {
     if (faceRefused) problems.push({ field: ui.face, key: 'faceTooLong' });
     if (sizeTenths() === null) problems.push({ field: ui.size, key: 'sizeRange' });
     if (weightValue() === null) problems.push({ field: ui.weight, key: 'weightRange' });
-    if (!/^\s*([A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*)?\s*$/.test(ui.lang.value)) problems.push({ field: ui.lang, key: 'langBad' });
+    if (ui.lang.value.trim() !== '' && !LANGUAGE_TAG.test(ui.lang.value.trim())) problems.push({ field: ui.lang, key: 'langBad' });
     if (ui.format.value === 'bbcode' && ui.keepBlanks.checked && ui.encoding.value === 'shift_jis')
         problems.push({ field: ui.encoding, key: 'blanksNeedUtf8' });
     return problems;
@@ -203,8 +206,9 @@ function outputOptions(page) {
         // Markdown hosts take the HTML tags, not a page.
         markdown: ui.markdown.checked && !page && (format === 'font' || format === 'span'),
         page,
-        // Empty: the encoding's own (ja in UTF-8).
-        lang: ui.lang.value.trim() === '' ? undefined : ui.lang.value.trim(),
+        // Empty: the encoding's own (ja in UTF-8); one that is no language
+        // tag is said by checkInputs and left out here.
+        lang: ui.lang.value.trim() === '' || !LANGUAGE_TAG.test(ui.lang.value.trim()) ? undefined : ui.lang.value.trim(),
     };
 }
 

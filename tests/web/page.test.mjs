@@ -302,6 +302,12 @@ for (const kind of browsers) {
             await page.select('#encoding', 'shift_jis');
             await page.waitForFunction(() => document.getElementById('lacking').textContent.startsWith('Shift_JIS にない文字 (1 種類)'));
 
+            // A page language that is no language tag.
+            await setControl(page, '#lang', 'ja_JP!');
+            await page.waitForFunction(() => document.getElementById('problems').textContent.includes('言語タグ'));
+            await setControl(page, '#lang', 'en-GB');
+            await page.waitForFunction(() => !document.getElementById('lang').hasAttribute('aria-invalid'));
+
             // In English, every word of it.
             await page.click('#language');
             await setControl(page, '#weight', '1200');
