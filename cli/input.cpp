@@ -2,6 +2,7 @@
 
 #include "cli/command_error.h"
 #include "core_system/file_stream.h"
+#include "core_system/system_error_text.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -18,6 +19,6 @@ std::string ReadInput(const std::string& path)
             return FileReadStream(STDIN_FILENO, path).ReadAll();
         return FileReadStream(path).ReadAll();
     } catch (const StreamError& e) {
-        throw CommandError("cannot read " + InputName(path) + ": " + std::strerror(e.ErrorNumber()));
+        throw CommandError("cannot read " + InputName(path) + ": " + SystemErrorText(e.ErrorNumber()));
     }
 }
