@@ -6,7 +6,8 @@ import js from '@eslint/js';
 import globals from 'globals';
 
 export default [
-    { ignores: ['build/**', 'build-*/**', 'node_modules/**', '**/node_modules/**'] },
+    // The service worker is a template that the site's maker fills in.
+    { ignores: ['build/**', 'build-*/**', '**/node_modules/**', 'web/sw.js'] },
     js.configs.recommended,
     {
         languageOptions: { ecmaVersion: 2022, sourceType: 'module' },
@@ -21,8 +22,9 @@ export default [
         },
     },
     {
-        // The page and what it imports.
-        files: ['web/app.js', 'web/preview.mjs', 'web/strings.mjs', 'web/tintwr.mjs'],
+        // The page and what it imports; the site's tools run in Node.js.
+        files: ['web/**/*.js', 'web/**/*.mjs', 'tests/npm/page_entry.js'],
+        ignores: ['web/make_site.mjs', 'web/serve.mjs', 'web/icon_png.mjs'],
         languageOptions: { globals: globals.browser },
     },
     {
@@ -31,8 +33,13 @@ export default [
         languageOptions: { sourceType: 'script', globals: globals.browser },
     },
     {
-        files: ['web/make_site.mjs', 'web/serve.mjs', 'tests/**/*.mjs', 'bench/**/*.mjs'],
+        files: ['web/make_site.mjs', 'web/serve.mjs', 'web/icon_png.mjs', 'tests/**/*.mjs', 'bench/**/*.mjs'],
         languageOptions: { globals: globals.node },
+    },
+    {
+        // The browser tests hand functions to the page they drive.
+        files: ['tests/web/**/*.mjs', 'tests/npm/**/*.mjs', 'tests/consumers/**/*.mjs', 'bench/web_page_bench.mjs'],
+        languageOptions: { globals: { ...globals.node, ...globals.browser } },
     },
     {
         // The npm package: its core runs in browsers and in Node.js alike.

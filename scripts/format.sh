@@ -38,7 +38,7 @@ if ! cmp -s package-lock.json "$stamp"; then
 fi
 if ((check)); then
   node_modules/.bin/prettier --check --log-level warn "${js[@]}"
-  node_modules/.bin/eslint --max-warnings 0 "${js[@]}"
+  node_modules/.bin/eslint --max-warnings 0 --no-warn-ignored "${js[@]}"
   echo "format: ${#js[@]} JavaScript files as prettier has them, and eslint finds nothing"
 else
   node_modules/.bin/prettier --write --log-level warn "${js[@]}"
