@@ -48,7 +48,7 @@ function median(rounds, fn) {
     return { ms: times[Math.floor(times.length / 2)], out };
 }
 
-const colours = ['#ff4b2b', '#7048e8'];
+const colors = ['#ff4b2b', '#7048e8'];
 const work = mkdtempSync(join(tmpdir(), 'tintwr-npm-bench-'));
 const rows = [];
 try {
@@ -56,12 +56,12 @@ try {
         const text = textOf(bytes);
         const file = join(work, 'text.txt');
         writeFileSync(file, text);
-        const gs = gradient(colours);
-        const ours = median(rounds, () => tags(text, { colors: colours, format: 'ansi' }));
-        const term = median(rounds, () => terminal(text, { colors: colours, level: 3 }));
+        const gs = gradient(colors);
+        const ours = median(rounds, () => tags(text, { colors: colors, format: 'ansi' }));
+        const term = median(rounds, () => terminal(text, { colors: colors, level: 3 }));
         const theirs = median(rounds, () => gs.multiline(text));
         const native = median(rounds, () => execFileSync(render, ['tags', '--format', 'ansi', '--colors',
-            colours.join(','), file, '-o', join(work, 'out.txt')]));
+            colors.join(','), file, '-o', join(work, 'out.txt')]));
         const outBytes = Buffer.from(ours.out);
         const copy = median(rounds, () => Buffer.from(outBytes));
         rows.push({ label, ours, term, theirs, native, copy, outBytes: outBytes.length,

@@ -15,7 +15,7 @@
 #include "cli/commands.h"
 #include "cli/project_input.h"
 #include "core_base/code_page.h"
-#include "core_options/colour_syntax.h"
+#include "core_options/color_syntax.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const char kColours[] = "#ffffff,#ff0000,#0000ff,#008040";
+const char kColors[] = "#ffffff,#ff0000,#0000ff,#008040";
 
 fs::path g_dir;
 
@@ -156,7 +156,7 @@ RenderOptions OptionsOf(const Variant& v, std::size_t bytes)
     options.encoding = v.encoding;
     options.style = v.style;
     options.input = TextFile(bytes, v.encoding);
-    options.corners = ParseCornerList(kColours).corners;
+    options.corners = ParseCornerList(kColors).corners;
     options.faceName = "Arial";
     return options;
 }
@@ -305,14 +305,14 @@ std::vector<Peak> MeasurePeaks(bool big)
             for (const char* command : {"tags", "page"}) {
                 const std::string encName = enc == TextEncoding::Utf8 ? "utf-8" : "cp932";
                 measure(std::string(command) + "/" + encName + "/" + std::to_string(mib) + "MB",
-                    TextFile(mib << 20, enc), {command, "--encoding", encName, "--colors", kColours});
+                    TextFile(mib << 20, enc), {command, "--encoding", encName, "--colors", kColors});
             }
     measure("version (the floor)", TextFile(1 << 20, TextEncoding::Utf8), {"tags", "--version"});
     if (big)
         for (TextEncoding enc : {TextEncoding::Cp932, TextEncoding::Utf8}) {
             const std::string encName = enc == TextEncoding::Utf8 ? "utf-8" : "cp932";
             measure("tags/" + encName + "/200MB-one-line", TextFile(200 << 20, enc, true),
-                {"tags", "--encoding", encName, "--colors", kColours});
+                {"tags", "--encoding", encName, "--colors", kColors});
         }
     return peaks;
 }

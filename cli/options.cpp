@@ -2,7 +2,7 @@
 
 #include "core_base/point_font.h"
 #include "core_gradient/rendered_output.h"
-#include "core_options/colour_syntax.h"
+#include "core_options/color_syntax.h"
 #include "core_project/face_names.h"
 
 #include <cerrno>
@@ -66,7 +66,7 @@ public:
         choices.style = o.style;
         choices.encoding = o.encoding;
         choices.bestFit = o.bestFit;
-        choices.ansiColoursGiven = o.ansiColoursGiven;
+        choices.ansiColorsGiven = o.ansiColorsGiven;
         choices.controlsGiven = o.controlsGiven;
         choices.langGiven = o.lang.has_value();
         choices.fontHeightGiven = o.fontHeight.has_value();
@@ -157,8 +157,8 @@ private:
                 Check(ParseBlendName(*v, o.style.blend));
         } else if (name == "--ansi-colors") {
             if (auto v = Value(name, attached)) {
-                o.ansiColoursGiven = true;
-                Check(ParseAnsiColoursName(*v, o.style.ansiColours));
+                o.ansiColorsGiven = true;
+                Check(ParseAnsiColorsName(*v, o.style.ansiColors));
             }
         } else if (name == "--markdown") {
             flag(o.style.markdown);
@@ -190,7 +190,7 @@ private:
                     o.background = *c;
                     o.backgroundGiven = true;
                 } else {
-                    Fail("malformed colour " + Quoted(*v) + " for --background (expected " + kColourForms + ")");
+                    Fail("malformed colour " + Quoted(*v) + " for --background (expected " + kColorForms + ")");
                 }
             }
         } else if (name == "--font") {

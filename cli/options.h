@@ -34,7 +34,7 @@ struct RenderOptions
     TextEncoding encoding = TextEncoding::Utf8;
     TagsStyle style;
     bool strict = false; // refuse a text that CP932 cannot hold
-    bool ansiColoursGiven = false;
+    bool ansiColorsGiven = false;
     bool controlsGiven = false;
     std::optional<std::string> lang; // the page's language; else the encoding's default
     bool bestFit = false; // UTF-8 tags and pages through CP932, as the program has them

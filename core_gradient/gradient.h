@@ -110,7 +110,7 @@ struct OklabBlend
     {
         CornerValues lab;
         for (int k = 0; k < 4; ++k) {
-            const OklabColour c = OklabFromSrgb(std::uint8_t(corners[k] & 0xFF), std::uint8_t(corners[k] >> 8 & 0xFF),
+            const OklabColor c = OklabFromSrgb(std::uint8_t(corners[k] & 0xFF), std::uint8_t(corners[k] >> 8 & 0xFF),
                 std::uint8_t(corners[k] >> 16 & 0xFF));
             lab[k][0] = c.l;
             lab[k][1] = c.a;

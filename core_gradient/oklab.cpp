@@ -95,7 +95,7 @@ int EncodeRounded(const Tables& t, double linear)
 
 } // namespace
 
-OklabColour OklabFromSrgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+OklabColor OklabFromSrgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     const Tables& t = TheTables();
     const double linear[3] = {t.linear[red], t.linear[green], t.linear[blue]};

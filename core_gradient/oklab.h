@@ -11,12 +11,12 @@
 
 #include <cstdint>
 
-struct OklabColour
+struct OklabColor
 {
     double l, a, b;
 };
 
-OklabColour OklabFromSrgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+OklabColor OklabFromSrgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 struct SrgbBytes
 {

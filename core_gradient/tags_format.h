@@ -15,7 +15,7 @@ enum class GradientBlend {
 };
 
 // The colours that Ansi writes.
-enum class AnsiColours {
+enum class AnsiColors {
     Direct, // 24-bit: ESC[38;2;R;G;Bm
     Palette256, // the nearest colour of the xterm palette: ESC[38;5;Nm
 };
@@ -43,7 +43,7 @@ struct TagsStyle
     // consecutive line breaks keep it. Ansi keeps blanks as they are.
     bool keepBlanks = false;
     GradientBlend blend = GradientBlend::Rgb;
-    AnsiColours ansiColours = AnsiColours::Direct;
+    AnsiColors ansiColors = AnsiColors::Direct;
     ControlChars controls = ControlChars::Visible;
     // HTML formats: the characters that Markdown reads as markup (the
     // backslash, "`", "*", "_", "~", "[", "]", "#", "|", and a "-" or "+"

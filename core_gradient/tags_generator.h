@@ -109,12 +109,12 @@ __attribute__((always_inline)) inline char* OpenPiece(
     char* q, [[maybe_unused]] std::uint32_t& open, int red, int green, int blue, [[maybe_unused]] bool alone)
 {
     if constexpr (Merge) {
-        const std::uint32_t colour = alone ? kAlonePiece : Markup::Key(red, green, blue);
-        if (colour == open && colour != kAlonePiece)
+        const std::uint32_t color = alone ? kAlonePiece : Markup::Key(red, green, blue);
+        if (color == open && color != kAlonePiece)
             return q;
         if (open != kNoPiece)
             q = Markup::Close(q);
-        open = colour;
+        open = color;
     }
     return Markup::Open(q, red, green, blue);
 }

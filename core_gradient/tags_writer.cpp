@@ -39,7 +39,7 @@ void WithMarkup(const TagsStyle& style, Write&& write)
             return write.template operator()<Utf8BlanksBBCodeMarkup>();
         return write.template operator()<BBCodeMarkup>();
     case TagsFormat::Ansi:
-        if (style.ansiColours == AnsiColours::Palette256) {
+        if (style.ansiColors == AnsiColors::Palette256) {
             if (raw)
                 return write.template operator()<Ansi256Markup>();
             return write.template operator()<StandInsMarkup<Ansi256Markup>>();

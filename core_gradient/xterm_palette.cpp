@@ -36,7 +36,7 @@ int NearestXterm256(int red, int green, int blue)
     return greyDistance < cube ? 232 + k : 16 + 36 * r + 6 * g + b;
 }
 
-Xterm256Colour Xterm256ColourOf(int index)
+Xterm256Color Xterm256ColorOf(int index)
 {
     if (index >= 232) {
         const int grey = 8 + 10 * (index - 232);

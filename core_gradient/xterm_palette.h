@@ -8,8 +8,8 @@
 int NearestXterm256(int red, int green, int blue);
 
 // The colour of a palette index from 16 to 255.
-struct Xterm256Colour
+struct Xterm256Color
 {
     int red, green, blue;
 };
-Xterm256Colour Xterm256ColourOf(int index);
+Xterm256Color Xterm256ColorOf(int index);

@@ -7,8 +7,8 @@
 // message says it in tintwr-render's.
 enum class OptionErrorKind {
     None,
-    BadColour, // a colour (or a colour list's item) that is none of the colour forms
-    ColourCount, // a colour list of other than one, two or four colours
+    BadColor, // a colour (or a colour list's item) that is none of the colour forms
+    ColorCount, // a colour list of other than one, two or four colours
     BadValue, // an option's value that it does not take, or out of its range
     Conflict, // options that cannot go together
 };

@@ -41,12 +41,12 @@ OptionError ParseBlendName(std::string_view name, GradientBlend& blend)
     return {};
 }
 
-OptionError ParseAnsiColoursName(std::string_view name, AnsiColours& colours)
+OptionError ParseAnsiColorsName(std::string_view name, AnsiColors& colors)
 {
     if (name == "24bit")
-        colours = AnsiColours::Direct;
+        colors = AnsiColors::Direct;
     else if (name == "256")
-        colours = AnsiColours::Palette256;
+        colors = AnsiColors::Palette256;
     else
         return BadValue("unknown colours " + Quoted(name) + " for --ansi-colors (24bit or 256)");
     return {};
@@ -107,7 +107,7 @@ OptionError CheckRenderRules(const RenderChoices& c)
     if (page && format == TagsFormat::BBCode)
         return Conflict("the page command cannot use --format bbcode, whose text is not HTML "
                         "(use --format span for a page)");
-    if (c.ansiColoursGiven && format != TagsFormat::Ansi)
+    if (c.ansiColorsGiven && format != TagsFormat::Ansi)
         return Conflict("--ansi-colors is for --format ansi");
     if (c.controlsGiven && format != TagsFormat::Ansi)
         return Conflict("--controls is for --format ansi");

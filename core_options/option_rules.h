@@ -19,7 +19,7 @@ enum class TextEncoding {
 // (also "CP932"). An unknown name leaves the value as it was.
 OptionError ParseFormatName(std::string_view name, TagsFormat& format);
 OptionError ParseBlendName(std::string_view name, GradientBlend& blend);
-OptionError ParseAnsiColoursName(std::string_view name, AnsiColours& colours);
+OptionError ParseAnsiColorsName(std::string_view name, AnsiColors& colors);
 OptionError ParseEncodingName(std::string_view name, TextEncoding& encoding);
 // "visible" or "raw".
 OptionError ParseControlsName(std::string_view name, ControlChars& controls);
@@ -39,7 +39,7 @@ struct RenderChoices
     TagsStyle style;
     TextEncoding encoding = TextEncoding::Utf8;
     bool bestFit = false;
-    bool ansiColoursGiven = false;
+    bool ansiColorsGiven = false;
     bool controlsGiven = false;
     bool langGiven = false; // the page's language
     bool fontHeightGiven = false;

@@ -9,8 +9,8 @@ namespace {
 tintwr_status StatusOf(OptionErrorKind kind)
 {
     switch (kind) {
-    case OptionErrorKind::BadColour: return TINTWR_BAD_COLOR;
-    case OptionErrorKind::ColourCount: return TINTWR_BAD_COLOR_COUNT;
+    case OptionErrorKind::BadColor: return TINTWR_BAD_COLOR;
+    case OptionErrorKind::ColorCount: return TINTWR_BAD_COLOR_COUNT;
     case OptionErrorKind::Conflict: return TINTWR_OPTION_CONFLICT;
     case OptionErrorKind::BadValue:
     case OptionErrorKind::None: break;

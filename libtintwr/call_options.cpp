@@ -1,7 +1,7 @@
 #include "libtintwr/call_options.h"
 
 #include "core_base/point_font.h"
-#include "core_options/colour_syntax.h"
+#include "core_options/color_syntax.h"
 #include "core_options/presets.h"
 #include "core_project/face_names.h"
 #include "libtintwr/call_failure.h"
@@ -27,9 +27,9 @@ void CheckRange(int value, int first, int last, const char* what, const char* na
 
 } // namespace
 
-COLORREF ColourOfRgb(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+COLORREF ColorOfRgb(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
-std::uint32_t RgbOfColour(COLORREF c)
+std::uint32_t RgbOfColor(COLORREF c)
 {
     return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }
@@ -64,7 +64,7 @@ CallOptions CheckCallOptions(const tintwr_options* o, CallOutput output)
     r.style.merge = o->merge != 0;
     r.style.keepBlanks = o->keep_blanks != 0;
     r.style.blend = o->blend == TINTWR_BLEND_OKLAB ? GradientBlend::Oklab : GradientBlend::Rgb;
-    r.style.ansiColours = o->ansi_colors == TINTWR_ANSI_256 ? AnsiColours::Palette256 : AnsiColours::Direct;
+    r.style.ansiColors = o->ansi_colors == TINTWR_ANSI_256 ? AnsiColors::Palette256 : AnsiColors::Direct;
     r.style.controls = o->controls == TINTWR_CONTROLS_RAW ? ControlChars::Raw : ControlChars::Visible;
     r.style.markdown = o->markdown != 0;
     if (o->lang)
@@ -77,7 +77,7 @@ CallOptions CheckCallOptions(const tintwr_options* o, CallOutput output)
     choices.style = r.style;
     choices.encoding = call.encoding;
     choices.bestFit = call.bestFit;
-    choices.ansiColoursGiven = o->ansi_colors != TINTWR_ANSI_DEFAULT;
+    choices.ansiColorsGiven = o->ansi_colors != TINTWR_ANSI_DEFAULT;
     choices.controlsGiven = o->controls != TINTWR_CONTROLS_DEFAULT;
     choices.langGiven = o->lang != nullptr;
     choices.fontHeightGiven = o->font_height_given != 0;
@@ -86,7 +86,7 @@ CallOptions CheckCallOptions(const tintwr_options* o, CallOutput output)
 
     if (o->corners_given)
         for (std::size_t i = 0; i < 4; ++i)
-            r.corners[i] = ColourOfRgb(o->corners[i]);
+            r.corners[i] = ColorOfRgb(o->corners[i]);
     else
         r.corners = DefaultCorners(r.style.format);
 
@@ -97,7 +97,7 @@ CallOptions CheckCallOptions(const tintwr_options* o, CallOutput output)
         r.font.lfHeight = o->font_height;
     r.font.lfWeight = o->font_weight;
     r.font.lfItalic = o->italic ? 1 : 0;
-    r.background = ColourOfRgb(o->background);
+    r.background = ColorOfRgb(o->background);
     r.dpi = o->dpi;
     r.page = output == CallOutput::Page;
     r.encoding = call.encoding == TextEncoding::Utf8 ? TagsEncoding::Utf8 : TagsEncoding::Cp932;
@@ -120,10 +120,10 @@ int tintwr_parse_color(const char* text, uint32_t* rgb)
 {
     if (!text || !rgb)
         return TINTWR_INVALID_ARGUMENT;
-    const auto colour = ParseColor(text);
-    if (!colour)
+    const auto color = ParseColor(text);
+    if (!color)
         return TINTWR_BAD_COLOR;
-    *rgb = RgbOfColour(*colour);
+    *rgb = RgbOfColor(*color);
     return TINTWR_OK;
 }
 
@@ -138,7 +138,7 @@ int tintwr_parse_colors(tintwr_options* options, const char* list, tintwr_output
             const CornerList parsed = ParseCornerList(list);
             ThrowIf(parsed.error);
             for (std::size_t i = 0; i < 4; ++i)
-                options->corners[i] = RgbOfColour(parsed.corners[i]);
+                options->corners[i] = RgbOfColor(parsed.corners[i]);
             options->corners_given = 1;
         },
         report);

@@ -25,5 +25,5 @@ struct CallOptions
 CallOptions CheckCallOptions(const tintwr_options* options, CallOutput output);
 
 // 0xRRGGBB to the core's colour and back.
-COLORREF ColourOfRgb(std::uint32_t rgb);
-std::uint32_t RgbOfColour(COLORREF colour);
+COLORREF ColorOfRgb(std::uint32_t rgb);
+std::uint32_t RgbOfColor(COLORREF color);

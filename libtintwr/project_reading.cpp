@@ -25,8 +25,8 @@ void Fill(tintwr_project* p, const ProjectRecord& record, ReadOutcome outcome)
     p->stored_text_size = record.text.size();
     p->font_face = MallocCopy(face.data(), face.size());
     for (std::size_t i = 0; i < 4; ++i)
-        p->corners[i] = RgbOfColour(record.corners[i]);
-    p->background = RgbOfColour(record.background);
+        p->corners[i] = RgbOfColor(record.corners[i]);
+    p->background = RgbOfColor(record.background);
     const LOGFONT& f = record.font;
     p->font_height = f.lfHeight;
     p->font_width = f.lfWidth;

@@ -103,14 +103,14 @@ function showCornerMode() {
 }
 
 // The colour pickers and their text fields, each set from the other.
-function setColour(input, hexField, hex) {
+function setColor(input, hexField, hex) {
     input.value = hex;
     hexField.value = hex;
     hexField.removeAttribute('aria-invalid');
 }
 
 function setCorners(list) {
-    list.forEach((c, i) => setColour(ui.corners[i], ui.cornerHex[i], c));
+    list.forEach((c, i) => setColor(ui.corners[i], ui.cornerHex[i], c));
 }
 
 function applyLanguage() {
@@ -395,7 +395,7 @@ function downloadOutput(page) {
 function showProjectInControls(text) {
     setCorners(tw.corners.map(toHex));
     document.querySelector('input[name="corner-mode"][value="4"]').checked = true;
-    setColour(ui.background, ui.backgroundHex, toHex(tw.background));
+    setColor(ui.background, ui.backgroundHex, toHex(tw.background));
     const font = tw.font;
     ui.face.value = font.face;
     ui.size.value = String(font.points);
@@ -515,10 +515,10 @@ function controlSettings() {
 // not read is left as it is.
 function applySettings(settings) {
     const hex = (v) => typeof v === 'string' && /^#[0-9a-f]{6}$/i.test(v);
-    if (Array.isArray(settings.corners)) settings.corners.forEach((c, i) => { if (i < 4 && hex(c)) setColour(ui.corners[i], ui.cornerHex[i], c.toLowerCase()); });
+    if (Array.isArray(settings.corners)) settings.corners.forEach((c, i) => { if (i < 4 && hex(c)) setColor(ui.corners[i], ui.cornerHex[i], c.toLowerCase()); });
     const mode = document.querySelector(`input[name="corner-mode"][value="${Number(settings.mode)}"]`);
     if (mode) mode.checked = true;
-    if (hex(settings.background)) setColour(ui.background, ui.backgroundHex, settings.background.toLowerCase());
+    if (hex(settings.background)) setColor(ui.background, ui.backgroundHex, settings.background.toLowerCase());
     if (typeof settings.face === 'string') ui.face.value = settings.face;
     if (typeof settings.size === 'string' || typeof settings.size === 'number') ui.size.value = String(settings.size);
     if (typeof settings.weight === 'string' || typeof settings.weight === 'number') ui.weight.value = String(settings.weight);
@@ -605,7 +605,7 @@ function listen() {
         ui.controls, ui.markdown, ui.lang])
         input.addEventListener('input', scheduleRender);
     ui.corners.forEach((input, i) => input.addEventListener('input', () => {
-        setColour(input, ui.cornerHex[i], input.value);
+        setColor(input, ui.cornerHex[i], input.value);
         cornersChanged();
     }));
     const hexFields = [...ui.cornerHex.map((field, i) => [field, ui.corners[i]]), [ui.backgroundHex, ui.background]];
@@ -625,7 +625,7 @@ function listen() {
         field.addEventListener('change', () => { if (field.getAttribute('aria-invalid') !== 'true') field.value = input.value; });
     }
     ui.background.addEventListener('input', () => {
-        setColour(ui.background, ui.backgroundHex, ui.background.value);
+        setColor(ui.background, ui.backgroundHex, ui.background.value);
         scheduleRender();
     });
     ui.preset.addEventListener('change', () => {

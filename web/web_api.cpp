@@ -12,7 +12,7 @@
 #include "core_base/win_types.h"
 #include "core_gradient/page.h"
 #include "core_gradient/rendered_output.h"
-#include "core_options/colour_syntax.h"
+#include "core_options/color_syntax.h"
 #include "core_options/option_rules.h"
 #include "core_options/presets.h"
 #include "core_project/face_names.h"
@@ -248,7 +248,7 @@ TagsStyle StyleOf(TagsFormat format, int flags)
     style.merge = (flags & kMerge) != 0;
     style.keepBlanks = (flags & kKeepBlanks) != 0 && format != TagsFormat::Ansi;
     style.blend = (flags & kOklab) ? GradientBlend::Oklab : GradientBlend::Rgb;
-    style.ansiColours = (flags & kPalette256) ? AnsiColours::Palette256 : AnsiColours::Direct;
+    style.ansiColors = (flags & kPalette256) ? AnsiColors::Palette256 : AnsiColors::Direct;
     style.controls = (flags & kRawControls) ? ControlChars::Raw : ControlChars::Visible;
     style.markdown = (flags & kMarkdown) != 0;
     return style;
@@ -265,8 +265,8 @@ int Fail(tintwr_status status, std::string what)
 int FailOf(const OptionError& error)
 {
     const tintwr_status status = error.kind == OptionErrorKind::Conflict ? TINTWR_OPTION_CONFLICT
-        : error.kind == OptionErrorKind::BadColour                       ? TINTWR_BAD_COLOR
-        : error.kind == OptionErrorKind::ColourCount                     ? TINTWR_BAD_COLOR_COUNT
+        : error.kind == OptionErrorKind::BadColor                        ? TINTWR_BAD_COLOR
+        : error.kind == OptionErrorKind::ColorCount                      ? TINTWR_BAD_COLOR_COUNT
                                                                          : TINTWR_BAD_OPTION;
     return Fail(status, error.message);
 }
@@ -327,8 +327,8 @@ EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItali
 // "rebeccapurple", ...) as 0xRRGGBB, or the negated TINTWR_BAD_COLOR.
 EMSCRIPTEN_KEEPALIVE int tw_parse_color(const char* text, std::size_t size)
 {
-    const std::optional<COLORREF> colour = ParseColor(std::string_view(text, size));
-    return colour ? int(ToRgb(*colour)) : -int(TINTWR_BAD_COLOR);
+    const std::optional<COLORREF> color = ParseColor(std::string_view(text, size));
+    return color ? int(ToRgb(*color)) : -int(TINTWR_BAD_COLOR);
 }
 
 // The presets' names and corners, index from 0: 0 with the name in slot 0,

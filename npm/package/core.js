@@ -105,7 +105,7 @@ function statusName(mod, status) { return cString(mod, mod._tintwr_status_name(s
 function fail(code, message) { throw new TintwrError(code, message); }
 
 // A colour of the options: the colour syntax's string or a 0xRRGGBB number.
-function colourValue(mod, scope, value, what) {
+function colorValue(mod, scope, value, what) {
     if (typeof value === 'number') {
         if (!Number.isInteger(value) || value < 0 || value > 0xffffff)
             fail('BAD_COLOR', `malformed colour ${value} for ${what} (expected a number from 0 to 0xFFFFFF)`);
@@ -119,7 +119,7 @@ function colourValue(mod, scope, value, what) {
     return view(mod).getUint32(rgb, true);
 }
 
-function colourCountError(count) {
+function colorCountError(count) {
     return new TintwrError('BAD_COLOR_COUNT',
         `colors needs four colours TL,TR,BL,BR, two (left,right) or one, not ${count}`);
 }
@@ -158,12 +158,12 @@ function optionsRecord(mod, scope, options, textIsString) {
                 fail(statusName(mod, status), message);
             }
         } else if (Array.isArray(colors)) {
-            const rgb = colors.map((c, i) => colourValue(mod, scope, c, `colors[${i}]`));
+            const rgb = colors.map((c, i) => colorValue(mod, scope, c, `colors[${i}]`));
             let corners;
             if (rgb.length === 1) corners = [rgb[0], rgb[0], rgb[0], rgb[0]];
             else if (rgb.length === 2) corners = [rgb[0], rgb[1], rgb[0], rgb[1]];
             else if (rgb.length === 4) corners = rgb;
-            else throw colourCountError(rgb.length);
+            else throw colorCountError(rgb.length);
             corners.forEach((c, i) => view(mod).setUint32(p + Opt.corners + 4 * i, c, true));
             set('cornersGiven', 1);
         } else {
@@ -180,7 +180,7 @@ function optionsRecord(mod, scope, options, textIsString) {
         'ansiColors', '24bit or 256');
     if (ansi !== undefined) set('ansiColors', ansi);
     if (options.background !== undefined)
-        view(mod).setUint32(p + Opt.background, colourValue(mod, scope, options.background, 'background'), true);
+        view(mod).setUint32(p + Opt.background, colorValue(mod, scope, options.background, 'background'), true);
     if (options.font !== undefined) {
         const { face, size, height, weight, italic } = options.font ?? {};
         if (face !== undefined) {

@@ -48,7 +48,7 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageDownMoveBetweenTheTabs)
 // Tab is a character of the text; Shift+Tab leaves the text for the tabs
 // and the corner boxes, in the order tabs, text, boxes in reading order. Enter or
 // Space on a box opens its colour chooser, as a double-click does.
-TEST_F(Keyboard, TheCornerBoxesAreReachedByTabAndChooseTheirColourByEnterOrSpace)
+TEST_F(Keyboard, TheCornerBoxesAreReachedByTabAndChooseTheirColorByEnterOrSpace)
 {
     Start();
     Press(Qt::Key_Tab);

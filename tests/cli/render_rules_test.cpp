@@ -134,7 +134,7 @@ TEST_F(Render, RefusesBadFormatsAndFontOptions)
     }
 }
 
-TEST_F(Render, TerminalColoursAndPresets)
+TEST_F(Render, TerminalColorsAndPresets)
 {
     WriteFile(m_dir / "in.txt", "ab\n");
     ASSERT_EQ(Run({"project", "in.txt", "-o", "in.twr", "--colors", "red,blue"}).status, 0);
@@ -333,7 +333,7 @@ TEST_F(Render, FontFormatIsTheProgramsTagsText)
 {
     std::mt19937 rng(7);
     const std::array<COLORREF, 4> corners = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 64)};
-    const std::string colours = "#ffffff,#ff0000,#0000ff,#008040";
+    const std::string colors = "#ffffff,#ff0000,#0000ff,#008040";
     // Large enough that the output goes out in many pieces.
     const std::vector<std::string> lines = SampleLines(3000, rng);
     std::string text;
@@ -342,7 +342,7 @@ TEST_F(Render, FontFormatIsTheProgramsTagsText)
     WriteFile(m_dir / "in.txt", text);
     const std::string tags = BuildTagsText(lines, corners);
 
-    RunResult cp932 = Run({"tags", "in.txt", "--encoding", "cp932", "--colors", colours});
+    RunResult cp932 = Run({"tags", "in.txt", "--encoding", "cp932", "--colors", colors});
     EXPECT_EQ(cp932.status, 0);
     EXPECT_TRUE(cp932.out == tags) << "tags in CP932 differ";
 
@@ -351,7 +351,7 @@ TEST_F(Render, FontFormatIsTheProgramsTagsText)
     std::string page = BuildPreviewPage(RGB(255, 255, 255), PreviewFontOf(p.options), tags, 96);
     ASSERT_EQ(page.rfind("<html><body ", 0), 0u);
     page.insert(6, "<head><meta charset=\"Shift_JIS\"></head>");
-    RunResult cp932Page = Run({"page", "in.txt", "--encoding", "cp932", "--colors", colours});
+    RunResult cp932Page = Run({"page", "in.txt", "--encoding", "cp932", "--colors", colors});
     EXPECT_TRUE(cp932Page.out == page) << "page in CP932 differs";
 
     // In UTF-8 every character is kept, and a text that CP932 holds comes
@@ -359,7 +359,7 @@ TEST_F(Render, FontFormatIsTheProgramsTagsText)
     WriteFile(m_dir / "in8.txt", Utf8FromCp932(text));
     for (bool bestFit : {false, true}) {
         SCOPED_TRACE(bestFit);
-        std::vector<std::string> args = {"tags", "in8.txt", "--colors", colours, "-o", "out.html"};
+        std::vector<std::string> args = {"tags", "in8.txt", "--colors", colors, "-o", "out.html"};
         if (bestFit)
             args.push_back("--best-fit");
         RunResult utf8 = Run(args);

@@ -5,7 +5,7 @@
 import { execFileSync } from 'node:child_process';
 import {
     check,
-    colours,
+    colors,
     expectedPieces,
     graphemes,
     perCharacter,
@@ -17,9 +17,9 @@ import {
 
 let pieces = 0;
 for (const [name, text] of texts) {
-    const expected = perCharacter(expectedPieces(text, colours), graphemes);
+    const expected = perCharacter(expectedPieces(text, colors), graphemes);
     for (const extra of [[], ['--merge']]) {
-        const ansi = run(['tags', '--format', 'ansi', '--colors', colours, ...extra], text);
+        const ansi = run(['tags', '--format', 'ansi', '--colors', colors, ...extra], text);
         const html = execFileSync('aha', ['--no-header'], { input: ansi }).toString('utf8');
         const lines = html
             .split('\n')

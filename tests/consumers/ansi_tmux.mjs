@@ -49,19 +49,19 @@ function show(bytes) {
 function cells(screen) {
     return screen.split('\n').map((line) => {
         const out = [];
-        let colour = 'default';
+        let color = 'default';
         for (const m of line.matchAll(/\x1b\[([0-9;]*)m|([^\x1b])/gu)) {
             if (m[2] !== undefined) {
-                out.push([m[2], colour]);
+                out.push([m[2], color]);
                 continue;
             }
             const p = m[1].split(';').map(Number);
             for (let i = 0; i < p.length; ++i) {
                 if (p[i] === 38 && p[i + 1] === 2) {
-                    colour = '#' + p.slice(i + 2, i + 5).map((v) => v.toString(16).padStart(2, '0')).join('');
+                    color = '#' + p.slice(i + 2, i + 5).map((v) => v.toString(16).padStart(2, '0')).join('');
                     i += 4;
                 } else if (p[i] === 0 || p[i] === 39 || m[1] === '') {
-                    colour = 'default';
+                    color = 'default';
                 }
             }
         }
@@ -101,9 +101,9 @@ for (const [name, text, options, actsRaw] of attacks) {
     check(t.clipboard === '', `${name}: the clipboard got ${JSON.stringify(t.clipboard)}`);
     // Each character of the text in its column's colour, a stand-in in its
     // character's colour; the mark on the line after the text.
-    const colours = options.includes('--colors') ? options[options.indexOf('--colors') + 1] : 'sunset';
-    const expected = expectedPieces(text, colours).map((line) =>
-        line.flatMap(([c, colour]) => [...standIn(c)].map((s) => [s, colour])));
+    const colors = options.includes('--colors') ? options[options.indexOf('--colors') + 1] : 'sunset';
+    const expected = expectedPieces(text, colors).map((line) =>
+        line.flatMap(([c, color]) => [...standIn(c)].map((s) => [s, color])));
     const screen = cells(t.screen);
     const got = screen.slice(0, lines);
     check(JSON.stringify(got) === JSON.stringify(expected),

@@ -4,13 +4,13 @@
 // Usage: node bbcode_bbob.mjs TINTWR-RENDER  (with node_modules beside it)
 import html from '@bbob/html';
 import presetHTML5 from '@bbob/preset-html5';
-import { check, colours, expectedPieces, graphemes, perCharacter, run, same, texts } from './expected.mjs';
+import { check, colors, expectedPieces, graphemes, perCharacter, run, same, texts } from './expected.mjs';
 
 const preset = presetHTML5();
 let pieces = 0;
 // One colour as well, so that merging joins whole lines.
 for (const [name, text, corners] of texts.flatMap(([n, t]) => [
-    [n, t, colours],
+    [n, t, colors],
     [n + ' in one colour', t, 'teal'],
 ])) {
     for (const extra of [[], ['--merge'], ['--merge', '--keep-blanks']]) {

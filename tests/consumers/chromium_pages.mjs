@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { check, colours, expectedPieces, graphemes, perCharacter, run, same, texts } from './expected.mjs';
+import { check, colors, expectedPieces, graphemes, perCharacter, run, same, texts } from './expected.mjs';
 
 // The text in CP932, by glibc's converter.
 const cp932 = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
@@ -81,7 +81,7 @@ try {
                 const expected = perCharacter(
                     expectedPieces(
                         text,
-                        colours,
+                        colors,
                         extra.filter((e) => e === '--keep-blanks'),
                     ),
                     graphemes,
@@ -91,7 +91,7 @@ try {
                     writeFileSync(
                         page,
                         run(
-                            ['page', '--format', format, '--encoding', encoding, '--colors', colours, ...extra],
+                            ['page', '--format', format, '--encoding', encoding, '--colors', colors, ...extra],
                             encoding === 'cp932' ? cp932(text) : text,
                         ),
                     );

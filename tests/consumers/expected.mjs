@@ -13,15 +13,15 @@ const entities = { '&amp;': '&', '&quot;': '"', '&lt;': '<', '&gt;': '>', '&nbsp
 export const unescapeHtml = (s) => s.replace(/&(amp|quot|lt|gt|nbsp);/g, (e) => entities[e]);
 
 // Lines of [character, "#rrggbb"] pairs; a cluster counts as one character.
-export function expectedPieces(text, colours, extra = []) {
-    const out = run(['tags', '--format', 'span', '--colors', colours, ...extra], text).toString('utf8');
+export function expectedPieces(text, colors, extra = []) {
+    const out = run(['tags', '--format', 'span', '--colors', colors, ...extra], text).toString('utf8');
     return out.split('<br>\r\n').slice(0, -1).map((line) =>
         [...line.matchAll(/<span style="color:(#[0-9a-f]{6})">(.*?)<\/span>/gs)].map((m) => [unescapeHtml(m[2]), m[1]]));
 }
 
 // Per-character pairs of pieces that may each hold several characters.
 export function perCharacter(lines, pieces) {
-    return lines.map((line) => line.flatMap(([text, colour]) => pieces(text).map((c) => [c, colour])));
+    return lines.map((line) => line.flatMap(([text, color]) => pieces(text).map((c) => [c, color])));
 }
 
 // Graphemes as the generator groups them, for the texts below (no CP932
@@ -38,7 +38,7 @@ export const texts = [
     ['blanks', '  two  blanks\n\tand\ttabs\n'],
 ];
 
-export const colours = '#ff0000,#00ff00,#0000ff,#ffffff';
+export const colors = '#ff0000,#00ff00,#0000ff,#ffffff';
 
 export function check(ok, what) {
     if (!ok) {

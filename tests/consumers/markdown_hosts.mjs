@@ -7,7 +7,7 @@
 // Usage: node markdown_hosts.mjs TINTWR-RENDER  (with node_modules beside it)
 import MarkdownIt from 'markdown-it';
 import { marked } from 'marked';
-import { check, colours, expectedPieces, graphemes, perCharacter, run, same, texts } from './expected.mjs';
+import { check, colors, expectedPieces, graphemes, perCharacter, run, same, texts } from './expected.mjs';
 
 const markdownIt = new MarkdownIt({ html: true });
 const hosts = [
@@ -40,8 +40,8 @@ for (const [name, text] of [...texts, ...markdownTexts]) {
     for (const format of ['font', 'span']) {
         for (const extra of [[], ['--merge'], ['--merge', '--keep-blanks']]) {
             const what = `'${name}' ${format} ${extra.join(' ')}`;
-            const expected = perCharacter(expectedPieces(text, colours, extra.filter((o) => o !== '--merge')), graphemes);
-            const tags = run(['tags', '--markdown', '--format', format, '--colors', colours, ...extra], text).toString('utf8');
+            const expected = perCharacter(expectedPieces(text, colors, extra.filter((o) => o !== '--merge')), graphemes);
+            const tags = run(['tags', '--markdown', '--format', format, '--colors', colors, ...extra], text).toString('utf8');
             for (const [host, render] of hosts) {
                 const html = render(tags);
                 // Only the pieces, the line breaks and the paragraph around them.

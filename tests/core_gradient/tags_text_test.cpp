@@ -38,7 +38,7 @@ const TextCase kTextCases[] = {
     {"truncates_60_99999999999999_to_60", {"abcdefgh"}, {kBlack, RGB(61, 0, 0), kBlack, kBlack},
         Tag("#000000", "a") + Tag("#080000", "b") + Tag("#110000", "c") + Tag("#1a0000", "d") + Tag("#220000", "e")
             + Tag("#2b0000", "f") + Tag("#340000", "g") + Tag("#3c0000", "h") + kBr},
-    {"double_byte_takes_its_trail_byte_colour", {"a\x82\xA0"}, {kBlack, kRed, kBlack, kBlack},
+    {"double_byte_takes_its_trail_byte_color", {"a\x82\xA0"}, {kBlack, kRed, kBlack, kBlack},
         Tag("#000000", "a") + Tag("#ff0000", "\x82\xA0") + kBr},
     {"empty_text", {""}, {kWhite, kRed, kBlue, kBlack}, ""},
     {"only_line_breaks", {"", "", ""}, {kWhite, kRed, kBlue, kBlack}, ""},
@@ -143,7 +143,7 @@ TEST(Channel, ClampsAndTruncates)
     }
 }
 
-TEST(FontTag, FormatsColourAndEscapes)
+TEST(FontTag, FormatsColorAndEscapes)
 {
     EXPECT_EQ(ColorToHtml(RGB(0x12, 0xAB, 0xF0)), "#12abf0");
     EXPECT_EQ(ColorToHtml(0xFF000000u | RGB(1, 2, 3)), "#010203");

@@ -77,7 +77,7 @@ TEST_P(TagsFormatCase, GivesExactBytes)
 INSTANTIATE_TEST_SUITE_P(TagsWriter, TagsFormatCase, testing::ValuesIn(kFormatCases),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TagsWriter, MergesOnlyRunsOfOneColour)
+TEST(TagsWriter, MergesOnlyRunsOfOneColor)
 {
     // Red 0, 1/3, 2/3 and 1 truncate to 0, 0, 0 and 1: the run breaks at d.
     EXPECT_EQ(Write({"abcd"}, {kBlack, RGB(1, 0, 0), kBlack, kBlack}, TagsFormat::Font, true),
@@ -215,7 +215,7 @@ TEST(TagsWriter, MarkdownCharactersAsReferencesInsideTheirPieces)
 
 TEST(TagsWriter, AnsiInTheXtermPalette)
 {
-    const TagsStyle palette = {TagsFormat::Ansi, false, false, GradientBlend::Rgb, AnsiColours::Palette256};
+    const TagsStyle palette = {TagsFormat::Ansi, false, false, GradientBlend::Rgb, AnsiColors::Palette256};
     EXPECT_EQ(WriteStyled({"ab", "c"}, {kRed, kBlue, kWhite, kWhite}, palette),
         "\x1b[38;5;196ma\x1b[38;5;21mb\x1b[0m\n\x1b[38;5;231mc\x1b[0m\n");
     // Merged by the palette's colour: red 250 to 255 all become 196.

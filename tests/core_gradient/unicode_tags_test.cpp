@@ -16,9 +16,9 @@ std::string WriteUnicode(const std::vector<std::string_view>& lines, const Corne
     return out;
 }
 
-std::string Font(const std::string& colour, const std::string& text)
+std::string Font(const std::string& color, const std::string& text)
 {
-    return "<font color=\"#" + colour + "0000\">" + text + "</font>";
+    return "<font color=\"#" + color + "0000\">" + text + "</font>";
 }
 
 // Black on the left, red on the right, so that each piece's red tells the
@@ -152,10 +152,10 @@ TEST(UnicodeTags, TerminalControlsBecomeStandInsOfOneColumn)
         {"C1 and DEL, each in its column's colour", "\x7f\xc2\x9b\xc2\x85\tb", {TagsFormat::Ansi, false},
             "\x1b[38;2;0;0;0m^?\x1b[38;2;63;0;0mM-^[\x1b[38;2;127;0;0mM-^E\x1b[38;2;191;0;0m\t"
             "\x1b[38;2;255;0;0mb\x1b[0m\n"},
-        {"in the palette", "\x1b", {TagsFormat::Ansi, false, false, GradientBlend::Rgb, AnsiColours::Palette256},
+        {"in the palette", "\x1b", {TagsFormat::Ansi, false, false, GradientBlend::Rgb, AnsiColors::Palette256},
             "\x1b[38;5;16m^[\x1b[0m\n"},
         {"raw", "\x1b\xc2\x9b",
-            {TagsFormat::Ansi, true, false, GradientBlend::Rgb, AnsiColours::Direct, ControlChars::Raw},
+            {TagsFormat::Ansi, true, false, GradientBlend::Rgb, AnsiColors::Direct, ControlChars::Raw},
             "\x1b[38;2;0;0;0m\x1b\x1b[38;2;255;0;0m\xc2\x9b\x1b[0m\n"},
         // The other formats reach no terminal: their controls stay.
         {"span", "\x1b\xc2\x9b", {TagsFormat::Span, true},
@@ -242,12 +242,12 @@ TEST(UnicodeTags, GivesTheCodePagesBytesForTextThatCp932Holds)
                 // raw controls, Markdown's characters with blanks kept or not.
                 const TagsStyle styles[]
                     = {TagsStyle{format, merge, true}, TagsStyle{format, merge, false, GradientBlend::Oklab},
-                        TagsStyle{format, merge, false, GradientBlend::Rgb, AnsiColours::Palette256},
-                        TagsStyle{format, merge, false, GradientBlend::Rgb, AnsiColours::Direct, ControlChars::Raw},
+                        TagsStyle{format, merge, false, GradientBlend::Rgb, AnsiColors::Palette256},
+                        TagsStyle{format, merge, false, GradientBlend::Rgb, AnsiColors::Direct, ControlChars::Raw},
                         TagsStyle{
-                            format, merge, false, GradientBlend::Rgb, AnsiColours::Direct, ControlChars::Visible, true},
+                            format, merge, false, GradientBlend::Rgb, AnsiColors::Direct, ControlChars::Visible, true},
                         TagsStyle{
-                            format, merge, true, GradientBlend::Rgb, AnsiColours::Direct, ControlChars::Visible, true}};
+                            format, merge, true, GradientBlend::Rgb, AnsiColors::Direct, ControlChars::Visible, true}};
                 for (const TagsStyle& style : styles) {
                     SCOPED_TRACE(testing::Message() << "style " << (&style - styles));
                     expected.clear();

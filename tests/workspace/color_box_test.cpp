@@ -53,7 +53,7 @@ struct ColorBoxTest : ::testing::Test
     }
 };
 
-TEST_F(ColorBoxTest, StartsRedWithASunkenEdgeAndPaintsItsColour)
+TEST_F(ColorBoxTest, StartsRedWithASunkenEdgeAndPaintsItsColor)
 {
     EXPECT_EQ(topLeft.GetColor(), RGB(255, 0, 0));
     auto* frame = qobject_cast<QFrame*>(topLeft.GetWidget());
@@ -80,7 +80,7 @@ struct ChooserCase
 class ColorBoxChooserTest : public ColorBoxTest, public ::testing::WithParamInterface<ChooserCase>
 { };
 
-TEST_P(ColorBoxChooserTest, DoubleClickAsksWithTheCurrentColour)
+TEST_P(ColorBoxChooserTest, DoubleClickAsksWithTheCurrentColor)
 {
     topLeft.SetColor(RGB(10, 20, 30));
     prompts.QueueColor(GetParam().answer);
@@ -95,12 +95,12 @@ TEST_P(ColorBoxChooserTest, DoubleClickAsksWithTheCurrentColour)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ColorBoxChooserTest,
-    ::testing::Values(ChooserCase{"NewColour", RGB(1, 2, 3), RGB(1, 2, 3), true},
-        ChooserCase{"SameColour", RGB(10, 20, 30), RGB(10, 20, 30), false},
+    ::testing::Values(ChooserCase{"NewColor", RGB(1, 2, 3), RGB(1, 2, 3), true},
+        ChooserCase{"SameColor", RGB(10, 20, 30), RGB(10, 20, 30), false},
         ChooserCase{"Cancelled", std::nullopt, RGB(10, 20, 30), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ColorBoxTest, CustomColoursAreSharedBetweenBoxes)
+TEST_F(ColorBoxTest, CustomColorsAreSharedBetweenBoxes)
 {
     EXPECT_EQ(prompts.CustomColors()[0], RGB(255, 255, 255));
     prompts.QueueColor(std::nullopt, [](CPrompts& p) { p.CustomColors()[5] = RGB(9, 8, 7); });
@@ -120,7 +120,7 @@ TEST_F(ColorBoxTest, WithoutPromptsADoubleClickChangesNothing)
     EXPECT_FALSE(doc.IsModified());
 }
 
-TEST_F(ColorBoxTest, DetachedBoxKeepsItsColourAndLeavesTheControl)
+TEST_F(ColorBoxTest, DetachedBoxKeepsItsColorAndLeavesTheControl)
 {
     QWidget* w = topLeft.UnsubclassWindow();
     EXPECT_EQ(GetControlId(w), 1000);

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LoadTest,
                 return t.Path("short.twr");
             },
             After::Reset, kInvalidFormat, MsgIcon::Exclamation},
-        LoadCase{"DataEndsInTheColours",
+        LoadCase{"DataEndsInTheColors",
             [](ProjectTest& t) {
                 WriteBytes(t.Path("colours.twr"), ProjectBytes(SampleRecord()).substr(0, 11));
                 return t.Path("colours.twr");
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, LoadTest,
             kAccessDenied, MsgIcon::Exclamation}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ProjectTest, SavingAndLoadingRestoresColoursBackgroundTextAndPreviewFont)
+TEST_F(ProjectTest, SavingAndLoadingRestoresColorsBackgroundTextAndPreviewFont)
 {
     const ProjectRecord sample = SampleRecord();
     settings::WriteFont(*m_settings, settings::kSectionHtml, sample.font);

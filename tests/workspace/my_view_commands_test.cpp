@@ -414,7 +414,7 @@ TEST_F(WorkspaceCommands, PreviewCommandsOnThePreviewTabRewriteAndReloadAtOnce)
     EXPECT_TRUE(m_prompts.AllAnswersUsed());
 }
 
-TEST_F(WorkspaceCommands, PreviewFontAndColourOnTheEditTabWaitForTheTabToBeLeft)
+TEST_F(WorkspaceCommands, PreviewFontAndColorOnTheEditTabWaitForTheTabToBeLeft)
 {
     const struct
     {

@@ -228,7 +228,7 @@ TEST_F(ViewTest, TabChangesWriteShowAndReadThePreviewFile)
     EXPECT_TRUE(m_prompts.Records().empty());
 }
 
-TEST_F(ViewTest, NewDocumentFromThePreviewTabWritesNothingAndKeepsColoursAndFonts)
+TEST_F(ViewTest, NewDocumentFromThePreviewTabWritesNothingAndKeepsColorsAndFonts)
 {
     CMyView& view = OpenView();
     view.GetColorBox(1).SetColor(RGB(1, 2, 3));
@@ -262,7 +262,7 @@ TEST_F(ViewTest, TypingMarksTheDocumentModifiedAndSettingTheTextDoesNot)
     EXPECT_EQ(view.GetTextEdit().GetWindowText(), "xfrom code");
 }
 
-TEST_F(ViewTest, GeneratorInputIsTheHardLinesInBytesAndTheBoxColours)
+TEST_F(ViewTest, GeneratorInputIsTheHardLinesInBytesAndTheBoxColors)
 {
     CMyView& view = OpenView();
     struct Case
@@ -366,7 +366,7 @@ TEST_F(ViewTest, TwoCopiesFromOneFolderEachShowTheirOwnPage)
     EXPECT_TRUE(m_prompts.Records().empty());
 }
 
-TEST_F(ViewTest, ColourBoxesAreNamedForAssistiveTechnologyAndShowTheirColourInATooltip)
+TEST_F(ViewTest, ColorBoxesAreNamedForAssistiveTechnologyAndShowTheirColorInATooltip)
 {
     CMyView& view = OpenView();
     const char* names[] = {"左上の色", "右上の色", "左下の色", "右下の色"};

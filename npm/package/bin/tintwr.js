@@ -110,14 +110,14 @@ function parseArguments(args) {
         }
         case '--colors': {
             const v = value();
-            checkColours({ colors: v });
+            checkColors({ colors: v });
             o.options.colors = v;
             break;
         }
         case '--background': {
             const v = value();
             try {
-                checkColours({ colors: [v] });
+                checkColors({ colors: [v] });
             } catch {
                 fail(`malformed colour ${quoted(v)} for --background (expected ${COLOUR_FORMS})`);
             }
@@ -166,7 +166,7 @@ function parseArguments(args) {
     return o;
 }
 
-function checkColours(options) {
+function checkColors(options) {
     try {
         make('tags', '', options);
     } catch (e) {

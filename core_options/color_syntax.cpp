@@ -1,4 +1,4 @@
-#include "core_options/colour_syntax.h"
+#include "core_options/color_syntax.h"
 
 #include "core_base/ascii_text.h"
 #include "core_options/presets.h"
@@ -12,14 +12,14 @@
 
 namespace {
 
-struct NamedColour
+struct NamedColor
 {
     const char* name;
     std::uint32_t rgb; // 0xRRGGBB
 };
 
 // The named colours of CSS, in alphabetical order for the binary search.
-constexpr NamedColour kNamed[] = {
+constexpr NamedColor kNamed[] = {
     {"aliceblue", 0xf0f8ff},
     {"antiquewhite", 0xfaebd7},
     {"aqua", 0x00ffff},
@@ -200,7 +200,7 @@ std::optional<COLORREF> FromName(std::string_view text)
     const std::string name = AsciiLowered(text);
     const auto* end = std::end(kNamed);
     const auto* it = std::lower_bound(
-        std::begin(kNamed), end, name, [](const NamedColour& n, const std::string& s) { return n.name < s; });
+        std::begin(kNamed), end, name, [](const NamedColor& n, const std::string& s) { return n.name < s; });
     if (it == end || it->name != name)
         return std::nullopt;
     return RGB(std::uint8_t(it->rgb >> 16), std::uint8_t(it->rgb >> 8), std::uint8_t(it->rgb));
@@ -357,19 +357,19 @@ std::optional<COLORREF> ParseColor(std::string_view text)
     return FromName(text);
 }
 
-std::optional<std::array<COLORREF, 4>> CornersOf(const COLORREF* colours, std::size_t count)
+std::optional<std::array<COLORREF, 4>> CornersOf(const COLORREF* colors, std::size_t count)
 {
     switch (count) {
-    case 1: return std::array<COLORREF, 4>{colours[0], colours[0], colours[0], colours[0]};
-    case 2: return std::array<COLORREF, 4>{colours[0], colours[1], colours[0], colours[1]};
-    case 4: return std::array<COLORREF, 4>{colours[0], colours[1], colours[2], colours[3]};
+    case 1: return std::array<COLORREF, 4>{colors[0], colors[0], colors[0], colors[0]};
+    case 2: return std::array<COLORREF, 4>{colors[0], colors[1], colors[0], colors[1]};
+    case 4: return std::array<COLORREF, 4>{colors[0], colors[1], colors[2], colors[3]};
     default: return std::nullopt;
     }
 }
 
-OptionError ColourCountError(std::size_t count, std::string_view list)
+OptionError ColorCountError(std::size_t count, std::string_view list)
 {
-    return MakeOptionError(OptionErrorKind::ColourCount,
+    return MakeOptionError(OptionErrorKind::ColorCount,
         "--colors needs four colours TL,TR,BL,BR, two (left,right) or one, not " + std::to_string(count) + " in "
             + Quoted(list));
 }
@@ -381,19 +381,19 @@ CornerList ParseCornerList(std::string_view list)
         out.corners = *preset;
         return out;
     }
-    std::vector<COLORREF> colours;
+    std::vector<COLORREF> colors;
     for (std::string_view item : SplitList(list)) {
         auto c = ParseColor(item);
         if (!c) {
-            out.error = MakeOptionError(OptionErrorKind::BadColour,
-                "malformed colour " + Quoted(Trim(item)) + " in --colors (expected " + kColourForms + ", or a preset)");
+            out.error = MakeOptionError(OptionErrorKind::BadColor,
+                "malformed colour " + Quoted(Trim(item)) + " in --colors (expected " + kColorForms + ", or a preset)");
             return out;
         }
-        colours.push_back(*c);
+        colors.push_back(*c);
     }
-    if (auto corners = CornersOf(colours.data(), colours.size()))
+    if (auto corners = CornersOf(colors.data(), colors.size()))
         out.corners = *corners;
     else
-        out.error = ColourCountError(colours.size(), list);
+        out.error = ColorCountError(colors.size(), list);
     return out;
 }

@@ -13,7 +13,7 @@
 std::optional<COLORREF> ParseColor(std::string_view text);
 
 // The forms of a colour, for messages.
-inline constexpr const char* kColourForms = "#rgb, #rrggbb, rrggbb, rgb(r, g, b), hsl(h, s%, l%) or a CSS colour name";
+inline constexpr const char* kColorForms = "#rgb, #rrggbb, rrggbb, rgb(r, g, b), hsl(h, s%, l%) or a CSS colour name";
 
 // The corner colours, top-left, top-right, bottom-left, bottom-right, from
 // a preset's name or a comma-separated list of one colour (all four
@@ -27,7 +27,7 @@ struct CornerList
 CornerList ParseCornerList(std::string_view list);
 
 // The corners of one, two or four colours, as a list of them gives them.
-std::optional<std::array<COLORREF, 4>> CornersOf(const COLORREF* colours, std::size_t count);
+std::optional<std::array<COLORREF, 4>> CornersOf(const COLORREF* colors, std::size_t count);
 
 // The message of a list of other than one, two or four colours.
-OptionError ColourCountError(std::size_t count, std::string_view list);
+OptionError ColorCountError(std::size_t count, std::string_view list);

@@ -1,16 +1,16 @@
-#include "core_options/colour_syntax.h"
+#include "core_options/color_syntax.h"
 
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
 
-TEST(ColourSyntax, ParsesTheUsualNotations)
+TEST(ColorSyntax, ParsesTheUsualNotations)
 {
     const struct
     {
         const char* text;
-        std::optional<COLORREF> colour;
+        std::optional<COLORREF> color;
     } cases[] = {
         {"#f80", RGB(0xff, 0x88, 0x00)},
         {"#FfA", RGB(0xff, 0xff, 0xaa)},
@@ -53,11 +53,11 @@ TEST(ColourSyntax, ParsesTheUsualNotations)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ParseColor(c.text), c.colour);
+        EXPECT_EQ(ParseColor(c.text), c.color);
     }
 }
 
-TEST(ColourSyntax, OneTwoOrFourCorners)
+TEST(ColorSyntax, OneTwoOrFourCorners)
 {
     const COLORREF r = RGB(255, 0, 0), g = RGB(0, 0x80, 0), b = RGB(0, 0, 255), w = RGB(255, 255, 255);
     const struct

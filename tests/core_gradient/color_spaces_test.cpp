@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Oklab, KnownColours)
+TEST(Oklab, KnownColors)
 {
     // The values CSS Color 4's conversion gives.
     const struct
@@ -22,17 +22,17 @@ TEST(Oklab, KnownColours)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b));
-        const OklabColour lab = OklabFromSrgb(c.r, c.g, c.b);
+        const OklabColor lab = OklabFromSrgb(c.r, c.g, c.b);
         EXPECT_NEAR(lab.l, c.l, 1e-5);
         EXPECT_NEAR(lab.a, c.a, 1e-5);
         EXPECT_NEAR(lab.b, c.bb, 1e-5);
     }
 }
 
-TEST(Oklab, EveryColourComesBackAsItWas)
+TEST(Oklab, EveryColorComesBackAsItWas)
 {
     auto roundTrip = [](int r, int g, int b) {
-        const OklabColour lab = OklabFromSrgb(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
+        const OklabColor lab = OklabFromSrgb(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
         const SrgbBytes back = SrgbFromOklab(lab.l, lab.a, lab.b);
         return back.red == r && back.green == g && back.blue == b;
     };
@@ -66,12 +66,12 @@ TEST(Oklab, RoundsToTheNearestByteAndClipsOutsideSrgb)
     EXPECT_EQ(redder.green, 0);
 }
 
-int SquaredDistance(int r, int g, int b, const Xterm256Colour& c)
+int SquaredDistance(int r, int g, int b, const Xterm256Color& c)
 {
     return (r - c.red) * (r - c.red) + (g - c.green) * (g - c.green) + (b - c.blue) * (b - c.blue);
 }
 
-TEST(Xterm256, KnownColoursAndTies)
+TEST(Xterm256, KnownColorsAndTies)
 {
     const struct
     {
@@ -102,7 +102,7 @@ TEST(Xterm256, KnownColoursAndTies)
     }
 }
 
-TEST(Xterm256, NearestOfAllTheColoursTheLowerIndexOnATie)
+TEST(Xterm256, NearestOfAllTheColorsTheLowerIndexOnATie)
 {
     // A grid, and the values on both sides of every half-way point between
     // two levels of the cube or two greys.
@@ -117,8 +117,7 @@ TEST(Xterm256, NearestOfAllTheColoursTheLowerIndexOnATie)
             for (int b : values) {
                 int best = 16;
                 for (int i = 17; i < 256; ++i)
-                    if (SquaredDistance(r, g, b, Xterm256ColourOf(i))
-                        < SquaredDistance(r, g, b, Xterm256ColourOf(best)))
+                    if (SquaredDistance(r, g, b, Xterm256ColorOf(i)) < SquaredDistance(r, g, b, Xterm256ColorOf(best)))
                         best = i;
                 ASSERT_EQ(NearestXterm256(r, g, b), best) << r << " " << g << " " << b;
             }
