@@ -52,7 +52,11 @@ const colors = ['#ff4b2b', '#7048e8'];
 const work = mkdtempSync(join(tmpdir(), 'tintwr-npm-bench-'));
 const rows = [];
 try {
-    for (const [label, bytes, rounds] of [['1 KB', 1024, 201], ['100 KB', 100 * 1024, 21], ['1 MB', 1024 * 1024, 7]]) {
+    for (const [label, bytes, rounds] of [
+        ['1 KB', 1024, 201],
+        ['100 KB', 100 * 1024, 21],
+        ['1 MB', 1024 * 1024, 7],
+    ]) {
         const text = textOf(bytes);
         const file = join(work, 'text.txt');
         writeFileSync(file, text);
@@ -60,12 +64,30 @@ try {
         const ours = median(rounds, () => tags(text, { colors: colors, format: 'ansi' }));
         const term = median(rounds, () => terminal(text, { colors: colors, level: 3 }));
         const theirs = median(rounds, () => gs.multiline(text));
-        const native = median(rounds, () => execFileSync(render, ['tags', '--format', 'ansi', '--colors',
-            colors.join(','), file, '-o', join(work, 'out.txt')]));
+        const native = median(rounds, () =>
+            execFileSync(render, [
+                'tags',
+                '--format',
+                'ansi',
+                '--colors',
+                colors.join(','),
+                file,
+                '-o',
+                join(work, 'out.txt'),
+            ]),
+        );
         const outBytes = Buffer.from(ours.out);
         const copy = median(rounds, () => Buffer.from(outBytes));
-        rows.push({ label, ours, term, theirs, native, copy, outBytes: outBytes.length,
-            theirBytes: Buffer.byteLength(theirs.out) });
+        rows.push({
+            label,
+            ours,
+            term,
+            theirs,
+            native,
+            copy,
+            outBytes: outBytes.length,
+            theirBytes: Buffer.byteLength(theirs.out),
+        });
     }
 } finally {
     rmSync(work, { recursive: true, force: true });
@@ -73,10 +95,26 @@ try {
 
 const f = (ms) => (ms < 10 ? ms.toFixed(3) : ms.toFixed(1));
 const x = (a, b) => `${(a / b).toFixed(1)}×`;
-const header = ['text', 'tags ansi', 'terminal()', 'gradient-string multiline', 'tintwr-render (process)',
-    'copy of the output', 'gradient-string ÷ tags', 'tintwr-render ÷ tags'];
-const lines = rows.map((r) => [r.label, `${f(r.ours.ms)} ms`, `${f(r.term.ms)} ms`, `${f(r.theirs.ms)} ms`,
-    `${f(r.native.ms)} ms`, `${f(r.copy.ms)} ms`, x(r.theirs.ms, r.ours.ms), x(r.native.ms, r.ours.ms)]);
+const header = [
+    'text',
+    'tags ansi',
+    'terminal()',
+    'gradient-string multiline',
+    'tintwr-render (process)',
+    'copy of the output',
+    'gradient-string ÷ tags',
+    'tintwr-render ÷ tags',
+];
+const lines = rows.map((r) => [
+    r.label,
+    `${f(r.ours.ms)} ms`,
+    `${f(r.term.ms)} ms`,
+    `${f(r.theirs.ms)} ms`,
+    `${f(r.native.ms)} ms`,
+    `${f(r.copy.ms)} ms`,
+    x(r.theirs.ms, r.ours.ms),
+    x(r.native.ms, r.ours.ms),
+]);
 if (markdown) {
     console.log(`| ${header.join(' | ')} |`);
     console.log(`|${header.map(() => '---').join('|')}|`);
@@ -85,5 +123,7 @@ if (markdown) {
     for (const l of [header, ...lines]) console.log(l.map((c, i) => c.padEnd(i === 0 ? 8 : 14)).join(' '));
 }
 for (const r of rows)
-    console.error(`${r.label}: output ${r.outBytes} bytes (gradient-string ${r.theirBytes}); `
-        + `tags at ${(r.copy.ms / r.ours.ms).toFixed(3)} of the copy's rate`);
+    console.error(
+        `${r.label}: output ${r.outBytes} bytes (gradient-string ${r.theirBytes}); ` +
+            `tags at ${(r.copy.ms / r.ours.ms).toFixed(3)} of the copy's rate`,
+    );

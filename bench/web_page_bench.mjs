@@ -20,7 +20,8 @@ const server = await serve(site);
 // little shorter, as texts have.
 function textOf(words, size) {
     const lines = [];
-    let bytes = 0, line = '';
+    let bytes = 0,
+        line = '';
     for (let i = 0; bytes < size; ++i) {
         line += words[(i * 7 + lines.length) % words.length] + ' ';
         if (line.length > (lines.length % 10 === 9 ? 40 : 60)) {
@@ -66,21 +67,29 @@ async function measure(page, text) {
         // The same span measured the page's way, alike in every browser:
         // from the key event to a task after the next frame's callbacks,
         // which runs once that frame is painted.
-        window.addEventListener('keydown', (e) => {
-            const t0 = e.timeStamp;
-            requestAnimationFrame(() => setTimeout(() => window.benchPaints.push(performance.now() - t0), 0));
-        }, { capture: true });
+        window.addEventListener(
+            'keydown',
+            (e) => {
+                const t0 = e.timeStamp;
+                requestAnimationFrame(() => setTimeout(() => window.benchPaints.push(performance.now() - t0), 0));
+            },
+            { capture: true },
+        );
         new PerformanceObserver((list) => {
             for (const e of list.getEntries()) if (e.name === 'keydown') window.benchKeys.push(e.duration);
         }).observe({ type: 'event', durationThreshold: 16 });
     });
-    const keys = [], works = [], paints = [];
+    const keys = [],
+        works = [],
+        paints = [];
     for (let i = 0; i < 5; ++i) {
         const before = await page.evaluate(() => window.benchKeys.length);
         await page.keyboard.press('x');
         // The key's frame, the one after it, in which the browser reports
         // the entry, and a typist's pause, in which the source follows.
-        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 250)))));
+        await page.evaluate(
+            () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 250)))),
+        );
         const entries = await page.evaluate((n) => window.benchKeys.slice(n), before);
         keys.push(entries.length ? Math.max(...entries) : null);
         works.push(await page.evaluate(() => window.tintwrPage.lastRenderMs));
@@ -89,7 +98,14 @@ async function measure(page, text) {
     const known = keys.filter((k) => k !== null);
     // Keys under the threshold count as 0 for the median.
     const key = median(keys.map((k) => k ?? 0));
-    return { paste, key: key === 0 ? null : key, keyMax: known.length ? Math.max(...known) : null, work: median(works), paint: median(paints), paintMax: Math.max(...paints) };
+    return {
+        paste,
+        key: key === 0 ? null : key,
+        keyMax: known.length ? Math.max(...known) : null,
+        work: median(works),
+        paint: median(paints),
+        paintMax: Math.max(...paints),
+    };
 }
 
 console.log('browser   text      size    key ms (median / max)  to frame ms (median / max)  script ms  paste ms');
@@ -99,9 +115,15 @@ for (const kind of browsers.filter((b) => !only || b.name === only)) {
     await page.waitForFunction(() => document.body.dataset.ready === 'true');
     await measure(page, textOf(scripts.Japanese, 10240)); // warms up the page's scripts and the module
     for (const [script, words] of Object.entries(scripts)) {
-        for (const [label, size] of [['10 KB', 10240], ['100 KB', 102400], ['1 MB', 1048576]]) {
+        for (const [label, size] of [
+            ['10 KB', 10240],
+            ['100 KB', 102400],
+            ['1 MB', 1048576],
+        ]) {
             const r = await measure(page, textOf(words, size));
-            console.log(`${kind.name.padEnd(9)} ${script.padEnd(9)} ${label.padEnd(7)} ${shown(r.key).padStart(6)} / ${shown(r.keyMax).padEnd(14)} ${Math.round(r.paint).toString().padStart(8)} / ${Math.round(r.paintMax).toString().padEnd(16)} ${r.work.toFixed(1).padStart(9)} ${Math.round(r.paste).toString().padStart(7)}`);
+            console.log(
+                `${kind.name.padEnd(9)} ${script.padEnd(9)} ${label.padEnd(7)} ${shown(r.key).padStart(6)} / ${shown(r.keyMax).padEnd(14)} ${Math.round(r.paint).toString().padStart(8)} / ${Math.round(r.paintMax).toString().padEnd(16)} ${r.work.toFixed(1).padStart(9)} ${Math.round(r.paste).toString().padStart(7)}`,
+            );
         }
     }
     await session.close();

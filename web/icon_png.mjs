@@ -2,7 +2,12 @@
 // corners of the "sunset" preset interpolated across the square.
 import zlib from 'node:zlib';
 
-const CORNERS = [[0xff, 0x4b, 0x2b], [0xff, 0xb0, 0x00], [0xc0, 0x30, 0x7a], [0x70, 0x48, 0xe8]];
+const CORNERS = [
+    [0xff, 0x4b, 0x2b],
+    [0xff, 0xb0, 0x00],
+    [0xc0, 0x30, 0x7a],
+    [0x70, 0x48, 0xe8],
+];
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
@@ -44,6 +49,10 @@ export function iconPng(size) {
     header.writeUInt32BE(size, 4);
     header[8] = 8; // bits per channel
     header[9] = 2; // RGB
-    return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
-        chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+    return Buffer.concat([
+        Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+        chunk('IHDR', header),
+        chunk('IDAT', zlib.deflateSync(rows)),
+        chunk('IEND', Buffer.alloc(0)),
+    ]);
 }

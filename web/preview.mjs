@@ -77,14 +77,21 @@ export class Preview {
         return made;
     }
 
-    clear() { this.change({ first: 0, removed: this.lines.length, added: 0 }); }
+    clear() {
+        this.change({ first: 0, removed: this.lines.length, added: 0 });
+    }
 
-    linesOf(b) { return this.lines.slice(b * LINES_PER_BLOCK, (b + 1) * LINES_PER_BLOCK); }
+    linesOf(b) {
+        return this.lines.slice(b * LINES_PER_BLOCK, (b + 1) * LINES_PER_BLOCK);
+    }
 
     show(block) {
         const first = block.index * LINES_PER_BLOCK;
         const end = Math.min(first + LINES_PER_BLOCK, this.lines.length);
-        if (this.lines.slice(first, end).includes(null)) this.tagsOf(first, end).forEach((tags, i) => { this.lines[first + i] = tags; });
+        if (this.lines.slice(first, end).includes(null))
+            this.tagsOf(first, end).forEach((tags, i) => {
+                this.lines[first + i] = tags;
+            });
         block.node.innerHTML = this.linesOf(block.index).join('<br>') + '<br>';
         block.node.style.minHeight = '';
         block.dirty = false;

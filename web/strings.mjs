@@ -79,7 +79,8 @@ export const strings = {
         sizeRange: '大きさは 0.1 から 10000 ポイントまで、小数は 1 桁までです。',
         weightRange: '太さは 0 から 1000 までの整数です。',
         langBad: 'ページの言語は ja や en-US のような言語タグで書いてください。',
-        blanksNeedUtf8: 'BBCode で空白を詰めないときは UTF-8 でダウンロードしてください (Shift_JIS にはノーブレークスペースがありません)。',
+        blanksNeedUtf8:
+            'BBCode で空白を詰めないときは UTF-8 でダウンロードしてください (Shift_JIS にはノーブレークスペースがありません)。',
         fixFirst: '作れません。設定を直してください: ',
         error_BAD_COLOR: '色の指定が正しくありません。',
         error_BAD_COLOR_COUNT: '色は 1 つ、2 つか 4 つです。',
@@ -128,7 +129,8 @@ export const strings = {
         replaceYes: 'Replace',
         replaceNo: 'Cancel',
         openCancelled: 'Did not open {0}.',
-        lackingInProject: 'Saved in a project, {0} kinds of characters that Shift_JIS lacks become similar ones or "?": {1}',
+        lackingInProject:
+            'Saved in a project, {0} kinds of characters that Shift_JIS lacks become similar ones or "?": {1}',
         outputLegend: 'Output',
         format: 'Format',
         merge: 'Merge characters of the same colour',

@@ -12,8 +12,16 @@ const decoder = new TextDecoder();
 // tintwr_status without its prefix), for the page to say in its language;
 // the message is the module's English words.
 export const StatusName = Object.freeze({
-    1: 'BAD_COLOR', 2: 'BAD_COLOR_COUNT', 3: 'BAD_OPTION', 4: 'OPTION_CONFLICT', 5: 'NOT_PROJECT',
-    6: 'LACKING_CHARACTER', 7: 'INVALID_UTF8', 8: 'NOT_TEXT', 9: 'OUT_OF_MEMORY', 10: 'INVALID_ARGUMENT',
+    1: 'BAD_COLOR',
+    2: 'BAD_COLOR_COUNT',
+    3: 'BAD_OPTION',
+    4: 'OPTION_CONFLICT',
+    5: 'NOT_PROJECT',
+    6: 'LACKING_CHARACTER',
+    7: 'INVALID_UTF8',
+    8: 'NOT_TEXT',
+    9: 'OUT_OF_MEMORY',
+    10: 'INVALID_ARGUMENT',
 });
 
 export class TintwrError extends Error {
@@ -23,10 +31,22 @@ export class TintwrError extends Error {
     }
 }
 
-function flagsOf({ merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit', controls = 'visible',
-    markdown = false }) {
-    return (merge ? 1 : 0) | (keepBlanks ? 2 : 0) | (blend === 'oklab' ? 4 : 0) | (ansiColors === '256' ? 8 : 0)
-        | (controls === 'raw' ? 16 : 0) | (markdown ? 32 : 0);
+function flagsOf({
+    merge = false,
+    keepBlanks = false,
+    blend = 'rgb',
+    ansiColors = '24bit',
+    controls = 'visible',
+    markdown = false,
+}) {
+    return (
+        (merge ? 1 : 0) |
+        (keepBlanks ? 2 : 0) |
+        (blend === 'oklab' ? 4 : 0) |
+        (ansiColors === '256' ? 8 : 0) |
+        (controls === 'raw' ? 16 : 0) |
+        (markdown ? 32 : 0)
+    );
 }
 
 export class Tintwr {
@@ -53,18 +73,29 @@ export class Tintwr {
     }
 
     check(status) {
-        if (status < 0) throw new TintwrError(StatusName[-status] ?? 'UNKNOWN', decoder.decode(this.result(Slot.error)));
+        if (status < 0)
+            throw new TintwrError(StatusName[-status] ?? 'UNKNOWN', decoder.decode(this.result(Slot.error)));
         return status;
     }
 
-    reset() { this.m._tw_reset(); }
+    reset() {
+        this.m._tw_reset();
+    }
 
     // Colours are numbers 0xRRGGBB; corners are top-left, top-right,
     // bottom-left, bottom-right.
-    get corners() { return [0, 1, 2, 3].map((i) => this.m._tw_corner(i)); }
-    set corners(list) { list.forEach((c, i) => this.m._tw_set_corner(i, c)); }
-    get background() { return this.m._tw_background(); }
-    set background(c) { this.m._tw_set_background(c); }
+    get corners() {
+        return [0, 1, 2, 3].map((i) => this.m._tw_corner(i));
+    }
+    set corners(list) {
+        list.forEach((c, i) => this.m._tw_set_corner(i, c));
+    }
+    get background() {
+        return this.m._tw_background();
+    }
+    set background(c) {
+        this.m._tw_set_background(c);
+    }
 
     get font() {
         const points = this.m._tw_font_points();
@@ -82,7 +113,8 @@ export class Tintwr {
     setFont({ face, points, weight = this.m._tw_font_weight(), italic = this.m._tw_font_italic() !== 0 }) {
         const tenths = Math.round(points * 10);
         this.withBytes(encoder.encode(face), (p, n) =>
-            this.check(this.m._tw_set_font(p, n, tenths, weight, italic ? 1 : 0)));
+            this.check(this.m._tw_set_font(p, n, tenths, weight, italic ? 1 : 0)),
+        );
     }
 
     // The text as the desktop's edit holds it: lines end at CR LF (a lone
@@ -96,19 +128,47 @@ export class Tintwr {
     // references), encoding ('utf-8' or 'shift_jis'), page, lang (the
     // page's language tag, '' for none; by default ja in UTF-8, none in
     // Shift_JIS).
-    render(text, { format = 'font', merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit',
-        controls = 'visible', markdown = false, encoding = 'utf-8', page = false, lang = undefined } = {}) {
+    render(
+        text,
+        {
+            format = 'font',
+            merge = false,
+            keepBlanks = false,
+            blend = 'rgb',
+            ansiColors = '24bit',
+            controls = 'visible',
+            markdown = false,
+            encoding = 'utf-8',
+            page = false,
+            lang = undefined,
+        } = {},
+    ) {
         const f = Format[format];
         if (f === undefined) throw new TintwrError('BAD_OPTION', `unknown format ${format}`);
-        if (controls !== 'visible' && controls !== 'raw') throw new TintwrError('BAD_OPTION', `unknown controls ${controls}`);
+        if (controls !== 'visible' && controls !== 'raw')
+            throw new TintwrError('BAD_OPTION', `unknown controls ${controls}`);
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
         this.withBytes(encoder.encode(lang ?? ''), (p, n) =>
-            this.check(this.m._tw_set_lang(p, n, lang === undefined ? 0 : 1)));
+            this.check(this.m._tw_set_lang(p, n, lang === undefined ? 0 : 1)),
+        );
         this.withBytes(bytes, (p, n) =>
-            this.check(this.m._tw_render(p, n, 0, f, flagsOf({ merge, keepBlanks, blend, ansiColors, controls, markdown }),
-                encoding === 'shift_jis' ? 1 : 0, page ? 1 : 0)));
+            this.check(
+                this.m._tw_render(
+                    p,
+                    n,
+                    0,
+                    f,
+                    flagsOf({ merge, keepBlanks, blend, ansiColors, controls, markdown }),
+                    encoding === 'shift_jis' ? 1 : 0,
+                    page ? 1 : 0,
+                ),
+            ),
+        );
         const out = this.result(Slot.output);
-        const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
+        const lacking = decoder
+            .decode(this.result(Slot.lacking))
+            .split('\0')
+            .filter((s) => s.length > 0);
         this.m._tw_release(Slot.output);
         return { bytes: out, lacking };
     }
@@ -121,8 +181,16 @@ export class Tintwr {
     preview(text, { keepBlanks = false, blend = 'rgb' } = {}) {
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
         this.withBytes(bytes, (p, n) => this.check(this.m._tw_preview(p, n, flagsOf({ keepBlanks, blend }))));
-        const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
-        return { first: this.m._tw_preview_first(), removed: this.m._tw_preview_removed(), added: this.m._tw_preview_added(), lacking };
+        const lacking = decoder
+            .decode(this.result(Slot.lacking))
+            .split('\0')
+            .filter((s) => s.length > 0);
+        return {
+            first: this.m._tw_preview_first(),
+            removed: this.m._tw_preview_removed(),
+            added: this.m._tw_preview_added(),
+            lacking,
+        };
     }
 
     // The tags of the last preview's lines from first to before end, one
@@ -135,7 +203,9 @@ export class Tintwr {
         return tags;
     }
 
-    forgetPreview() { this.m._tw_preview_forget(); }
+    forgetPreview() {
+        this.m._tw_preview_forget();
+    }
 
     // A colour in any form tintwr-render takes, as 0xRRGGBB; null if none.
     parseColor(text) {

@@ -13,17 +13,55 @@ const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 // module's build checks the same numbers).
 const OPTIONS_SIZE = 104;
 const Opt = Object.freeze({
-    corners: 4, cornersGiven: 20, format: 24, merge: 28, keepBlanks: 32, blend: 36, ansiColors: 40,
-    background: 44, fontFace: 48, fontSizeTenths: 52, fontHeight: 56, fontHeightGiven: 60, fontWeight: 64,
-    italic: 68, dpi: 72, encoding: 76, input: 80, bestFit: 84, strict: 88, controls: 92, markdown: 96, lang: 100,
+    corners: 4,
+    cornersGiven: 20,
+    format: 24,
+    merge: 28,
+    keepBlanks: 32,
+    blend: 36,
+    ansiColors: 40,
+    background: 44,
+    fontFace: 48,
+    fontSizeTenths: 52,
+    fontHeight: 56,
+    fontHeightGiven: 60,
+    fontWeight: 64,
+    italic: 68,
+    dpi: 72,
+    encoding: 76,
+    input: 80,
+    bestFit: 84,
+    strict: 88,
+    controls: 92,
+    markdown: 96,
+    lang: 100,
 });
 const OUTPUT_SIZE = 24;
 const Out = Object.freeze({ data: 0, size: 4, message: 8, replaced: 12, line: 16, column: 20 });
 const PROJECT_SIZE = 76;
 const Proj = Object.freeze({
-    text: 0, textSize: 4, corners: 8, background: 24, fontFace: 28, height: 32, width: 36, escapement: 40,
-    orientation: 44, weight: 48, italic: 52, underline: 53, strikeOut: 54, charSet: 55, outPrecision: 56,
-    clipPrecision: 57, quality: 58, pitchAndFamily: 59, points: 60, outcome: 64, message: 68, storedTextSize: 72,
+    text: 0,
+    textSize: 4,
+    corners: 8,
+    background: 24,
+    fontFace: 28,
+    height: 32,
+    width: 36,
+    escapement: 40,
+    orientation: 44,
+    weight: 48,
+    italic: 52,
+    underline: 53,
+    strikeOut: 54,
+    charSet: 55,
+    outPrecision: 56,
+    clipPrecision: 57,
+    quality: 58,
+    pitchAndFamily: 59,
+    points: 60,
+    outcome: 64,
+    message: 68,
+    storedTextSize: 72,
 });
 
 const COLOUR_FORMS = '#rgb, #rrggbb, rrggbb, rgb(r, g, b), hsl(h, s%, l%) or a CSS colour name';
@@ -83,14 +121,18 @@ class Scope {
         return p;
     }
 
-    string(text) { return this.bytes(encoder.encode(text)); }
+    string(text) {
+        return this.bytes(encoder.encode(text));
+    }
 
     free() {
         while (this.blocks.length) this.m._free(this.blocks.pop());
     }
 }
 
-function view(mod) { return new DataView(mod.HEAPU8.buffer); }
+function view(mod) {
+    return new DataView(mod.HEAPU8.buffer);
+}
 
 function cString(mod, p) {
     if (!p) return '';
@@ -100,9 +142,13 @@ function cString(mod, p) {
     return utf8.decode(heap.subarray(p, end));
 }
 
-function statusName(mod, status) { return cString(mod, mod._tintwr_status_name(status)); }
+function statusName(mod, status) {
+    return cString(mod, mod._tintwr_status_name(status));
+}
 
-function fail(code, message) { throw new TintwrError(code, message); }
+function fail(code, message) {
+    throw new TintwrError(code, message);
+}
 
 // A colour of the options: the colour syntax's string or a 0xRRGGBB number.
 function colorValue(mod, scope, value, what) {
@@ -111,8 +157,7 @@ function colorValue(mod, scope, value, what) {
             fail('BAD_COLOR', `malformed colour ${value} for ${what} (expected a number from 0 to 0xFFFFFF)`);
         return value;
     }
-    if (typeof value !== 'string')
-        fail('BAD_COLOR', `malformed colour for ${what} (expected a string or a number)`);
+    if (typeof value !== 'string') fail('BAD_COLOR', `malformed colour for ${what} (expected a string or a number)`);
     const rgb = scope.alloc(4);
     if (mod._tintwr_parse_color(scope.string(value), rgb) !== 0)
         fail('BAD_COLOR', `malformed colour '${value.trim()}' for ${what} (expected ${COLOUR_FORMS})`);
@@ -120,8 +165,10 @@ function colorValue(mod, scope, value, what) {
 }
 
 function colorCountError(count) {
-    return new TintwrError('BAD_COLOR_COUNT',
-        `colors needs four colours TL,TR,BL,BR, two (left,right) or one, not ${count}`);
+    return new TintwrError(
+        'BAD_COLOR_COUNT',
+        `colors needs four colours TL,TR,BL,BR, two (left,right) or one, not ${count}`,
+    );
 }
 
 function pick(value, names, what, list) {
@@ -176,8 +223,12 @@ function optionsRecord(mod, scope, options, textIsString) {
     flag('keepBlanks', options.keepBlanks, 'keepBlanks');
     const blend = pick(options.blend, BLENDS, 'blend', 'rgb or oklab');
     if (blend !== undefined) set('blend', blend);
-    const ansi = pick(options.ansiColors === undefined ? undefined : String(options.ansiColors), ANSI_COLORS,
-        'ansiColors', '24bit or 256');
+    const ansi = pick(
+        options.ansiColors === undefined ? undefined : String(options.ansiColors),
+        ANSI_COLORS,
+        'ansiColors',
+        '24bit or 256',
+    );
     if (ansi !== undefined) set('ansiColors', ansi);
     if (options.background !== undefined)
         view(mod).setUint32(p + Opt.background, colorValue(mod, scope, options.background, 'background'), true);
@@ -190,8 +241,11 @@ function optionsRecord(mod, scope, options, textIsString) {
         if (size !== undefined) {
             const tenths = Math.round(size * 10);
             if (typeof size !== 'number' || !(tenths >= 1 && tenths <= 100000) || Math.abs(size * 10 - tenths) > 1e-9)
-                fail('BAD_OPTION', `malformed size '${size}' for font.size (expected points from 0.1 to 10000, `
-                    + 'at most one decimal)');
+                fail(
+                    'BAD_OPTION',
+                    `malformed size '${size}' for font.size (expected points from 0.1 to 10000, ` +
+                        'at most one decimal)',
+                );
             set('fontSizeTenths', tenths);
         }
         if (height !== undefined) {
@@ -266,9 +320,13 @@ export function make(kind, text, options = {}) {
     }
 }
 
-export function decodeUtf8(bytes) { return utf8.decode(bytes); }
+export function decodeUtf8(bytes) {
+    return utf8.decode(bytes);
+}
 
-function hex(rgb) { return `#${rgb.toString(16).padStart(6, '0')}`; }
+function hex(rgb) {
+    return `#${rgb.toString(16).padStart(6, '0')}`;
+}
 
 // Every field of a project file's record (tintwr_project).
 export function readProjectRecord(bytes) {
@@ -320,8 +378,10 @@ export function readProjectRecord(bytes) {
 export function presetNames() {
     const mod = module();
     const names = [];
-    for (let p; (p = mod._tintwr_preset_name(names.length)) !== 0;) names.push(cString(mod, p));
+    for (let p; (p = mod._tintwr_preset_name(names.length)) !== 0; ) names.push(cString(mod, p));
     return names;
 }
 
-export function version() { return cString(module(), module()._tintwr_version()); }
+export function version() {
+    return cString(module(), module()._tintwr_version());
+}

@@ -40,7 +40,9 @@ export function readProject(bytes) {
 }
 
 // The names of the four-corner presets that `colors` takes.
-export function presets() { return presetNames(); }
+export function presets() {
+    return presetNames();
+}
 
 // The colour level of the terminal a stream writes to, as the ecosystem's
 // conventions have it: FORCE_COLOR (0 to 3; empty or true means 1) over

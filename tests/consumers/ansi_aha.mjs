@@ -3,17 +3,7 @@
 // the xterm palette.
 // Usage: node ansi_aha.mjs TINTWR-RENDER
 import { execFileSync } from 'node:child_process';
-import {
-    check,
-    colors,
-    expectedPieces,
-    graphemes,
-    perCharacter,
-    run,
-    same,
-    texts,
-    unescapeHtml,
-} from './expected.mjs';
+import { check, colors, expectedPieces, graphemes, perCharacter, run, same, texts, unescapeHtml } from './expected.mjs';
 
 let pieces = 0;
 for (const [name, text] of texts) {

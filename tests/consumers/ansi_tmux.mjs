@@ -26,9 +26,28 @@ function show(bytes) {
     const file = path.join(dir, `out${++shown}`);
     fs.writeFileSync(file, bytes);
     // The pane waits until its title is set, then shows the bytes and a mark.
-    tmux('new-session', '-d', '-x', '100', '-y', '30', '-s', 'show',
+    tmux(
+        'new-session',
+        '-d',
+        '-x',
+        '100',
+        '-y',
+        '30',
+        '-s',
+        'show',
         `tmux wait-for go; cat '${file}'; printf ${end}; exec cat`,
-        ';', 'set-option', '-g', 'set-clipboard', 'on', ';', 'select-pane', '-t', 'show', '-T', 'before');
+        ';',
+        'set-option',
+        '-g',
+        'set-clipboard',
+        'on',
+        ';',
+        'select-pane',
+        '-t',
+        'show',
+        '-T',
+        'before',
+    );
     try {
         tmux('wait-for', '-S', 'go');
         let screen = '';
@@ -36,9 +55,22 @@ function show(bytes) {
             if (i > 0) pause(25);
             screen = tmux('capture-pane', '-e', '-p', '-t', 'show');
         }
-        const [title, x, y, alternate] = tmux('display-message', '-p', '-t', 'show',
-            '#{pane_title}|#{cursor_x}|#{cursor_y}|#{alternate_on}').replace(/\n$/, '').split('|');
-        return { screen, title, cursor: [Number(x), Number(y)], alternate: alternate === '1', clipboard: tmux('list-buffers') };
+        const [title, x, y, alternate] = tmux(
+            'display-message',
+            '-p',
+            '-t',
+            'show',
+            '#{pane_title}|#{cursor_x}|#{cursor_y}|#{alternate_on}',
+        )
+            .replace(/\n$/, '')
+            .split('|');
+        return {
+            screen,
+            title,
+            cursor: [Number(x), Number(y)],
+            alternate: alternate === '1',
+            clipboard: tmux('list-buffers'),
+        };
     } finally {
         tmux('kill-server');
     }
@@ -58,7 +90,12 @@ function cells(screen) {
             const p = m[1].split(';').map(Number);
             for (let i = 0; i < p.length; ++i) {
                 if (p[i] === 38 && p[i + 1] === 2) {
-                    color = '#' + p.slice(i + 2, i + 5).map((v) => v.toString(16).padStart(2, '0')).join('');
+                    color =
+                        '#' +
+                        p
+                            .slice(i + 2, i + 5)
+                            .map((v) => v.toString(16).padStart(2, '0'))
+                            .join('');
                     i += 4;
                 } else if (p[i] === 0 || p[i] === 39 || m[1] === '') {
                     color = 'default';
@@ -80,14 +117,34 @@ function standIn(c) {
 // Attacks that a text can carry, each with what the terminal does with them
 // raw.
 const attacks = [
-    ['the title and the cursor', 'a\x1b]2;PWNED\x07b \x1b[5;1HMOVED\n', ['--merge', '--colors', 'white'],
-        (t) => t.title === 'PWNED' && t.cursor[1] === 5],
-    ['the clipboard and the other screen', 'x\x1b]52;c;UFdORUQ=\x07y\x1b[?1049hz\n', ['--merge', '--colors', 'white'],
-        (t) => t.clipboard.includes('PWNED') && t.alternate],
-    ['BEL, BS and a lone CR', 'abcdef\rXY tail\b\b\x07\n', [],
-        (t) => cells(t.screen)[0].map(([c]) => c).join('').startsWith('XY tail')],
-    ['C1 controls in UTF-8, in a gradient', 'p\u009b5;1Hq\u0085r\x7fs\n\x1b[2J\x1b[Ht\x07u\n',
-        ['--colors', '#ff0000,#00ff00,#0000ff,#ffffff'], null],
+    [
+        'the title and the cursor',
+        'a\x1b]2;PWNED\x07b \x1b[5;1HMOVED\n',
+        ['--merge', '--colors', 'white'],
+        (t) => t.title === 'PWNED' && t.cursor[1] === 5,
+    ],
+    [
+        'the clipboard and the other screen',
+        'x\x1b]52;c;UFdORUQ=\x07y\x1b[?1049hz\n',
+        ['--merge', '--colors', 'white'],
+        (t) => t.clipboard.includes('PWNED') && t.alternate,
+    ],
+    [
+        'BEL, BS and a lone CR',
+        'abcdef\rXY tail\b\b\x07\n',
+        [],
+        (t) =>
+            cells(t.screen)[0]
+                .map(([c]) => c)
+                .join('')
+                .startsWith('XY tail'),
+    ],
+    [
+        'C1 controls in UTF-8, in a gradient',
+        'p\u009b5;1Hq\u0085r\x7fs\n\x1b[2J\x1b[Ht\x07u\n',
+        ['--colors', '#ff0000,#00ff00,#0000ff,#ffffff'],
+        null,
+    ],
 ];
 
 let checked = 0;
@@ -103,11 +160,14 @@ for (const [name, text, options, actsRaw] of attacks) {
     // character's colour; the mark on the line after the text.
     const colors = options.includes('--colors') ? options[options.indexOf('--colors') + 1] : 'sunset';
     const expected = expectedPieces(text, colors).map((line) =>
-        line.flatMap(([c, color]) => [...standIn(c)].map((s) => [s, color])));
+        line.flatMap(([c, color]) => [...standIn(c)].map((s) => [s, color])),
+    );
     const screen = cells(t.screen);
     const got = screen.slice(0, lines);
-    check(JSON.stringify(got) === JSON.stringify(expected),
-        `${name}: the screen shows ${JSON.stringify(got).slice(0, 400)}, not ${JSON.stringify(expected).slice(0, 400)}`);
+    check(
+        JSON.stringify(got) === JSON.stringify(expected),
+        `${name}: the screen shows ${JSON.stringify(got).slice(0, 400)}, not ${JSON.stringify(expected).slice(0, 400)}`,
+    );
     check(screen[lines].map(([c]) => c).join('') === end, `${name}: the mark is not on line ${lines + 1}`);
     checked += got.flat().length;
     if (actsRaw) {

@@ -7,13 +7,18 @@
 import { execFileSync } from 'node:child_process';
 import { check, run } from './expected.mjs';
 
-const dump = (page) => execFileSync('lynx', ['-dump', '-stdin', '-nolist', '-width=200', '-display_charset=utf-8'],
-    { input: page }).toString('utf8');
+const dump = (page) =>
+    execFileSync('lynx', ['-dump', '-stdin', '-nolist', '-width=200', '-display_charset=utf-8'], {
+        input: page,
+    }).toString('utf8');
 
 // The lines as lynx lays them out: its margin of three blanks, no blanks at
 // the ends, and nothing after the last line that holds something.
 const linesOf = (s) => {
-    const lines = s.replace(/\t/g, '        ').split('\n').map((l) => l.trimEnd());
+    const lines = s
+        .replace(/\t/g, '        ')
+        .split('\n')
+        .map((l) => l.trimEnd());
     while (lines.length && lines[lines.length - 1] === '') lines.pop();
     return lines;
 };
@@ -27,9 +32,13 @@ const texts = [
 let lines = 0;
 for (const [name, text] of texts) {
     for (const extra of [[], ['--merge'], ['--format', 'span'], ['--format', 'span', '--merge']]) {
-        const got = linesOf(dump(run(['page', '--keep-blanks', '--colors', 'red,blue', ...extra], text)).replace(/\u00a0/g, ' '));
-        check(JSON.stringify(got) === JSON.stringify(laidOut(text)),
-            `lynx shows '${name}' ${extra.join(' ')} as ${JSON.stringify(got)}, not ${JSON.stringify(laidOut(text))}`);
+        const got = linesOf(
+            dump(run(['page', '--keep-blanks', '--colors', 'red,blue', ...extra], text)).replace(/\u00a0/g, ' '),
+        );
+        check(
+            JSON.stringify(got) === JSON.stringify(laidOut(text)),
+            `lynx shows '${name}' ${extra.join(' ')} as ${JSON.stringify(got)}, not ${JSON.stringify(laidOut(text))}`,
+        );
         lines += got.length;
     }
 }

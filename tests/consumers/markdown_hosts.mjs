@@ -24,8 +24,10 @@ const markdownTexts = [
 ];
 
 const references = { amp: '&', lt: '<', gt: '>', quot: '"', nbsp: '\u00a0' };
-const decode = (s) => s.replace(/&(?:#(\d+)|#x([0-9a-f]+)|(amp|lt|gt|quot|nbsp));/gi,
-    (_, dec, hex, name) => (name ? references[name] : String.fromCodePoint(dec ? Number(dec) : parseInt(hex, 16))));
+const decode = (s) =>
+    s.replace(/&(?:#(\d+)|#x([0-9a-f]+)|(amp|lt|gt|quot|nbsp));/gi, (_, dec, hex, name) =>
+        name ? references[name] : String.fromCodePoint(dec ? Number(dec) : parseInt(hex, 16)),
+    );
 
 const pieceOf = {
     font: /<font color="(#[0-9a-f]{6})">([^]*?)<\/font>/g,
@@ -40,16 +42,30 @@ for (const [name, text] of [...texts, ...markdownTexts]) {
     for (const format of ['font', 'span']) {
         for (const extra of [[], ['--merge'], ['--merge', '--keep-blanks']]) {
             const what = `'${name}' ${format} ${extra.join(' ')}`;
-            const expected = perCharacter(expectedPieces(text, colors, extra.filter((o) => o !== '--merge')), graphemes);
-            const tags = run(['tags', '--markdown', '--format', format, '--colors', colors, ...extra], text).toString('utf8');
+            const expected = perCharacter(
+                expectedPieces(
+                    text,
+                    colors,
+                    extra.filter((o) => o !== '--merge'),
+                ),
+                graphemes,
+            );
+            const tags = run(['tags', '--markdown', '--format', format, '--colors', colors, ...extra], text).toString(
+                'utf8',
+            );
             for (const [host, render] of hosts) {
                 const html = render(tags);
                 // Only the pieces, the line breaks and the paragraph around them.
                 const rest = html.replace(pieceOf[format], '').replace(/<br>|<\/?p>|\s/g, '');
-                check(rest === '', `${host} renders ${what} with more than colours: ${JSON.stringify(rest.slice(0, 300))}`);
+                check(
+                    rest === '',
+                    `${host} renders ${what} with more than colours: ${JSON.stringify(rest.slice(0, 300))}`,
+                );
                 check(!made.test(html), `${host} makes markup of ${what}: ${html.slice(0, 300)}`);
-                const lines = html.split('<br>').slice(0, -1).map((line) =>
-                    [...line.matchAll(pieceOf[format])].map((m) => [decode(m[2]), m[1]]));
+                const lines = html
+                    .split('<br>')
+                    .slice(0, -1)
+                    .map((line) => [...line.matchAll(pieceOf[format])].map((m) => [decode(m[2]), m[1]]));
                 const got = perCharacter(lines, graphemes);
                 check(same(got, expected), `${host} renders ${what} as ${html.slice(0, 400)}`);
                 pieces += got.flat().length;

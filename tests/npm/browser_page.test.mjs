@@ -20,16 +20,31 @@ const text = '色づく\tテキスト  two  blanks\r\ncafé 👍🏽 🇯🇵\n'
 const sjis = Buffer.from([0x90, 0x46, 0x82, 0xc3, 0x82, 0xad, 0x0a, 0x83, 0x65, 0x83, 0x4c]);
 // [the page's call, tintwr-render's arguments and input]
 const cases = [
-    [{ fn: 'tags', text, options: { colors: 'sunset', format: 'span', merge: true } },
-        ['tags', '--colors', 'sunset', '--format', 'span', '--merge'], text],
-    [{ fn: 'tags', text, options: { colors: ['red', 0x0000ff], format: 'bbcode', keepBlanks: true } },
-        ['tags', '--colors', 'red,blue', '--format', 'bbcode', '--keep-blanks'], text],
-    [{ fn: 'page', text, options: { colors: 'ocean', blend: 'oklab', font: { size: 10.5 } } },
-        ['page', '--colors', 'ocean', '--blend', 'oklab', '--font-size', '10.5'], text],
-    [{ fn: 'tags', bytes: sjis.toString('base64'), options: { encoding: 'cp932', colors: 'fire' } },
-        ['tags', '--encoding', 'cp932', '--colors', 'fire'], sjis],
-    [{ fn: 'terminal', text, options: { level: 2, colors: 'aurora' } },
-        ['tags', '--format', 'ansi', '--ansi-colors', '256', '--colors', 'aurora'], text],
+    [
+        { fn: 'tags', text, options: { colors: 'sunset', format: 'span', merge: true } },
+        ['tags', '--colors', 'sunset', '--format', 'span', '--merge'],
+        text,
+    ],
+    [
+        { fn: 'tags', text, options: { colors: ['red', 0x0000ff], format: 'bbcode', keepBlanks: true } },
+        ['tags', '--colors', 'red,blue', '--format', 'bbcode', '--keep-blanks'],
+        text,
+    ],
+    [
+        { fn: 'page', text, options: { colors: 'ocean', blend: 'oklab', font: { size: 10.5 } } },
+        ['page', '--colors', 'ocean', '--blend', 'oklab', '--font-size', '10.5'],
+        text,
+    ],
+    [
+        { fn: 'tags', bytes: sjis.toString('base64'), options: { encoding: 'cp932', colors: 'fire' } },
+        ['tags', '--encoding', 'cp932', '--colors', 'fire'],
+        sjis,
+    ],
+    [
+        { fn: 'terminal', text, options: { level: 2, colors: 'aurora' } },
+        ['tags', '--format', 'ansi', '--ansi-colors', '256', '--colors', 'aurora'],
+        text,
+    ],
     [{ fn: 'writeProject', text, options: { colors: 'candy' } }, ['project', '--colors', 'candy', '-o', '-'], text],
 ];
 const casesJson = JSON.stringify(cases.map(([c]) => c)).replaceAll('<', '\\u003c');
@@ -51,28 +66,45 @@ async function checkPage(url) {
     assert.equal(await tab.eval('window.failure ?? null'), null);
     const results = await tab.eval('window.results');
     for (const [i, [c, args, input]] of cases.entries())
-        assert.deepEqual(Buffer.from(results[i], 'base64'), native(args, input), `${c.fn} ${JSON.stringify(c.options)}`);
+        assert.deepEqual(
+            Buffer.from(results[i], 'base64'),
+            native(args, input),
+            `${c.fn} ${JSON.stringify(c.options)}`,
+        );
 }
 
-test('a page bundled by esbuild gives tintwr-render\'s bytes', { skip }, async () => {
+test("a page bundled by esbuild gives tintwr-render's bytes", { skip }, async () => {
     const entry = join(work, 'entry.js');
     writeFileSync(entry, readFileSync('page_entry.js'));
-    execFileSync(process.env.TINTWR_ESBUILD, [entry, '--bundle', '--format=esm', '--platform=browser',
-        '--log-level=warning', `--outfile=${join(work, 'bundle.js')}`]);
+    execFileSync(process.env.TINTWR_ESBUILD, [
+        entry,
+        '--bundle',
+        '--format=esm',
+        '--platform=browser',
+        '--log-level=warning',
+        `--outfile=${join(work, 'bundle.js')}`,
+    ]);
     const bundle = readFileSync(join(work, 'bundle.js'), 'utf8').replaceAll('</script', '<\\/script');
-    writeFileSync(join(work, 'bundled.html'), `<!DOCTYPE html><meta charset="utf-8"><title>tintwr</title>
+    writeFileSync(
+        join(work, 'bundled.html'),
+        `<!DOCTYPE html><meta charset="utf-8"><title>tintwr</title>
 <script type="application/json" id="cases">${casesJson}</script>
-<script type="module">${bundle}</script>\n`);
+<script type="module">${bundle}</script>\n`,
+    );
     await checkPage(pathToFileURL(join(work, 'bundled.html')).href);
 });
 
-test('a page importing the package as a plain ES module gives tintwr-render\'s bytes', { skip }, async () => {
-    writeFileSync(join(process.cwd(), 'plain.html'), `<!DOCTYPE html><meta charset="utf-8"><title>tintwr</title>
+test("a page importing the package as a plain ES module gives tintwr-render's bytes", { skip }, async () => {
+    writeFileSync(
+        join(process.cwd(), 'plain.html'),
+        `<!DOCTYPE html><meta charset="utf-8"><title>tintwr</title>
 <script type="importmap">{"imports": {"tintwr": "./node_modules/tintwr/index.js"}}</script>
 <script type="application/json" id="cases">${casesJson}</script>
-<script type="module" src="./page_entry.js"></script>\n`);
-    const server = spawn(process.execPath, [process.env.TINTWR_SERVE, process.cwd(), '0'],
-        { stdio: ['ignore', 'pipe', 'inherit'] });
+<script type="module" src="./page_entry.js"></script>\n`,
+    );
+    const server = spawn(process.execPath, [process.env.TINTWR_SERVE, process.cwd(), '0'], {
+        stdio: ['ignore', 'pipe', 'inherit'],
+    });
     try {
         const origin = await new Promise((resolve, reject) => {
             server.stdout.on('data', (d) => {

@@ -28,40 +28,103 @@ const texts = {
     controls: 'bell\x07 escape\x1b]0;title\x07 tab\t del\x7f c1 \x9b\n',
 };
 // Shift_JIS bytes: 色づく, a CR LF, "Shift_JIS テキスト".
-const sjis = Uint8Array.from([0x90, 0x46, 0x82, 0xc3, 0x82, 0xad, 0x0d, 0x0a, ...Buffer.from('Shift_JIS '),
-    0x83, 0x65, 0x83, 0x4c, 0x83, 0x58, 0x83, 0x67, 0x0a]);
+const sjis = Uint8Array.from([
+    0x90,
+    0x46,
+    0x82,
+    0xc3,
+    0x82,
+    0xad,
+    0x0d,
+    0x0a,
+    ...Buffer.from('Shift_JIS '),
+    0x83,
+    0x65,
+    0x83,
+    0x4c,
+    0x83,
+    0x58,
+    0x83,
+    0x67,
+    0x0a,
+]);
 
 // [function, text, tintwr-render's options, the package's options]
 const cases = [
     ['tags', 'ascii', [], {}],
     ['tags', 'ascii', ['--colors', 'red,lime,blue,white'], { colors: 'red,lime,blue,white' }],
-    ['tags', 'japanese', ['--colors', 'sunset', '--format', 'span', '--merge'],
-        { colors: 'sunset', format: 'span', merge: true }],
-    ['tags', 'japanese', ['--colors', 'ocean', '--format', 'bbcode', '--keep-blanks'],
-        { colors: 'ocean', format: 'bbcode', keepBlanks: true }],
+    [
+        'tags',
+        'japanese',
+        ['--colors', 'sunset', '--format', 'span', '--merge'],
+        { colors: 'sunset', format: 'span', merge: true },
+    ],
+    [
+        'tags',
+        'japanese',
+        ['--colors', 'ocean', '--format', 'bbcode', '--keep-blanks'],
+        { colors: 'ocean', format: 'bbcode', keepBlanks: true },
+    ],
     ['tags', 'japanese', ['--colors', '#f00,#00f', '--keep-blanks'], { colors: ['#f00', 0x0000ff], keepBlanks: true }],
     ['tags', 'unicode', ['--colors', 'aurora', '--format', 'ansi'], { colors: 'aurora', format: 'ansi' }],
-    ['tags', 'unicode', ['--format', 'ansi', '--ansi-colors', '256', '--merge'],
-        { format: 'ansi', ansiColors: '256', merge: true }],
-    ['tags', 'unicode', ['--colors', 'rgb(255,0,0),hsl(240,100%,50%)', '--blend', 'oklab'],
-        { colors: ['rgb(255,0,0)', 'hsl(240, 100%, 50%)'], blend: 'oklab' }],
+    [
+        'tags',
+        'unicode',
+        ['--format', 'ansi', '--ansi-colors', '256', '--merge'],
+        { format: 'ansi', ansiColors: '256', merge: true },
+    ],
+    [
+        'tags',
+        'unicode',
+        ['--colors', 'rgb(255,0,0),hsl(240,100%,50%)', '--blend', 'oklab'],
+        { colors: ['rgb(255,0,0)', 'hsl(240, 100%, 50%)'], blend: 'oklab' },
+    ],
     ['tags', 'unicode', ['--colors', 'fire', '--best-fit'], { colors: 'fire', bestFit: true }],
     ['tags', 'bom', ['--colors', 'candy', '--format', 'span'], { colors: 'candy', format: 'span' }],
     ['tags', 'sjis', ['--encoding', 'cp932', '--colors', 'forest'], { encoding: 'cp932', colors: 'forest' }],
-    ['tags', 'japanese', ['--encoding', 'cp932', '--format', 'span', '--merge'],
-        { encoding: 'cp932', format: 'span', merge: true }],
-    ['page', 'sjis', ['--encoding', 'cp932', '--colors', 'forest', '--format', 'span', '--background', '#102030'],
-        { encoding: 'cp932', colors: 'forest', format: 'span', background: '#102030' }],
-    ['page', 'japanese', ['--colors', 'ocean', '--font-size', '10.5', '--dpi', '120', '--italic', '--font-weight', '700'],
-        { colors: 'ocean', font: { size: 10.5, italic: true, weight: 700 }, dpi: 120 }],
-    ['page', 'unicode', ['--font', 'FixedSys', '--font-height', '-20', '--merge', '--keep-blanks'],
-        { font: { face: 'FixedSys', height: -20 }, merge: true, keepBlanks: true }],
-    ['page', 'ascii', ['--colors', 'gold', '--background', 'navy', '--blend', 'oklab'],
-        { colors: 'gold', background: 0x000080, blend: 'oklab' }],
-    ['tags', 'markdown', ['--colors', 'candy', '--format', 'span', '--markdown'],
-        { colors: 'candy', format: 'span', markdown: true }],
+    [
+        'tags',
+        'japanese',
+        ['--encoding', 'cp932', '--format', 'span', '--merge'],
+        { encoding: 'cp932', format: 'span', merge: true },
+    ],
+    [
+        'page',
+        'sjis',
+        ['--encoding', 'cp932', '--colors', 'forest', '--format', 'span', '--background', '#102030'],
+        { encoding: 'cp932', colors: 'forest', format: 'span', background: '#102030' },
+    ],
+    [
+        'page',
+        'japanese',
+        ['--colors', 'ocean', '--font-size', '10.5', '--dpi', '120', '--italic', '--font-weight', '700'],
+        { colors: 'ocean', font: { size: 10.5, italic: true, weight: 700 }, dpi: 120 },
+    ],
+    [
+        'page',
+        'unicode',
+        ['--font', 'FixedSys', '--font-height', '-20', '--merge', '--keep-blanks'],
+        { font: { face: 'FixedSys', height: -20 }, merge: true, keepBlanks: true },
+    ],
+    [
+        'page',
+        'ascii',
+        ['--colors', 'gold', '--background', 'navy', '--blend', 'oklab'],
+        { colors: 'gold', background: 0x000080, blend: 'oklab' },
+    ],
+    [
+        'tags',
+        'markdown',
+        ['--colors', 'candy', '--format', 'span', '--markdown'],
+        { colors: 'candy', format: 'span', markdown: true },
+    ],
     ['tags', 'controls', ['--format', 'ansi'], { format: 'ansi' }],
-    ['tags', 'controls', ['--format', 'ansi', '--controls', 'raw', '--merge'], { format: 'ansi', controls: 'raw', merge: true }],
+    [
+        'tags',
+        'controls',
+        ['--format', 'ansi', '--controls', 'raw', '--merge'],
+        { format: 'ansi', controls: 'raw', merge: true },
+    ],
     ['page', 'japanese', ['--lang', 'en-US'], { lang: 'en-US' }],
     ['page', 'ascii', ['--lang', ''], { lang: '' }],
 ];
@@ -76,22 +139,32 @@ const nativeInput = (name, options) => {
     return options.encoding === 'cp932' ? cp932Of(texts[name]) : Buffer.from(texts[name]);
 };
 
-test('tags and pages are tintwr-render\'s bytes', () => {
+test("tags and pages are tintwr-render's bytes", () => {
     for (const [fn, text, args, options] of cases) {
         const got = tintwr[fn](inputOf(text), options);
         assert.equal(typeof got === 'string', options.encoding !== 'cp932', `${fn} ${text} ${args}: the output's type`);
-        assert.deepEqual(bytesOf(got), native([fn, ...args], nativeInput(text, options)), `${fn} ${text} ${args.join(' ')}`);
+        assert.deepEqual(
+            bytesOf(got),
+            native([fn, ...args], nativeInput(text, options)),
+            `${fn} ${text} ${args.join(' ')}`,
+        );
     }
 });
 
-test('every preset and the colour syntax give tintwr-render\'s corners', () => {
+test("every preset and the colour syntax give tintwr-render's corners", () => {
     const presets = tintwr.presets();
     assert.deepEqual(presets, ['sunset', 'ocean', 'forest', 'fire', 'candy', 'aurora']);
     for (const name of presets)
-        assert.deepEqual(bytesOf(tintwr.tags(texts.ascii, { colors: name.toUpperCase(), format: 'span' })),
-            native(['tags', '--colors', name, '--format', 'span'], texts.ascii), name);
+        assert.deepEqual(
+            bytesOf(tintwr.tags(texts.ascii, { colors: name.toUpperCase(), format: 'span' })),
+            native(['tags', '--colors', name, '--format', 'span'], texts.ascii),
+            name,
+        );
     const lists = [
-        [' Red , #0F0, rgb(0, 0, 255), hsl(60deg, 100%, 50%) ', ['red', 0x00ff00, 'rgb(0,0,255)', 'hsl(60, 100%, 50%)']],
+        [
+            ' Red , #0F0, rgb(0, 0, 255), hsl(60deg, 100%, 50%) ',
+            ['red', 0x00ff00, 'rgb(0,0,255)', 'hsl(60, 100%, 50%)'],
+        ],
         ['rebeccapurple', [0x663399]],
         ['#abc,123456', ['#aabbcc', '#123456']],
     ];
@@ -108,32 +181,66 @@ test('projects are written as tintwr-render writes them and read back', () => {
     const options = { colors: 'sunset', background: 'navy', font: { face: 'ＭＳ ゴシック', size: 9, weight: 700 } };
     const written = tintwr.writeProject(texts.japanese, options);
     assert.ok(written instanceof Uint8Array);
-    assert.deepEqual(Buffer.from(written), native(['project', '--colors', 'sunset', '--background', 'navy', '--font',
-        'ＭＳ ゴシック', '--font-size', '9', '--font-weight', '700', file, '-o', '-']));
+    assert.deepEqual(
+        Buffer.from(written),
+        native([
+            'project',
+            '--colors',
+            'sunset',
+            '--background',
+            'navy',
+            '--font',
+            'ＭＳ ゴシック',
+            '--font-size',
+            '9',
+            '--font-weight',
+            '700',
+            file,
+            '-o',
+            '-',
+        ]),
+    );
 
     // A project of tintwr-render's, read by the package: the record `show` prints.
     const twr = join(work, 'p.twr');
     native(['project', '--colors', 'ocean', '--background', '#123456', '--italic', file, '-o', twr]);
     const project = tintwr.readProject(new Uint8Array(readFileSync(twr)));
-    const shown = Object.fromEntries(native(['show', twr]).toString().trim().split('\n')
-        .map((line) => line.split(/: (.*)/s).slice(0, 2)));
+    const shown = Object.fromEntries(
+        native(['show', twr])
+            .toString()
+            .trim()
+            .split('\n')
+            .map((line) => line.split(/: (.*)/s).slice(0, 2)),
+    );
     assert.equal(project.outcome, shown.outcome);
     assert.deepEqual(project.colors, shown.colors.split(' '));
     assert.equal(project.background, shown.background);
-    assert.deepEqual(project.font, { face: shown.lfFaceName, size: 12, height: Number(shown.lfHeight),
-        weight: Number(shown.lfWeight), italic: shown.lfItalic === '1' });
+    assert.deepEqual(project.font, {
+        face: shown.lfFaceName,
+        size: 12,
+        height: Number(shown.lfHeight),
+        weight: Number(shown.lfWeight),
+        italic: shown.lfItalic === '1',
+    });
     assert.equal(project.text, '色づく\tテキスト  two  blanks\r\n日本語と ASCII');
     // What the package writes of it is what tintwr-render reads.
-    assert.deepEqual(Buffer.from(tintwr.writeProject(project.text + '\n', { colors: project.colors,
-        background: project.background, font: { face: project.font.face, height: project.font.height, italic: true } })),
-    readFileSync(twr));
+    assert.deepEqual(
+        Buffer.from(
+            tintwr.writeProject(project.text + '\n', {
+                colors: project.colors,
+                background: project.background,
+                font: { face: project.font.face, height: project.font.height, italic: true },
+            }),
+        ),
+        readFileSync(twr),
+    );
 
     const short = tintwr.readProject(written.subarray(0, 40));
     assert.equal(short.outcome, 'data ended');
     assert.throws(() => tintwr.readProject(new Uint8Array([1, 2, 3])), { name: 'TintwrError', code: 'NOT_PROJECT' });
 });
 
-test('the terminal\'s colour level follows the conventions', () => {
+test("the terminal's colour level follows the conventions", () => {
     const tty = { isTTY: true };
     const pipe = { isTTY: false };
     const levels = [
@@ -158,8 +265,10 @@ test('the terminal\'s colour level follows the conventions', () => {
     const text = texts.unicode;
     const ansi = (extra) => native(['tags', '--format', 'ansi', '--colors', 'ocean', ...extra], text);
     assert.equal(tintwr.terminal(text, { colors: 'ocean', stream: pipe, env: {} }), text);
-    assert.deepEqual(bytesOf(tintwr.terminal(text, { colors: 'ocean', stream: tty, env: { COLORTERM: 'truecolor' } })),
-        ansi([]));
+    assert.deepEqual(
+        bytesOf(tintwr.terminal(text, { colors: 'ocean', stream: tty, env: { COLORTERM: 'truecolor' } })),
+        ansi([]),
+    );
     assert.deepEqual(bytesOf(tintwr.terminal(text, { colors: 'ocean', level: 2 })), ansi(['--ansi-colors', '256']));
     assert.deepEqual(bytesOf(tintwr.terminal(text, { colors: 'ocean', level: 1 })), ansi(['--ansi-colors', '256']));
     assert.deepEqual(bytesOf(tintwr.terminal(text, { colors: 'ocean', level: 3, merge: true })), ansi(['--merge']));
@@ -191,8 +300,11 @@ test('errors have a code and a message', () => {
         [() => tintwr.tags('x', { lang: 'en' }), 'OPTION_CONFLICT', /--lang is for the page command/],
     ];
     for (const [call, code, message] of errors)
-        assert.throws(call, (e) => e instanceof tintwr.TintwrError && e.code === code && message.test(e.message),
-            `${code} ${message}`);
+        assert.throws(
+            call,
+            (e) => e instanceof tintwr.TintwrError && e.code === code && message.test(e.message),
+            `${code} ${message}`,
+        );
     const strict = (() => {
         try {
             tintwr.tags('ab\ncd😀e😀', { strict: true });
@@ -246,7 +358,8 @@ test('the command does what tintwr-render does', () => {
         ['page', '--lang', 'x_y', japanese],
         [],
     ];
-    const named = (s, name) => s.toString().replaceAll(`${name}:`, 'NAME:').replaceAll(`'${name} --help'`, "'NAME --help'");
+    const named = (s, name) =>
+        s.toString().replaceAll(`${name}:`, 'NAME:').replaceAll(`'${name} --help'`, "'NAME --help'");
     for (const args of runs) {
         const ours = spawnSync(bin, args);
         const theirs = spawnSync(render, args);

@@ -25,10 +25,18 @@ function executable(named, candidates) {
 
 // Each browser: its name in test titles, and what puppeteer launches.
 export const browsers = [
-    { name: 'chromium', browser: 'chrome', protocol: 'cdp',
-        executablePath: executable(process.env.TINTWR_CHROMIUM, ['/usr/bin/chromium', '/usr/bin/chromium-browser']) },
-    { name: 'firefox', browser: 'firefox', protocol: 'webDriverBiDi',
-        executablePath: executable(process.env.TINTWR_FIREFOX, ['/usr/bin/firefox-esr', '/usr/bin/firefox']) },
+    {
+        name: 'chromium',
+        browser: 'chrome',
+        protocol: 'cdp',
+        executablePath: executable(process.env.TINTWR_CHROMIUM, ['/usr/bin/chromium', '/usr/bin/chromium-browser']),
+    },
+    {
+        name: 'firefox',
+        browser: 'firefox',
+        protocol: 'webDriverBiDi',
+        executablePath: executable(process.env.TINTWR_FIREFOX, ['/usr/bin/firefox-esr', '/usr/bin/firefox']),
+    },
 ].filter((b) => b.executablePath);
 
 // Launches a browser headless with a folder of its own for downloads, its
@@ -54,7 +62,9 @@ export async function launch(kind, { dark = false } = {}) {
         },
         protocolTimeout: 120000,
     });
-    const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
+    const context = await browser.createBrowserContext({
+        downloadBehavior: { policy: 'allow', downloadPath: downloads },
+    });
     return {
         kind,
         browser,
@@ -64,10 +74,13 @@ export async function launch(kind, { dark = false } = {}) {
         async newPage(url) {
             const page = await context.newPage();
             page.messages = [];
-            page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warn') page.messages.push(m.text()); });
+            page.on('console', (m) => {
+                if (m.type() === 'error' || m.type() === 'warn') page.messages.push(m.text());
+            });
             page.on('pageerror', (e) => page.messages.push(`exception: ${e.message}`));
             await page.setViewport({ width: 1280, height: 900 });
-            if (dark && kind.browser === 'chrome') await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+            if (dark && kind.browser === 'chrome')
+                await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
             if (url) await page.goto(url);
             return page;
         },
@@ -94,7 +107,8 @@ export async function downloadOf(session, click, timeoutMs = 30000) {
     await click();
     const until = Date.now() + timeoutMs;
     for (;;) {
-        const added = fs.readdirSync(session.downloads)
+        const added = fs
+            .readdirSync(session.downloads)
             .filter((f) => !before.has(f) && !f.endsWith('.crdownload') && !f.endsWith('.part'));
         const partial = fs.readdirSync(session.downloads).some((f) => f.endsWith('.crdownload') || f.endsWith('.part'));
         if (added.length === 1 && !partial) {
@@ -111,7 +125,9 @@ export async function downloadOf(session, click, timeoutMs = 30000) {
 
 // The site served on 127.0.0.1 by the page's own server: { url, close() }.
 export async function serve(site) {
-    const child = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const child = spawn(process.execPath, [path.join(here, '../../web/serve.mjs'), site, '0'], {
+        stdio: ['ignore', 'pipe', 'inherit'],
+    });
     const url = await new Promise((resolve, reject) => {
         child.stdout.on('data', (d) => {
             const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(d));

@@ -16,8 +16,10 @@ const render = process.env.TINTWR_RENDER;
 const webDir = process.env.TINTWR_WEB;
 // Without them every case would be skipped and the run would pass: fail.
 if (!render || !webDir) {
-    throw new Error('TINTWR_RENDER and TINTWR_WEB must name the native tintwr-render and the folder of tintwr_core.js '
-        + '(bash scripts/web-test.sh sets them)');
+    throw new Error(
+        'TINTWR_RENDER and TINTWR_WEB must name the native tintwr-render and the folder of tintwr_core.js ' +
+            '(bash scripts/web-test.sh sets them)',
+    );
 }
 const skip = false;
 
@@ -59,12 +61,15 @@ async function module() {
 
 function same(actual, expected, what) {
     if (Buffer.compare(Buffer.from(actual), Buffer.from(expected)) === 0) return;
-    const a = Buffer.from(actual), e = Buffer.from(expected);
+    const a = Buffer.from(actual),
+        e = Buffer.from(expected);
     let i = 0;
     while (i < a.length && i < e.length && a[i] === e[i]) ++i;
-    assert.fail(`${what}: differs at byte ${i} of ${a.length} (native ${e.length}):\n`
-        + `web    ${JSON.stringify(a.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}\n`
-        + `native ${JSON.stringify(e.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}`);
+    assert.fail(
+        `${what}: differs at byte ${i} of ${a.length} (native ${e.length}):\n` +
+            `web    ${JSON.stringify(a.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}\n` +
+            `native ${JSON.stringify(e.subarray(Math.max(0, i - 40), i + 40).toString('latin1'))}`,
+    );
 }
 
 test('text input gives the native bytes in every format, merge, encoding, tags and page', { skip }, async () => {
@@ -82,13 +87,20 @@ test('text input gives the native bytes in every format, merge, encoding, tags a
                             if (merge) args.push('--merge');
                             if (encoding === 'shift_jis') args.push('--encoding', 'cp932');
                             // In CP932 the native renderer reads CP932: give it the text as the module made it.
-                            const input = encoding === 'shift_jis'
-                                ? native(['project', '--colors', '#000', '-o', '-'], text).subarray(0) : text;
-                            const expected = encoding === 'shift_jis'
-                                ? nativeFromProject(input, args) : native(args, text);
+                            const input =
+                                encoding === 'shift_jis'
+                                    ? native(['project', '--colors', '#000', '-o', '-'], text).subarray(0)
+                                    : text;
+                            const expected =
+                                encoding === 'shift_jis' ? nativeFromProject(input, args) : native(args, text);
                             // The module takes the text as the edit holds it (lines end CR LF); a
                             // text file's final line break ends its last line instead.
-                            const actual = tw.render(edit(text.replace(/\r?\n$/, '')), { format, merge, encoding, page }).bytes;
+                            const actual = tw.render(edit(text.replace(/\r?\n$/, '')), {
+                                format,
+                                merge,
+                                encoding,
+                                page,
+                            }).bytes;
                             same(actual, expected, `${name} ${args.join(' ')}`);
                             ++compared;
                         }
@@ -111,20 +123,34 @@ test('blanks kept, the OKLab blend and the 256-colour palette give the native by
             for (const merge of [false, true]) {
                 const variants = [
                     [{ blend: 'oklab' }, ['--blend', 'oklab']],
-                    ...(format === 'ansi' ? [[{ ansiColors: '256' }, ['--ansi-colors', '256']], [{ controls: 'raw' }, ['--controls', 'raw']]]
+                    ...(format === 'ansi'
+                        ? [
+                              [{ ansiColors: '256' }, ['--ansi-colors', '256']],
+                              [{ controls: 'raw' }, ['--controls', 'raw']],
+                          ]
                         : [[{ keepBlanks: true }, ['--keep-blanks']]]),
-                    ...(format === 'font' || format === 'span' ? [[{ markdown: true }, ['--markdown']],
-                        [{ markdown: true, keepBlanks: true }, ['--markdown', '--keep-blanks']]] : []),
+                    ...(format === 'font' || format === 'span'
+                        ? [
+                              [{ markdown: true }, ['--markdown']],
+                              [{ markdown: true, keepBlanks: true }, ['--markdown', '--keep-blanks']],
+                          ]
+                        : []),
                 ];
                 for (const [options, flags] of variants) {
                     const args = ['tags', ...colors, '--format', format, ...flags, ...(merge ? ['--merge'] : [])];
-                    same(tw.render(edit(text.replace(/\r?\n$/, '')), { format, merge, ...options }).bytes, native(args, text), `${name} ${args.join(' ')}`);
+                    same(
+                        tw.render(edit(text.replace(/\r?\n$/, '')), { format, merge, ...options }).bytes,
+                        native(args, text),
+                        `${name} ${args.join(' ')}`,
+                    );
                     ++compared;
                 }
             }
         }
     }
-    assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), { code: 'OPTION_CONFLICT' });
+    assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), {
+        code: 'OPTION_CONFLICT',
+    });
     assert.throws(() => tw.render('a', { format: 'font', markdown: true, page: true }), { code: 'OPTION_CONFLICT' });
     assert.throws(() => tw.render('a', { format: 'ansi', controls: 'hidden' }), { code: 'BAD_OPTION' });
     console.log(`styles: ${compared} outputs identical`);
@@ -136,12 +162,25 @@ test("the page's language: the encoding's own, a tag given, none", { skip }, asy
     const colors = ['--colors', cornerSets[0].map(hex).join(',')];
     const text = texts.japanese;
     for (const encoding of ['utf-8', 'shift_jis']) {
-        for (const [lang, flags] of [[undefined, []], ['en-US', ['--lang', 'en-US']], ['', ['--lang=']]]) {
+        for (const [lang, flags] of [
+            [undefined, []],
+            ['en-US', ['--lang', 'en-US']],
+            ['', ['--lang=']],
+        ]) {
             const args = ['page', ...colors, ...flags];
-            const expected = encoding === 'shift_jis'
-                ? nativeFromProject(native(['project', '--colors', '#000', '-o', '-'], text), [...args, '--encoding', 'cp932'])
-                : native(args, text);
-            same(tw.render(edit(text), { page: true, encoding, lang }).bytes, expected, `${encoding} ${args.join(' ')}`);
+            const expected =
+                encoding === 'shift_jis'
+                    ? nativeFromProject(native(['project', '--colors', '#000', '-o', '-'], text), [
+                          ...args,
+                          '--encoding',
+                          'cp932',
+                      ])
+                    : native(args, text);
+            same(
+                tw.render(edit(text), { page: true, encoding, lang }).bytes,
+                expected,
+                `${encoding} ${args.join(' ')}`,
+            );
         }
     }
     // The language of one page does not stay for the next.
@@ -168,8 +207,22 @@ test('projects: the module reads what tintwr-render writes and writes the same b
     for (const [name, text] of Object.entries(texts)) {
         for (const corners of cornerSets) {
             const colors = corners.map(hex).join(',');
-            const project = native(['project', '--colors', colors, '--background', '#336699', '--font-size', '15.5',
-                '--font', 'Noto Sans', '-o', '-'], text);
+            const project = native(
+                [
+                    'project',
+                    '--colors',
+                    colors,
+                    '--background',
+                    '#336699',
+                    '--font-size',
+                    '15.5',
+                    '--font',
+                    'Noto Sans',
+                    '-o',
+                    '-',
+                ],
+                text,
+            );
             tw.reset();
             const read = tw.openProject(project);
             assert.deepEqual(tw.corners, corners, `${name}: corners`);
@@ -177,8 +230,11 @@ test('projects: the module reads what tintwr-render writes and writes the same b
             assert.equal(tw.font.face, 'Noto Sans', `${name}: face`);
             same(tw.saveProject(read), project, `${name}: project written back`);
             for (const format of ['font', 'span']) {
-                same(tw.render(read, { format, page: true }).bytes, nativeFromProject(project, ['page', '--format', format]),
-                    `${name}: page of the project in ${format}`);
+                same(
+                    tw.render(read, { format, page: true }).bytes,
+                    nativeFromProject(project, ['page', '--format', format]),
+                    `${name}: page of the project in ${format}`,
+                );
                 compared += 2;
             }
         }
@@ -208,7 +264,7 @@ test('the characters CP932 lacks are named once each, in order', { skip }, async
     assert.deepEqual(tw.render(twice).lacking, [...hangul]);
 });
 
-test('the presets are tintwr-render\'s', { skip }, async () => {
+test("the presets are tintwr-render's", { skip }, async () => {
     const tw = await module();
     const presets = tw.presets;
     assert.ok(presets.some((p) => p.name === 'sunset'));
@@ -218,7 +274,7 @@ test('the presets are tintwr-render\'s', { skip }, async () => {
     }
 });
 
-test('the preview\'s changes, applied one after another, are always the tags of the whole text', { skip }, async () => {
+test("the preview's changes, applied one after another, are always the tags of the whole text", { skip }, async () => {
     const tw = await module();
     tw.corners = [0xff0000, 0x00ff00, 0x0000ff, 0xffffff];
     let shown = [];
@@ -239,15 +295,23 @@ test('the preview\'s changes, applied one after another, are always the tags of 
     ];
     for (const [what, text, options, most] of steps) {
         const change = tw.preview(text, options);
-        shown = shown.slice(0, change.first).concat(tw.previewTags(change.first, change.first + change.added),
-            shown.slice(change.first + change.removed));
+        shown = shown
+            .slice(0, change.first)
+            .concat(
+                tw.previewTags(change.first, change.first + change.added),
+                shown.slice(change.first + change.removed),
+            );
         const whole = new TextDecoder().decode(tw.render(text, { format: 'span', merge: true, ...options }).bytes);
         const expected = whole === '' ? text.split('\r\n').map(() => '') : whole.split('<br>\r\n').slice(0, -1);
         assert.deepEqual(shown, expected, what);
         if (most !== undefined) assert.ok(change.added <= most, `${what}: ${change.added} lines made again`);
         // Any lines' tags alone, as those of the whole text.
         const count = expected.length;
-        assert.deepEqual(tw.previewTags(Math.floor(count / 2), count), expected.slice(Math.floor(count / 2)), `${what}: the last lines`);
+        assert.deepEqual(
+            tw.previewTags(Math.floor(count / 2), count),
+            expected.slice(Math.floor(count / 2)),
+            `${what}: the last lines`,
+        );
     }
     tw.corners = [0, 0, 0, 0xffffff];
     const change = tw.preview('', {});

@@ -17,10 +17,13 @@ const render = process.env.TINTWR_RENDER;
 const site = process.env.TINTWR_SITE;
 // Without them every case would be skipped and the run would pass: fail.
 if (!render || !site) {
-    throw new Error('TINTWR_RENDER and TINTWR_SITE must name the native tintwr-render and the site folder '
-        + '(bash scripts/web-test.sh sets them)');
+    throw new Error(
+        'TINTWR_RENDER and TINTWR_SITE must name the native tintwr-render and the site folder ' +
+            '(bash scripts/web-test.sh sets them)',
+    );
 }
-if (browsers.length < 2) throw new Error('chromium and firefox-esr must be installed (or named by TINTWR_CHROMIUM and TINTWR_FIREFOX)');
+if (browsers.length < 2)
+    throw new Error('chromium and firefox-esr must be installed (or named by TINTWR_CHROMIUM and TINTWR_FIREFOX)');
 const skip = false;
 const here = path.dirname(new URL(import.meta.url).pathname);
 const axeSource = fs.readFileSync(path.join(here, 'node_modules/axe-core/axe.min.js'), 'utf8');
@@ -34,12 +37,20 @@ function native(args, input) {
 // A folder of project and text files for one test.
 function scratch() {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-page-'));
-    return { file: (name, bytes) => { const f = path.join(dir, name); if (bytes !== undefined) fs.writeFileSync(f, bytes); return f; },
-        remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+    return {
+        file: (name, bytes) => {
+            const f = path.join(dir, name);
+            if (bytes !== undefined) fs.writeFileSync(f, bytes);
+            return f;
+        },
+        remove: () => fs.rmSync(dir, { recursive: true, force: true }),
+    };
 }
 
 let server;
-before(async () => { if (!skip) server = await serve(site); });
+before(async () => {
+    if (!skip) server = await serve(site);
+});
 after(() => server?.close());
 
 async function typeInto(page, selector, text) {
@@ -52,37 +63,53 @@ async function typeInto(page, selector, text) {
 
 // A control set as its picker would set it: the value, then its events.
 async function setControl(page, selector, value) {
-    await page.$eval(selector, (e, v) => {
-        e.focus();
-        e.value = v;
-        e.dispatchEvent(new Event('input', { bubbles: true }));
-        e.dispatchEvent(new Event('change', { bubbles: true }));
-    }, value);
+    await page.$eval(
+        selector,
+        (e, v) => {
+            e.focus();
+            e.value = v;
+            e.dispatchEvent(new Event('input', { bubbles: true }));
+            e.dispatchEvent(new Event('change', { bubbles: true }));
+        },
+        value,
+    );
 }
 
 const statusText = (page) => page.$eval('#status', (e) => e.textContent);
 // The status once it matches: a click's handlers may end after the click.
 async function saysNow(page, pattern) {
     try {
-        await page.waitForFunction((source, flags) => new RegExp(source, flags).test(document.getElementById('status').textContent),
-            { timeout: 10000 }, pattern.source, pattern.flags);
+        await page.waitForFunction(
+            (source, flags) => new RegExp(source, flags).test(document.getElementById('status').textContent),
+            { timeout: 10000 },
+            pattern.source,
+            pattern.flags,
+        );
     } catch {
         assert.match(await statusText(page), pattern);
     }
 }
-const waitStatus = (page, part) => page.waitForFunction((p) => document.getElementById('status').textContent.includes(p), {}, part);
+const waitStatus = (page, part) =>
+    page.waitForFunction((p) => document.getElementById('status').textContent.includes(p), {}, part);
 
 async function axeViolations(page) {
     await page.evaluate(axeSource);
-    return page.evaluate(async () => (await window.axe.run(document)).violations
-        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+    return page.evaluate(async () =>
+        (await window.axe.run(document)).violations.map(
+            (v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`,
+        ),
+    );
 }
 
 for (const kind of browsers) {
     describe(kind.name, { skip }, () => {
         let session;
-        before(async () => { session = await launch(kind); });
-        after(async () => { await session?.close(); });
+        before(async () => {
+            session = await launch(kind);
+        });
+        after(async () => {
+            await session?.close();
+        });
 
         async function openPage(url = server.url) {
             // Each test starts from a page with nothing kept from the last.
@@ -116,12 +143,19 @@ for (const kind of browsers) {
             const sjis = await download(page, '#download-tags');
             const files = scratch();
             const project = files.file('p.twr', native(['project', ...colors, '-o', '-'], text));
-            assert.deepEqual(sjis.bytes, native(['tags', '--format', 'span', '--merge', '--encoding', 'cp932', project]));
+            assert.deepEqual(
+                sjis.bytes,
+                native(['tags', '--format', 'span', '--merge', '--encoding', 'cp932', project]),
+            );
             files.remove();
 
             // The clipboard: the tags as text and as HTML.
             if (kind.browser === 'chrome')
-                await session.context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+                await session.context.overridePermissions(server.url, [
+                    'clipboard-read',
+                    'clipboard-write',
+                    'clipboard-sanitized-write',
+                ]);
             await page.click('#copy-tags');
             await waitStatus(page, 'コピー');
             const clip = await page.evaluate(async () => {
@@ -137,7 +171,10 @@ for (const kind of browsers) {
 
             // The preview shows the first character in its colour.
             const first = await page.$eval('#preview span', (e) => getComputedStyle(e).color);
-            const [r, g, b] = /#(..)(..)(..)/.exec(expected).slice(1).map((h) => parseInt(h, 16));
+            const [r, g, b] = /#(..)(..)(..)/
+                .exec(expected)
+                .slice(1)
+                .map((h) => parseInt(h, 16));
             assert.equal(first, `rgb(${r}, ${g}, ${b})`);
             if (process.env.TINTWR_WEB_SCREENSHOT && kind.browser === 'chrome') {
                 await page.evaluate(() => window.scrollTo(0, 0));
@@ -154,18 +191,27 @@ for (const kind of browsers) {
             await setControl(page, '#corner-0', '#123456');
             const colors = ['--colors', '#123456'];
             await page.select('#format', 'ansi');
-            assert.deepEqual((await download(page, '#download-tags')).bytes, native(['tags', ...colors, '--format', 'ansi'], text));
+            assert.deepEqual(
+                (await download(page, '#download-tags')).bytes,
+                native(['tags', ...colors, '--format', 'ansi'], text),
+            );
             await page.select('#controls', 'raw');
-            assert.deepEqual((await download(page, '#download-tags')).bytes,
-                native(['tags', ...colors, '--format', 'ansi', '--controls', 'raw'], text));
+            assert.deepEqual(
+                (await download(page, '#download-tags')).bytes,
+                native(['tags', ...colors, '--format', 'ansi', '--controls', 'raw'], text),
+            );
             await page.select('#format', 'span');
             await page.click('#markdown');
-            assert.deepEqual((await download(page, '#download-tags')).bytes,
-                native(['tags', ...colors, '--format', 'span', '--markdown'], text));
+            assert.deepEqual(
+                (await download(page, '#download-tags')).bytes,
+                native(['tags', ...colors, '--format', 'span', '--markdown'], text),
+            );
             // A page takes no Markdown references; it takes the language.
             await setControl(page, '#lang', 'en-GB');
-            assert.deepEqual((await download(page, '#download-page')).bytes,
-                native(['page', ...colors, '--format', 'span', '--lang', 'en-GB'], text));
+            assert.deepEqual(
+                (await download(page, '#download-page')).bytes,
+                native(['page', ...colors, '--format', 'span', '--lang', 'en-GB'], text),
+            );
             assert.deepEqual(page.messages, []);
         });
 
@@ -176,9 +222,30 @@ for (const kind of browsers) {
             // A text file's LF ends a line, so the project's lone LF stands
             // in as "~" until the bytes are made.
             const text = 'プロジェクトの\r\n行の中の\rCR と~LF\r\n終わり';
-            const project = Buffer.from(native(['project', '--colors', '#112233,#445566,#778899,#aabbcc', '--background', '#fff8e0',
-                '--font', 'Noto Sans CJK JP', '--font-height', '-17', '--font-weight', '700', '--italic', '-o', '-'], text)
-                .toString('latin1').replace('~LF', '\nLF'), 'latin1');
+            const project = Buffer.from(
+                native(
+                    [
+                        'project',
+                        '--colors',
+                        '#112233,#445566,#778899,#aabbcc',
+                        '--background',
+                        '#fff8e0',
+                        '--font',
+                        'Noto Sans CJK JP',
+                        '--font-height',
+                        '-17',
+                        '--font-weight',
+                        '700',
+                        '--italic',
+                        '-o',
+                        '-',
+                    ],
+                    text,
+                )
+                    .toString('latin1')
+                    .replace('~LF', '\nLF'),
+                'latin1',
+            );
             const file = files.file('sample.twr', project);
             const page = await openPage();
             const input = await page.$('#open-project');
@@ -186,11 +253,27 @@ for (const kind of browsers) {
             await waitStatus(page, 'sample.twr');
             const fields = await page.evaluate(() => {
                 const v = (id) => document.getElementById(id).value;
-                return { text: v('text'), c0: v('corner-0'), c3: v('corner-3'), bg: v('background'), face: v('face'),
-                    size: v('size'), weight: v('weight'), italic: document.getElementById('italic').checked };
+                return {
+                    text: v('text'),
+                    c0: v('corner-0'),
+                    c3: v('corner-3'),
+                    bg: v('background'),
+                    face: v('face'),
+                    size: v('size'),
+                    weight: v('weight'),
+                    italic: document.getElementById('italic').checked,
+                };
             });
-            assert.deepEqual(fields, { text: 'プロジェクトの\n行の中の\u240dCR と\u240aLF\n終わり', c0: '#112233', c3: '#aabbcc',
-                bg: '#fff8e0', face: 'Noto Sans CJK JP', size: '13', weight: '700', italic: true });
+            assert.deepEqual(fields, {
+                text: 'プロジェクトの\n行の中の\u240dCR と\u240aLF\n終わり',
+                c0: '#112233',
+                c3: '#aabbcc',
+                bg: '#fff8e0',
+                face: 'Noto Sans CJK JP',
+                size: '13',
+                weight: '700',
+                italic: true,
+            });
             assert.equal(await page.$eval('#preview', (e) => getComputedStyle(e).fontStyle), 'italic');
             const saved = await download(page, '#save-project');
             assert.equal(saved.name, 'sample.twr');
@@ -233,7 +316,20 @@ for (const kind of browsers) {
                 await page.keyboard.press('Tab');
                 reached.add(await page.evaluate(() => document.activeElement.id));
             }
-            for (const id of ['text', 'corner-0', 'background', 'face', 'size', 'weight', 'italic', 'format', 'merge', 'copy-tags', 'save-project', 'open-project'])
+            for (const id of [
+                'text',
+                'corner-0',
+                'background',
+                'face',
+                'size',
+                'weight',
+                'italic',
+                'format',
+                'merge',
+                'copy-tags',
+                'save-project',
+                'open-project',
+            ])
                 assert.ok(reached.has(id), `${id} reached by Tab`);
             assert.deepEqual(await axeViolations(page), [], 'axe in Japanese');
             await page.click('#language');
@@ -247,8 +343,14 @@ for (const kind of browsers) {
                 const night = await dark.newPage(server.url);
                 await night.waitForFunction(() => document.body.dataset.ready === 'true');
                 assert.equal(await night.evaluate(() => matchMedia('(prefers-color-scheme: dark)').matches), true);
-                assert.notEqual(await night.$eval('body', (e) => getComputedStyle(e).backgroundColor), 'rgb(246, 247, 249)');
-                assert.equal(await night.$eval('#preview', (e) => getComputedStyle(e).backgroundColor), 'rgb(255, 255, 255)');
+                assert.notEqual(
+                    await night.$eval('body', (e) => getComputedStyle(e).backgroundColor),
+                    'rgb(246, 247, 249)',
+                );
+                assert.equal(
+                    await night.$eval('#preview', (e) => getComputedStyle(e).backgroundColor),
+                    'rgb(255, 255, 255)',
+                );
                 assert.deepEqual(await axeViolations(night), [], 'axe in Japanese, dark');
                 await night.click('#language');
                 assert.deepEqual(await axeViolations(night), [], 'axe in English, dark');
@@ -257,7 +359,7 @@ for (const kind of browsers) {
             }
         });
 
-        test('errors are said in the page\'s language as they are typed, and nothing is left stuck', async () => {
+        test("errors are said in the page's language as they are typed, and nothing is left stuck", async () => {
             const page = await openPage();
             const problems = () => page.$eval('#problems', (e) => (e.hidden ? '' : e.textContent));
             const previewText = () => page.$eval('#preview', (e) => e.textContent);
@@ -273,9 +375,19 @@ for (const kind of browsers) {
             await saysNow(page, /^作れません。設定を直してください: フォント名は/);
             await setControl(page, '#face', 'Noto Sans');
             await page.waitForFunction(() => !document.getElementById('face').hasAttribute('aria-invalid'));
-            for (const [size, ok] of [['8000', true], ['20000', false], ['12.25', false], ['', false], ['0.5', true]]) {
+            for (const [size, ok] of [
+                ['8000', true],
+                ['20000', false],
+                ['12.25', false],
+                ['', false],
+                ['0.5', true],
+            ]) {
                 await setControl(page, '#size', size);
-                await page.waitForFunction((want) => document.getElementById('size').hasAttribute('aria-invalid') === want, {}, !ok);
+                await page.waitForFunction(
+                    (want) => document.getElementById('size').hasAttribute('aria-invalid') === want,
+                    {},
+                    !ok,
+                );
             }
             assert.equal(await problems(), '');
             assert.deepEqual((await download(page, '#download-tags')).bytes.length > 0, true);
@@ -290,17 +402,26 @@ for (const kind of browsers) {
             await saysNow(page, /ノーブレークスペース/);
             await page.select('#encoding', 'utf-8');
             await page.waitForFunction(() => document.getElementById('problems').hidden);
-            assert.deepEqual((await download(page, '#download-tags')).bytes,
-                native(['tags', '--colors', '#ff0000,#0000ff,#00ff00,#ffff00', '--format', 'bbcode', '--keep-blanks'], 'あいうえ'));
+            assert.deepEqual(
+                (await download(page, '#download-tags')).bytes,
+                native(
+                    ['tags', '--colors', '#ff0000,#0000ff,#00ff00,#ffff00', '--format', 'bbcode', '--keep-blanks'],
+                    'あいうえ',
+                ),
+            );
             // A page in BBCode is refused, not made in another format.
             await page.click('#download-page');
             await saysNow(page, /^ページは font か span の形式で作ります。$/);
 
             // The lacking characters: kept in UTF-8 downloads, lost in Shift_JIS.
             await typeInto(page, '#text', '😀');
-            await page.waitForFunction(() => document.getElementById('lacking').textContent.startsWith('プロジェクトに保存すると'));
+            await page.waitForFunction(() =>
+                document.getElementById('lacking').textContent.startsWith('プロジェクトに保存すると'),
+            );
             await page.select('#encoding', 'shift_jis');
-            await page.waitForFunction(() => document.getElementById('lacking').textContent.startsWith('Shift_JIS にない文字 (1 種類)'));
+            await page.waitForFunction(() =>
+                document.getElementById('lacking').textContent.startsWith('Shift_JIS にない文字 (1 種類)'),
+            );
 
             // A page language that is no language tag.
             await setControl(page, '#lang', 'ja_JP!');
@@ -311,10 +432,15 @@ for (const kind of browsers) {
             // In English, every word of it.
             await page.click('#language');
             await setControl(page, '#weight', '1200');
-            await page.waitForFunction(() => document.getElementById('problems').textContent.includes('whole number from 0 to 1000'));
+            await page.waitForFunction(() =>
+                document.getElementById('problems').textContent.includes('whole number from 0 to 1000'),
+            );
             await page.click('#download-tags');
             await saysNow(page, /^Nothing made\. Correct the settings: /);
-            assert.match(await page.$eval('#lacking', (e) => e.textContent), /^1 kinds of characters that Shift_JIS lacks/);
+            assert.match(
+                await page.$eval('#lacking', (e) => e.textContent),
+                /^1 kinds of characters that Shift_JIS lacks/,
+            );
             assert.equal((await previewText()).startsWith('あいうえ'), true);
             assert.deepEqual(page.messages, []);
         });
@@ -322,14 +448,20 @@ for (const kind of browsers) {
         test('a browser without storage says so and keeps saying it', async () => {
             const page = await session.newPage();
             await page.evaluateOnNewDocument(() => {
-                Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
+                Object.defineProperty(window, 'localStorage', {
+                    get() {
+                        throw new DOMException('denied', 'SecurityError');
+                    },
+                });
             });
             await page.goto(server.url);
             await page.waitForFunction(() => document.body.dataset.ready === 'true');
             await typeInto(page, '#text', 'abc');
             await page.waitForFunction(() => document.getElementById('source').textContent.includes('>c<'));
-            assert.equal(await page.$eval('#storage-note', (e) => (e.hidden ? '' : e.textContent)),
-                '設定とテキストはこのブラウザーに保存できません。このページを閉じると消えます。');
+            assert.equal(
+                await page.$eval('#storage-note', (e) => (e.hidden ? '' : e.textContent)),
+                '設定とテキストはこのブラウザーに保存できません。このページを閉じると消えます。',
+            );
             assert.equal(await statusText(page), '準備ができました。');
         });
 
@@ -340,7 +472,10 @@ for (const kind of browsers) {
             const tags = async () => (await download(page, '#download-tags')).bytes;
             const options = await page.$$eval('#preset option', (o) => o.map((e) => e.textContent));
             assert.ok(options.includes('ocean') && options.includes('sunset'), options.join(' '));
-            await page.select('#preset', await page.$$eval('#preset option', (o) => o.find((e) => e.textContent === 'ocean').value));
+            await page.select(
+                '#preset',
+                await page.$$eval('#preset option', (o) => o.find((e) => e.textContent === 'ocean').value),
+            );
             assert.deepEqual(await tags(), native(['tags', '--colors', 'ocean'], text));
             await setControl(page, '#corner-0-hex', 'rebeccapurple');
             assert.equal(await page.$eval('#corner-0', (e) => e.value), '#663399');
@@ -348,10 +483,16 @@ for (const kind of browsers) {
             const list = ['#663399', '#0072ff', '#00b894', '#3949ab'];
             assert.deepEqual(await tags(), native(['tags', '--colors', list.join(',')], text));
             await page.click('#swap-corners');
-            assert.deepEqual(await tags(), native(['tags', '--colors', [list[1], list[0], list[3], list[2]].join(',')], text));
+            assert.deepEqual(
+                await tags(),
+                native(['tags', '--colors', [list[1], list[0], list[3], list[2]].join(',')], text),
+            );
             await page.click('#rotate-corners');
             // swapped [1,0,3,2], then a quarter turn: [bl, tl, br, tr]
-            assert.deepEqual(await tags(), native(['tags', '--colors', [list[3], list[1], list[2], list[0]].join(',')], text));
+            assert.deepEqual(
+                await tags(),
+                native(['tags', '--colors', [list[3], list[1], list[2], list[0]].join(',')], text),
+            );
             await setControl(page, '#corner-1-hex', 'not a colour');
             assert.equal(await page.$eval('#corner-1-hex', (e) => e.getAttribute('aria-invalid')), 'true');
             await page.click('#download-tags');
@@ -375,22 +516,39 @@ for (const kind of browsers) {
             await other.goto('about:blank');
             await other.goto(link);
             await other.waitForFunction(() => document.body.dataset.ready === 'true');
-            const fields = await other.evaluate(() => ({ c2: document.getElementById('corner-2').value,
-                format: document.getElementById('format').value, merge: document.getElementById('merge').checked,
-                face: document.getElementById('face').value, text: document.getElementById('text').value }));
-            assert.deepEqual(fields, { c2: '#123456', format: 'span', merge: true, face: 'Noto Serif CJK JP', text: '' });
+            const fields = await other.evaluate(() => ({
+                c2: document.getElementById('corner-2').value,
+                format: document.getElementById('format').value,
+                merge: document.getElementById('merge').checked,
+                face: document.getElementById('face').value,
+                text: document.getElementById('text').value,
+            }));
+            assert.deepEqual(fields, {
+                c2: '#123456',
+                format: 'span',
+                merge: true,
+                face: 'Noto Serif CJK JP',
+                text: '',
+            });
             assert.equal(await statusText(other), 'リンクの設定で開きました。');
         });
 
         test('a project or a text file dropped on the page opens', async () => {
             const page = await openPage();
-            const drop = (name, bytes) => page.evaluate((n, b) => {
-                const data = new DataTransfer();
-                data.items.add(new File([new Uint8Array(b)], n));
-                const target = document.getElementById('preview');
-                for (const type of ['dragenter', 'dragover', 'drop'])
-                    target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data }));
-            }, name, [...bytes]);
+            const drop = (name, bytes) =>
+                page.evaluate(
+                    (n, b) => {
+                        const data = new DataTransfer();
+                        data.items.add(new File([new Uint8Array(b)], n));
+                        const target = document.getElementById('preview');
+                        for (const type of ['dragenter', 'dragover', 'drop'])
+                            target.dispatchEvent(
+                                new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: data }),
+                            );
+                    },
+                    name,
+                    [...bytes],
+                );
             const project = native(['project', '--colors', '#ff0000,#00ff00', '-o', '-'], 'ドロップ');
             await drop('dropped.twr', project);
             await waitStatus(page, 'dropped.twr');
@@ -406,7 +564,7 @@ for (const kind of browsers) {
             assert.equal(await page.$eval('#text', (e) => e.value), 'あ\u240dA\nB');
         });
 
-        test('the first language is the browser\'s, then the one chosen', async () => {
+        test("the first language is the browser's, then the one chosen", async () => {
             const page = await session.newPage();
             await page.evaluateOnNewDocument(() => {
                 Object.defineProperty(navigator, 'languages', { get: () => ['en-GB', 'ja'] });
@@ -418,7 +576,9 @@ for (const kind of browsers) {
             assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
             await page.click('#language');
             await typeInto(page, '#text', 'x');
-            await page.waitForFunction(() => JSON.parse(localStorage.getItem('tintwr-web-settings') ?? '{}').language === 'ja');
+            await page.waitForFunction(
+                () => JSON.parse(localStorage.getItem('tintwr-web-settings') ?? '{}').language === 'ja',
+            );
             await page.goto(server.url);
             await page.waitForFunction(() => document.body.dataset.ready === 'true');
             assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
@@ -429,8 +589,12 @@ for (const kind of browsers) {
             await page.setViewport({ width: 360, height: 740 });
             const box = await page.evaluate(() => {
                 const r = (id) => document.getElementById(id).getBoundingClientRect();
-                return { text: r('text').bottom, preview: r('preview').top, controls: document.querySelector('.controls').getBoundingClientRect().top,
-                    wide: document.documentElement.scrollWidth };
+                return {
+                    text: r('text').bottom,
+                    preview: r('preview').top,
+                    controls: document.querySelector('.controls').getBoundingClientRect().top,
+                    wide: document.documentElement.scrollWidth,
+                };
             });
             assert.ok(box.preview - box.text < 150, `preview ${box.preview - box.text} px below the text`);
             assert.ok(box.controls > box.preview, 'the settings after the preview');
@@ -441,7 +605,9 @@ for (const kind of browsers) {
             const own = await serve(site);
             const page = await session.newPage(own.url);
             await page.waitForFunction(() => document.body.dataset.ready === 'true');
-            await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+            await page.evaluate(async () => {
+                await navigator.serviceWorker.ready;
+            });
             await page.waitForFunction(() => navigator.serviceWorker.controller !== null || true);
             own.close();
             await new Promise((r) => own.child.once('exit', r));
@@ -452,13 +618,19 @@ for (const kind of browsers) {
             assert.deepEqual(page.messages, []);
         });
 
-        test('the single file opens from file:// and makes the same tags', { skip: !process.env.TINTWR_SINGLE && 'TINTWR_SINGLE names the single file' }, async () => {
-            const page = await openPage('file://' + path.resolve(process.env.TINTWR_SINGLE));
-            await typeInto(page, '#text', 'file:// でも同じ');
-            const bytes = await page.evaluate(() => Array.from(window.tintwrPage.output()));
-            const colors = await page.evaluate(() => [0, 1, 2, 3].map((i) => document.getElementById('corner-' + i).value).join(','));
-            assert.deepEqual(Buffer.from(bytes), native(['tags', '--colors', colors], 'file:// でも同じ'));
-            assert.deepEqual(page.messages, []);
-        });
+        test(
+            'the single file opens from file:// and makes the same tags',
+            { skip: !process.env.TINTWR_SINGLE && 'TINTWR_SINGLE names the single file' },
+            async () => {
+                const page = await openPage('file://' + path.resolve(process.env.TINTWR_SINGLE));
+                await typeInto(page, '#text', 'file:// でも同じ');
+                const bytes = await page.evaluate(() => Array.from(window.tintwrPage.output()));
+                const colors = await page.evaluate(() =>
+                    [0, 1, 2, 3].map((i) => document.getElementById('corner-' + i).value).join(','),
+                );
+                assert.deepEqual(Buffer.from(bytes), native(['tags', '--colors', colors], 'file:// でも同じ'));
+                assert.deepEqual(page.messages, []);
+            },
+        );
     });
 }

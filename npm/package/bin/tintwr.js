@@ -71,84 +71,128 @@ function parseArguments(args) {
             return v;
         };
         switch (name) {
-        case '--help': case '-h': o.help = flag(); break;
-        case '--version': o.version = flag(); break;
-        case '--italic': o.font.italic = flag(); break;
-        case '--merge': o.options.merge = flag(); break;
-        case '--strict': o.options.strict = flag(); break;
-        case '--keep-blanks': o.options.keepBlanks = flag(); break;
-        case '--best-fit': o.options.bestFit = flag(); break;
-        case '--markdown': o.options.markdown = flag(); break;
-        case '--controls': {
-            const v = value();
-            o.options.controls = choose(v, ['visible', 'raw'], `unknown controls ${quoted(v)} for --controls (visible or raw)`);
-            break;
-        }
-        case '--lang': {
-            const v = value();
-            if (v !== '' && !/^[A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*$/.test(v))
-                fail(`malformed language tag ${quoted(v)} for --lang (expected a tag such as ja or en-US, or '' for none)`);
-            o.options.lang = v;
-            break;
-        }
-        case '--blend': {
-            const v = value();
-            o.options.blend = choose(v, ['rgb', 'oklab'], `unknown blend ${quoted(v)} (rgb or oklab)`);
-            break;
-        }
-        case '--ansi-colors': {
-            const v = value();
-            o.options.ansiColors = choose(v, ['24bit', '256'],
-                `unknown colours ${quoted(v)} for --ansi-colors (24bit or 256)`);
-            break;
-        }
-        case '--format': {
-            const v = value();
-            o.options.format = choose(v, ['font', 'span', 'bbcode', 'ansi'],
-                `unknown format ${quoted(v)} (font, span, bbcode or ansi)`);
-            break;
-        }
-        case '--colors': {
-            const v = value();
-            checkColors({ colors: v });
-            o.options.colors = v;
-            break;
-        }
-        case '--background': {
-            const v = value();
-            try {
-                checkColors({ colors: [v] });
-            } catch {
-                fail(`malformed colour ${quoted(v)} for --background (expected ${COLOUR_FORMS})`);
+            case '--help':
+            case '-h':
+                o.help = flag();
+                break;
+            case '--version':
+                o.version = flag();
+                break;
+            case '--italic':
+                o.font.italic = flag();
+                break;
+            case '--merge':
+                o.options.merge = flag();
+                break;
+            case '--strict':
+                o.options.strict = flag();
+                break;
+            case '--keep-blanks':
+                o.options.keepBlanks = flag();
+                break;
+            case '--best-fit':
+                o.options.bestFit = flag();
+                break;
+            case '--markdown':
+                o.options.markdown = flag();
+                break;
+            case '--controls': {
+                const v = value();
+                o.options.controls = choose(
+                    v,
+                    ['visible', 'raw'],
+                    `unknown controls ${quoted(v)} for --controls (visible or raw)`,
+                );
+                break;
             }
-            o.options.background = v;
-            break;
-        }
-        case '--font': o.font.face = value(); break;
-        case '--font-height': o.font.height = number(...INT32); break;
-        case '--font-size': {
-            const v = value();
-            if (!/^[0-9]{1,5}(\.[0-9])?$/.test(v) || Number(v) < 0.1 || Number(v) > 10000)
-                fail(`malformed size ${quoted(v)} for --font-size (expected points from 0.1 to 10000, at most one decimal)`);
-            o.font.size = Number(v);
-            break;
-        }
-        case '--font-weight': o.font.weight = number(...INT32); break;
-        case '--dpi': o.options.dpi = number(1, 100000); break;
-        case '--encoding': {
-            const v = value();
-            o.options.encoding = choose(v, ['utf-8', 'utf8', 'UTF-8', 'cp932', 'CP932'],
-                `unknown encoding ${quoted(v)} (utf-8 or cp932)`);
-            break;
-        }
-        case '-o': case '--output': {
-            const v = value();
-            o.outputGiven = true;
-            if (v === '') fail(`option ${name} needs a file name`);
-            o.output = v === '-' ? null : v;
-            break;
-        }
-        default: fail(`unknown option ${quoted(name)}`);
+            case '--lang': {
+                const v = value();
+                if (v !== '' && !/^[A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*$/.test(v))
+                    fail(
+                        `malformed language tag ${quoted(v)} for --lang (expected a tag such as ja or en-US, or '' for none)`,
+                    );
+                o.options.lang = v;
+                break;
+            }
+            case '--blend': {
+                const v = value();
+                o.options.blend = choose(v, ['rgb', 'oklab'], `unknown blend ${quoted(v)} (rgb or oklab)`);
+                break;
+            }
+            case '--ansi-colors': {
+                const v = value();
+                o.options.ansiColors = choose(
+                    v,
+                    ['24bit', '256'],
+                    `unknown colours ${quoted(v)} for --ansi-colors (24bit or 256)`,
+                );
+                break;
+            }
+            case '--format': {
+                const v = value();
+                o.options.format = choose(
+                    v,
+                    ['font', 'span', 'bbcode', 'ansi'],
+                    `unknown format ${quoted(v)} (font, span, bbcode or ansi)`,
+                );
+                break;
+            }
+            case '--colors': {
+                const v = value();
+                checkColors({ colors: v });
+                o.options.colors = v;
+                break;
+            }
+            case '--background': {
+                const v = value();
+                try {
+                    checkColors({ colors: [v] });
+                } catch {
+                    fail(`malformed colour ${quoted(v)} for --background (expected ${COLOUR_FORMS})`);
+                }
+                o.options.background = v;
+                break;
+            }
+            case '--font':
+                o.font.face = value();
+                break;
+            case '--font-height':
+                o.font.height = number(...INT32);
+                break;
+            case '--font-size': {
+                const v = value();
+                if (!/^[0-9]{1,5}(\.[0-9])?$/.test(v) || Number(v) < 0.1 || Number(v) > 10000)
+                    fail(
+                        `malformed size ${quoted(v)} for --font-size (expected points from 0.1 to 10000, at most one decimal)`,
+                    );
+                o.font.size = Number(v);
+                break;
+            }
+            case '--font-weight':
+                o.font.weight = number(...INT32);
+                break;
+            case '--dpi':
+                o.options.dpi = number(1, 100000);
+                break;
+            case '--encoding': {
+                const v = value();
+                o.options.encoding = choose(
+                    v,
+                    ['utf-8', 'utf8', 'UTF-8', 'cp932', 'CP932'],
+                    `unknown encoding ${quoted(v)} (utf-8 or cp932)`,
+                );
+                break;
+            }
+            case '-o':
+            case '--output': {
+                const v = value();
+                o.outputGiven = true;
+                if (v === '') fail(`option ${name} needs a file name`);
+                o.output = v === '-' ? null : v;
+                break;
+            }
+            default:
+                fail(`unknown option ${quoted(name)}`);
         }
     }
     if (o.help || o.version) return o;
@@ -207,7 +251,7 @@ const isProject = (path, bytes) => path.toLowerCase().endsWith('.twr') || MAGIC.
 const asTextFile = (text) => (text.endsWith('\r\n') ? `${text}\r\n` : text);
 
 function writeAll(fd, bytes) {
-    for (let at = 0; at < bytes.length;) at += writeSync(fd, bytes, at, bytes.length - at);
+    for (let at = 0; at < bytes.length; ) at += writeSync(fd, bytes, at, bytes.length - at);
 }
 
 // A regular file (or a new one) is replaced whole through a temporary file
@@ -262,12 +306,13 @@ const characters = (n) => `${n} ${n === 1 ? 'character' : 'characters'} that CP9
 
 // The terminal's controls (C0 but TAB, DEL, C1) as caret stand-ins: a face
 // name comes from the file and must not reach a terminal as it is.
-const withStandIns = (text) => text.replace(/[\x00-\x08\x0a-\x1f\x7f-\x9f]/g, (ch) => {
-    let c = ch.charCodeAt(0);
-    const prefix = c >= 0x80 ? 'M-' : '';
-    if (c >= 0x80) c -= 0x80;
-    return `${prefix}^${c === 0x7f ? '?' : String.fromCharCode(c + 0x40)}`;
-});
+const withStandIns = (text) =>
+    text.replace(/[\x00-\x08\x0a-\x1f\x7f-\x9f]/g, (ch) => {
+        let c = ch.charCodeAt(0);
+        const prefix = c >= 0x80 ? 'M-' : '';
+        if (c >= 0x80) c -= 0x80;
+        return `${prefix}^${c === 0x7f ? '?' : String.fromCharCode(c + 0x40)}`;
+    });
 
 // A project's record as "name: value" lines, as tintwr-render shows it; a
 // damaged project shows what was read before its data ended.
@@ -281,11 +326,30 @@ function show(o) {
         if (e instanceof TintwrError && e.code === 'NOT_PROJECT') throw failure('wrong magic');
         throw e;
     }
-    const fields = ['lfHeight', 'lfWidth', 'lfEscapement', 'lfOrientation', 'lfWeight', 'lfItalic', 'lfUnderline',
-        'lfStrikeOut', 'lfCharSet', 'lfOutPrecision', 'lfClipPrecision', 'lfQuality', 'lfPitchAndFamily'];
-    const lines = [`outcome: ${r.outcome}`, `colors: ${r.colors.join(' ')}`, `background: ${r.background}`,
-        ...fields.map((f) => `${f}: ${r[f]}`), `lfFaceName: ${withStandIns(r.face)}`, `text-bytes: ${r.storedTextSize}`,
-        `text-lines: ${r.text.split('\r\n').length}`];
+    const fields = [
+        'lfHeight',
+        'lfWidth',
+        'lfEscapement',
+        'lfOrientation',
+        'lfWeight',
+        'lfItalic',
+        'lfUnderline',
+        'lfStrikeOut',
+        'lfCharSet',
+        'lfOutPrecision',
+        'lfClipPrecision',
+        'lfQuality',
+        'lfPitchAndFamily',
+    ];
+    const lines = [
+        `outcome: ${r.outcome}`,
+        `colors: ${r.colors.join(' ')}`,
+        `background: ${r.background}`,
+        ...fields.map((f) => `${f}: ${r[f]}`),
+        `lfFaceName: ${withStandIns(r.face)}`,
+        `text-bytes: ${r.storedTextSize}`,
+        `text-lines: ${r.text.split('\r\n').length}`,
+    ];
     writeOutput(o.output, new TextEncoder().encode(`${lines.join('\n')}\n`));
     if (r.outcome !== 'read') throw failure(r.outcome);
 }
@@ -330,20 +394,27 @@ function run(o) {
     } catch (e) {
         if (!(e instanceof TintwrError)) throw e;
         const name = inputName(o.input);
-        if (e.code === 'NOT_TEXT') throw new CommandError(`${name} is not text: it holds a zero byte on line ${e.line}`);
+        if (e.code === 'NOT_TEXT')
+            throw new CommandError(`${name} is not text: it holds a zero byte on line ${e.line}`);
         if (e.code === 'INVALID_UTF8')
-            throw new CommandError(`${name} is not valid UTF-8 (the first bad byte on line ${e.line}, column ${e.column}); `
-                + 'for Shift_JIS text use --encoding cp932');
+            throw new CommandError(
+                `${name} is not valid UTF-8 (the first bad byte on line ${e.line}, column ${e.column}); ` +
+                    'for Shift_JIS text use --encoding cp932',
+            );
         if (e.code === 'LACKING_CHARACTER')
-            throw new CommandError(`${characters(e.count)} (the first on line ${e.line}, column ${e.column}); `
-                + 'nothing written (--strict)');
+            throw new CommandError(
+                `${characters(e.count)} (the first on line ${e.line}, column ${e.column}); ` +
+                    'nothing written (--strict)',
+            );
         throw new CommandError(`cannot process ${name}: ${e.message}`);
     }
     writeOutput(o.output, result.bytes);
     const r = result.replaced;
     if (r.count > 0)
-        process.stderr.write(`tintwr: warning: ${characters(r.count)} ${r.count === 1 ? 'was' : 'were'} replaced `
-            + `(the first on line ${r.line}, column ${r.column})\n`);
+        process.stderr.write(
+            `tintwr: warning: ${characters(r.count)} ${r.count === 1 ? 'was' : 'were'} replaced ` +
+                `(the first on line ${r.line}, column ${r.column})\n`,
+        );
 }
 
 function usage() {
