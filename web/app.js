@@ -142,7 +142,7 @@ function render() {
         pushSettings();
         const text = editText();
         const font = tw.font;
-        preview.setStyle({ background: ui.background.value, face: font.face, points: Number(ui.size.value) || 12 });
+        preview.setStyle({ background: ui.background.value, family: font.family, points: Number(ui.size.value) || 12 });
         const change = tw.preview(text, { keepBlanks: ui.keepBlanks.checked, blend: ui.blend.value });
         preview.change(change);
         showLacking(change.lacking);

@@ -22,12 +22,13 @@ export class Preview {
     }
 
     // Sets the page's look; true when it changed.
-    setStyle({ background, face, points }) {
-        const key = JSON.stringify([background, face, points]);
+    // family: a CSS font-family value (the module's, escaped as the page's).
+    setStyle({ background, family, points }) {
+        const key = JSON.stringify([background, family, points]);
         if (key === this.style) return false;
         this.style = key;
         this.element.style.backgroundColor = background;
-        this.element.style.fontFamily = face ? `"${face.replace(/["\\]/g, '\\$&')}", monospace` : 'monospace';
+        this.element.style.fontFamily = family && family !== "''" ? `${family}, monospace` : 'monospace';
         this.element.style.fontSize = `${points}pt`;
         this.lineHeight = Math.max(8, Math.round(points * 1.6));
         return true;

@@ -76,7 +76,8 @@ TEST_F(Render, WritesTagsAndPages)
             Utf8Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
         {"page_cp932_face_from_utf8_argument",
             {"page", "--encoding", "cp932", "--font", "\xE8\xA1\xA8'", "--font-height", "16"}, "",
-            ShiftJisPage("#ffffff", "font-family:'\x95\x5C\\27 ';font-style:normal;font-weight:0;font-size:-11pt;", "")},
+            ShiftJisPage(
+                "#ffffff", "font-family:'\x95\x5C\\27 ';font-style:normal;font-weight:0;font-size:-11pt;", "")},
     };
     for (const Success& c : cases) {
         SCOPED_TRACE(c.name);

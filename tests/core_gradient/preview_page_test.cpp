@@ -2,7 +2,6 @@
 #include "core_gradient/preview_page.h"
 #include "core_gradient/rendered_output.h"
 #include "core_gradient/tags_text.h"
-
 #include "support/hostile_faces.h"
 
 #include <climits>

@@ -182,6 +182,39 @@ test('a project opened through the file input shows its fields and saves back th
     fs.rmSync(dir, { recursive: true, force: true });
 });
 
+test('a hostile project\'s face stays the font of the preview and of the downloaded page', { skip }, async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-face-'));
+    const file = path.join(dir, 'face.twr');
+    // The face's bytes: a lead byte, then a quote that would end its string.
+    const project = Buffer.from(native(['project', '--font', 'A', '-o', '-'], 'a'));
+    project.fill(0, 49, 81);
+    Buffer.concat([Buffer.from([0x81]), Buffer.from("';background:url(z);")]).copy(project, 49);
+    fs.writeFileSync(file, project);
+    const page = await openPage();
+    const { root } = await page.send('DOM.getDocument');
+    const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#open-project' });
+    await page.send('DOM.setFileInputFiles', { nodeId, files: [file] });
+    await page.waitFor('document.getElementById("status").textContent.includes("face.twr")');
+    await page.waitFor('document.querySelector("#preview font, #preview span") !== null');
+    // The face field shows the lone lead byte as U+FFFD, which CP932 lacks:
+    // the face the page is made with is "?" there, as for any such character.
+    const face = "?';background:url(z);";
+    const shown = await page.eval(`(() => { const style = getComputedStyle(document.getElementById('preview'));
+        const d = document.createElement('div'); d.style.fontFamily = ${JSON.stringify(`"${face}", monospace`)};
+        return { family: style.fontFamily, expected: d.style.fontFamily, background: style.backgroundImage,
+            fetched: performance.getEntriesByType('resource').filter((e) => e.name.endsWith('/z')).length }; })()`);
+    assert.equal(shown.family, shown.expected);
+    assert.equal(shown.background, 'none');
+    assert.equal(shown.fetched, 0);
+    // Whatever an earlier visit left in the browser's storage.
+    await setControl(page, '#format', 'font');
+    await setControl(page, '#encoding', 'utf-8');
+    const merge = await page.eval(`document.getElementById('merge').checked`) ? ['--merge'] : [];
+    const downloadedPage = await downloaded(page, '#download-page');
+    assert.deepEqual(downloadedPage.bytes, native(['page', '--font', face, ...merge, file]));
+    fs.rmSync(dir, { recursive: true, force: true });
+});
+
 test('the page is reachable by keyboard, names every control and switches to English', { skip }, async () => {
     const page = await openPage();
     const unnamed = await page.eval(`[...document.querySelectorAll('input, select, textarea, button')]
