@@ -114,6 +114,9 @@ public:
     // and closes it).
     void Commit();
     const std::string& Path() const { return m_path; }
+    // The new file's descriptor until Commit() (-1 after it), for asking
+    // the system which file it is.
+    int Descriptor() const { return m_fd; }
 
 private:
     void OpenInPlace();

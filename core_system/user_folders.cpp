@@ -72,7 +72,9 @@ bool IsSystemBinaryFolder(const std::string& folder)
 
 bool MayWriteBesideExecutable(std::string_view exePath)
 {
-    if (exePath.empty())
+    // Root owns every system folder, so a folder of root's alone says
+    // nothing of whose copy this is: root's files go to its own folders.
+    if (exePath.empty() || ::geteuid() == 0)
         return false;
     const std::string folder = RemoveFileSpec(exePath);
     return IsPrivateFolder(folder) && !IsSystemBinaryFolder(folder);

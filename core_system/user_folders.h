@@ -31,7 +31,8 @@ bool IsPrivateFolder(const std::string& folder);
 bool IsSystemBinaryFolder(const std::string& folder);
 
 // Whether a running program may keep its settings and preview files beside
-// its executable: a private folder that is not a system binary folder.
+// its executable: a private folder that is not a system binary folder, and
+// never for root.
 bool MayWriteBesideExecutable(std::string_view exePath);
 
 // Creates the folder and any missing parents with the given mode (before
