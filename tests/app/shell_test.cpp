@@ -103,11 +103,11 @@ TEST_F(Shell, SettingsFileAfterAFirstRunWithOneRecentFile)
     // The frame and the view have written their values as they went; the
     // file gets them together with the application's own, in one write.
     Choose(ID_APP_EXIT);
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
     m_app->ExitInstance();
     m_app.reset();
 
-    QFile f(Path(QStringLiteral("tintwr.ini")));
+    QFile f(SettingsPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines;
     for (const QByteArray& l : f.readAll().split('\n'))
@@ -181,7 +181,7 @@ TEST_F(Shell, ExitAsksAndCancelKeepsTheProgramRunning)
     Choose(ID_APP_EXIT);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->isVisible());
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
 
     // The end of the desktop session asks the same question.
     m_prompts.QueueMessageAnswer(MsgAnswer::Cancel);
@@ -191,7 +191,7 @@ TEST_F(Shell, ExitAsksAndCancelKeepsTheProgramRunning)
 
     m_prompts.QueueMessageAnswer(MsgAnswer::No);
     Exit();
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
     EXPECT_TRUE(m_prompts.AllAnswersUsed());
 }
 
@@ -657,7 +657,7 @@ TEST_F(Shell, PlacementThatShowsNoWindowFallsBackToTheDefault)
     Start();
     const QSize defaultSize = Frame()->size();
     Stop();
-    QFile::remove(Path(QStringLiteral("tintwr.ini")));
+    QFile::remove(SettingsPath());
 
     const struct
     {
