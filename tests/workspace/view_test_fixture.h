@@ -2,6 +2,7 @@
 
 #include "core_system/settings_store.h"
 #include "framework/screen_dpi.h"
+#include "support/file_size_limit.h"
 #include "support/scoped_env.h"
 #include "support/scripted_prompts.h"
 #include "support/user_input.h"
@@ -16,14 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 
 // File-error messages as the user sees them, the path in place of %1.
 inline constexpr char kAccessDenied[] = "%1 へのｱｸｾｽは拒否されました。";
@@ -124,29 +123,3 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
-
-// Files this process writes stop growing at limit bytes: a write past it
-// fails with EFBIG, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lim = m_old;
-        lim.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
