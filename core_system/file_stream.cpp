@@ -9,8 +9,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 FileReadStream::FileReadStream(const std::string& path, bool regularOnly, bool followLinks) : m_path(path)
 {
@@ -122,69 +125,89 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file that writing through path lands on, and whether it exists (then
-// st describes it). An existing regular file is named by its real path, so
-// that the new file goes beside it and a link to it stays a link; anything
-// else that exists keeps the path as given, since it is opened in place and
-// the system follows every kind of link on opening. A missing path or a
-// chain of links ending at a missing name gives that missing name: the file
-// is created there. Returns 0 or an errno value.
-int ResolveTarget(const std::string& path, std::string& target, struct stat& st, bool& exists)
+// A name to look up in a folder: an empty one (a path ending in "/") is the
+// folder itself.
+const char* EntryName(const std::string& name) { return name.empty() ? "." : name.c_str(); }
+
+// A descriptor closed when it goes out of scope; errno survives the close.
+class ScopedFd
 {
-    if (::stat(path.c_str(), &st) == 0) {
-        exists = true;
-        struct stat own;
-        if (!S_ISREG(st.st_mode) || (::lstat(path.c_str(), &own) == 0 && !S_ISLNK(own.st_mode))) {
-            target = path;
-            return 0;
+public:
+    explicit ScopedFd(int fd = -1) : m_fd(fd) { }
+    ~ScopedFd() { Reset(); }
+    ScopedFd(const ScopedFd&) = delete;
+    ScopedFd& operator=(const ScopedFd&) = delete;
+    int Get() const { return m_fd; }
+    int Release() { return std::exchange(m_fd, -1); }
+    void Reset(int fd = -1)
+    {
+        if (m_fd >= 0) {
+            const int saved = errno;
+            ::close(m_fd);
+            errno = saved;
         }
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (!real)
-            return errno;
-        target = real;
-        std::free(real);
-        return 0;
+        m_fd = fd;
     }
-    if (errno != ENOENT)
-        return errno;
+
+private:
+    int m_fd;
+};
+
+// Opens the folder that receives the file written through path, once, and
+// names the file in it; every later step is relative to that folder, so that
+// what is checked and what is written are in the same place whatever
+// happens to the path meanwhile. The links of the folder's path are
+// followed; with followLinks, so is a chain of links at the name, each from
+// the folder that holds it, to the last name, which may be missing (it is
+// created there). Without followLinks, a link at the name is left for the
+// caller to see. st describes the name when it exists. 0 or an errno value.
+int ResolveTarget(
+    const std::string& path, bool followLinks, ScopedFd& dirFd, std::string& name, struct stat& st, bool& exists)
+{
+    std::string folder = FolderOf(path);
+    name = NameOf(path);
     exists = false;
-    std::string at = path;
     for (int hops = 0;; ++hops) {
-        struct stat own;
-        if (::lstat(at.c_str(), &own) != 0) {
-            if (errno != ENOENT)
-                return errno;
-            target = at;
+        const int at = dirFd.Get() >= 0 ? dirFd.Get() : AT_FDCWD;
+        const int fd = ::openat(at, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        dirFd.Reset(fd);
+        if (::fstatat(fd, EntryName(name), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? 0 : errno;
+        exists = true;
+        if (!S_ISLNK(st.st_mode) || !followLinks)
             return 0;
-        }
-        if (!S_ISLNK(own.st_mode)) {
-            // It appeared meanwhile; the writer's checks see it from here.
-            target = at;
-            return 0;
-        }
         if (hops >= kMaxLinks)
             return ELOOP;
         std::string link(std::size_t(PATH_MAX), '\0');
-        ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        const ssize_t n = ::readlinkat(fd, name.c_str(), link.data(), link.size());
         if (n < 0)
             return errno;
         if (std::size_t(n) >= link.size())
             return ENAMETOOLONG;
         link.resize(std::size_t(n));
-        if (link.empty() || link.front() != '/')
-            link.insert(0, FolderOf(at) + "/");
-        at = std::move(link);
+        // A relative link is read from the folder that holds it.
+        folder = FolderOf(link);
+        name = NameOf(link);
+        exists = false;
     }
 }
 
 // A regular file may be replaced only by someone who may write it; a file
 // with no write bit at all is protected from everyone, root included, as a
-// read-only file is.
-int CheckWritable(const std::string& target, const struct stat& st)
+// read-only file is. Asked of the file itself (fd, opened with O_PATH), so
+// that the answer is about the file whose owner and mode are kept; where the
+// kernel cannot ask a descriptor, of the name in the same folder.
+int CheckWritable(int fd, int dirFd, const std::string& name, const struct stat& st)
 {
     if ((st.st_mode & 0222) == 0)
         return EACCES;
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(fd, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     return 0;
 }
@@ -237,9 +260,20 @@ bool IsBefore(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// A process killed while its new file has a name leaves it behind. Those
-// of this user for the same target, older than this process, belong to no
-// save still running (a running save keeps writing its file), so they go.
+int LockExclusive(int fd, int how)
+{
+    int rc;
+    do
+        rc = ::flock(fd, how);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+// A process killed while its new file has a name leaves it behind. Every
+// save holds a lock on its new file for as long as it lives, so one that
+// this user made for the same target, older than this process and locked by
+// no one belongs to no save still running, and goes. The lock is taken
+// before the file is removed, so a save cannot take it up meanwhile.
 void RemoveStaleTempFiles(int dirFd, const std::string& targetName)
 {
     const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -255,8 +289,16 @@ void RemoveStaleTempFiles(int dirFd, const std::string& targetName)
         if (!IsTempNameOf(e->d_name, prefix))
             continue;
         struct stat st;
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-            && IsBefore(st.st_mtim, kProcessStart))
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+            || !IsBefore(st.st_mtim, kProcessStart))
+            continue;
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        ScopedFd file(::openat(fd, e->d_name, O_RDONLY | kFlags));
+        if (file.Get() < 0)
+            file.Reset(::openat(fd, e->d_name, O_WRONLY | kFlags));
+        struct stat locked;
+        if (file.Get() >= 0 && LockExclusive(file.Get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(file.Get(), &locked) == 0
+            && locked.st_dev == st.st_dev && locked.st_ino == st.st_ino)
             ::unlinkat(fd, e->d_name, 0);
     }
     ::closedir(dir);
@@ -265,15 +307,33 @@ void RemoveStaleTempFiles(int dirFd, const std::string& targetName)
 // The replacement gets the old file's owner and group where this process
 // may give them (root always; another user at least a group it is in), so
 // that a save by root leaves the file its owner's. Then its mode, which a
-// change of owner may have cut.
-void KeepOwnerAndMode(int fd, const struct stat& old)
+// change of owner may have cut; the set-user-ID and set-group-ID bits come
+// back only on a file of the old owner and group, so that a save never makes
+// a program that runs as someone the old file did not name. 0 or an errno
+// value.
+int KeepOwnerAndMode(int fd, const struct stat& old)
 {
     struct stat own;
-    if (::fstat(fd, &own) == 0 && (own.st_uid != old.st_uid || own.st_gid != old.st_gid)
-        && ::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
-        // Neither may be given: the file is this user's, as a new one would be.
+    if (::fstat(fd, &own) != 0)
+        return errno;
+    if (own.st_uid != old.st_uid || own.st_gid != old.st_gid) {
+        // Not permitted to give them (EPERM), or an owner that this user
+        // namespace cannot name (EINVAL): the file is this user's, as a new
+        // one would be. Any other failure fails the save.
+        const auto mayNotGive = [] { return errno == EPERM || errno == EINVAL; };
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            if (!mayNotGive())
+                return errno;
+            if (::fchown(fd, uid_t(-1), old.st_gid) != 0 && !mayNotGive())
+                return errno;
+        }
+        if (::fstat(fd, &own) != 0)
+            return errno;
     }
-    (void)::fchmod(fd, old.st_mode & 07777);
+    mode_t mode = old.st_mode & 07777;
+    if (own.st_uid != old.st_uid || own.st_gid != old.st_gid)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
 std::string ProcFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
@@ -291,66 +351,84 @@ FileWriteStream::FileWriteStream(
     : m_path(path), m_sync(sync), m_access(access)
 {
     struct stat st;
-    bool exists = false;
-    if (access == TargetAccess::Private) {
-        // The name itself is what gets replaced: a rename never writes
-        // through a link, so a link planted at the name is refused here and
-        // cannot be followed later.
-        m_target = path;
-        exists = ::lstat(path.c_str(), &st) == 0;
-        if (!exists && errno != ENOENT)
-            throw StreamError(errno, m_path);
-        if (exists && S_ISLNK(st.st_mode))
-            throw StreamError(ELOOP, m_path);
-        if (exists && st.st_uid != ::geteuid())
-            throw StreamError(EPERM, m_path);
-    } else if (int err = ResolveTarget(path, m_target, st, exists)) {
-        throw StreamError(err, m_path);
-    }
-    if (exists && S_ISDIR(st.st_mode))
-        throw StreamError(EISDIR, m_path);
-    if (exists && !S_ISREG(st.st_mode)) {
+    // A shared target that is a pipe, a device or a folder is opened by its
+    // path, as a shell's redirection does, so that links to them that only
+    // the kernel can follow (/dev/stdout) still work.
+    if (access == TargetAccess::Shared && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            throw StreamError(EISDIR, m_path);
         if (nonRegular == NonRegularTarget::Refuse)
             throw StreamError(EINVAL, m_path);
-        OpenInPlace();
+        OpenInPlace(false);
         return;
     }
-    if (exists)
-        if (int err = CheckWritable(m_target, st))
-            throw StreamError(err, m_path);
-    if (exists && st.st_nlink > 1)
-        throw StreamError(EMLINK, m_path);
-    OpenTemporary(exists ? &st : nullptr);
+    // A private target's name itself is what gets replaced: a rename never
+    // writes through a link, so a link planted at the name is refused here
+    // and cannot be followed later.
+    ScopedFd dirFd;
+    bool exists = false;
+    if (int err = ResolveTarget(path, access == TargetAccess::Shared, dirFd, m_target, st, exists))
+        throw StreamError(err, m_path);
+    m_dirFd = dirFd.Release();
+    if (!exists) {
+        OpenTemporary(nullptr);
+        return;
+    }
+    if (S_ISLNK(st.st_mode))
+        Fail(ELOOP);
+    // What is checked and kept is the file itself, held by a descriptor.
+    ScopedFd file(::openat(m_dirFd, EntryName(m_target), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (file.Get() < 0 || ::fstat(file.Get(), &st) != 0)
+        Fail(errno == ENOENT ? EAGAIN : errno);
+    if (S_ISLNK(st.st_mode))
+        Fail(access == TargetAccess::Private ? ELOOP : EAGAIN);
+    if (access == TargetAccess::Private && st.st_uid != ::geteuid())
+        Fail(EPERM);
+    if (S_ISDIR(st.st_mode))
+        Fail(EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        if (nonRegular == NonRegularTarget::Refuse)
+            Fail(EINVAL);
+        OpenInPlace(true);
+        return;
+    }
+    if (int err = CheckWritable(file.Get(), m_dirFd, m_target, st))
+        Fail(err);
+    if (st.st_nlink > 1)
+        Fail(EMLINK);
+    OpenTemporary(&st);
 }
 
-void FileWriteStream::OpenInPlace()
+void FileWriteStream::Fail(int err)
+{
+    Discard();
+    throw StreamError(err, m_path);
+}
+
+void FileWriteStream::OpenInPlace(bool inFolder)
 {
     // A pipe waits here for its reader, as a shell's redirection does.
-    const int noFollow = m_access == TargetAccess::Private ? O_NOFOLLOW : 0;
+    constexpr int kFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
     do
-        m_fd = ::open(m_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | noFollow);
+        m_fd = inFolder ? ::openat(m_dirFd, m_target.c_str(), kFlags | O_NOFOLLOW) : ::open(m_path.c_str(), kFlags);
     while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0)
-        throw StreamError(errno, m_path);
+        Fail(errno);
     struct stat st;
-    int err = ::fstat(m_fd, &st) != 0 ? errno : 0;
     // Replaced by a regular file meanwhile: writing over it in place would
     // not be atomic.
-    if (err == 0 && S_ISREG(st.st_mode))
-        err = EAGAIN;
-    if (err != 0) {
-        Discard();
-        throw StreamError(err, m_path);
-    }
+    if (::fstat(m_fd, &st) != 0)
+        Fail(errno);
+    if (S_ISREG(st.st_mode))
+        Fail(EAGAIN);
     m_inPlace = true;
 }
 
 void FileWriteStream::OpenTemporary(const struct stat* existing)
 {
-    m_dirFd = ::open(FolderOf(m_target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (m_dirFd < 0)
-        throw StreamError(errno, m_path);
-    const mode_t createMode = m_access == TargetAccess::Private ? 0600 : 0666;
+    // An existing file's mode is given once the owner is; until then the
+    // new file is its maker's alone.
+    const mode_t createMode = m_access == TargetAccess::Private || existing ? 0600 : 0666;
 #ifdef O_TMPFILE
     m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
     if (m_fd >= 0) {
@@ -362,29 +440,46 @@ void FileWriteStream::OpenTemporary(const struct stat* existing)
             m_fd = -1;
         }
     } else if (!IsUnsupported(errno)) {
-        int err = errno;
-        Discard();
-        throw StreamError(err, m_path);
+        Fail(errno);
     }
 #endif
     // A named new file outlives a save killed while writing it (no unnamed
     // files) or between naming it and putting it in place.
-    RemoveStaleTempFiles(m_dirFd, NameOf(m_target));
+    RemoveStaleTempFiles(m_dirFd, m_target);
     for (unsigned attempt = 0; m_fd < 0; ++attempt) {
-        std::string name = TempName(NameOf(m_target));
-        m_fd = ::openat(m_dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        std::string name = TempName(m_target);
+        m_fd = ::openat(m_dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
         if (m_fd >= 0) {
             m_tempName = std::move(name);
         } else if ((errno != EEXIST && errno != EINTR) || attempt > 100) {
-            int err = errno;
-            Discard();
-            throw StreamError(err, m_path);
+            Fail(errno);
         }
     }
+    // The lock says that a save is still writing this file. A named file
+    // that another save's clean-up removed before the lock was taken is
+    // given up for a new one.
+    for (unsigned attempt = 0;; ++attempt) {
+        struct stat own;
+        if (LockExclusive(m_fd, LOCK_EX) != 0 || ::fstat(m_fd, &own) != 0)
+            Fail(errno);
+        if (m_unnamed || own.st_nlink > 0)
+            break;
+        ::close(m_fd);
+        m_tempName.clear();
+        std::string name = TempName(m_target);
+        m_fd = ::openat(m_dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
+        if (m_fd < 0 && ((errno != EEXIST && errno != EINTR) || attempt > 100))
+            Fail(errno);
+        if (m_fd >= 0)
+            m_tempName = std::move(name);
+    }
+    int err = 0;
     if (existing && m_access == TargetAccess::Private)
-        (void)::fchmod(m_fd, existing->st_mode & 0700);
+        err = ::fchmod(m_fd, existing->st_mode & 0700) == 0 ? 0 : errno;
     else if (existing)
-        KeepOwnerAndMode(m_fd, *existing);
+        err = KeepOwnerAndMode(m_fd, *existing);
+    if (err != 0)
+        Fail(err);
 }
 
 FileWriteStream::~FileWriteStream()
@@ -395,13 +490,14 @@ FileWriteStream::~FileWriteStream()
 
 void FileWriteStream::Discard() noexcept
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    // The name goes before the descriptor, and with it the lock.
     if (!m_tempName.empty()) {
         ::unlinkat(m_dirFd, m_tempName.c_str(), 0);
         m_tempName.clear();
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
     if (m_dirFd >= 0) {
         ::close(m_dirFd);
@@ -435,18 +531,23 @@ void FileWriteStream::Write(const void* data, std::size_t n)
 
 std::size_t FileWriteStream::Read(void*, std::size_t) { throw StreamError(EBADF, m_path); }
 
+namespace {
+
+// Pipes, many devices and some file systems cannot be synced (EINVAL, EROFS);
+// that is no failure.
+int SyncFailure(int fd) { return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0; }
+
+} // namespace
+
 void FileWriteStream::Commit()
 {
     if (m_fd < 0)
         throw StreamError(EBADF, m_path);
-    int err = 0;
-    // Pipes and many devices cannot be synced (EINVAL); that is no failure.
-    if (m_sync == CommitSync::ToDisk && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-        err = errno;
+    int err = m_sync == CommitSync::ToDisk ? SyncFailure(m_fd) : 0;
     // The unnamed file gets a name only now that it is complete; the name is
     // then moved over the target in one step.
     for (unsigned attempt = 0; err == 0 && m_unnamed; ++attempt) {
-        std::string name = TempName(NameOf(m_target));
+        std::string name = TempName(m_target);
         if (::linkat(AT_FDCWD, ProcFdPath(m_fd).c_str(), m_dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             m_tempName = std::move(name);
             m_unnamed = false;
@@ -454,16 +555,35 @@ void FileWriteStream::Commit()
             err = errno;
         }
     }
+    // The lock lives on in a copy of the descriptor until the name is in
+    // place, while closing the file still reports what the system could not
+    // write.
+    ScopedFd lock(m_inPlace || err != 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0));
+    if (!m_inPlace && err == 0 && lock.Get() < 0)
+        err = errno;
     if (::close(m_fd) != 0 && err == 0 && errno != EINTR)
         err = errno;
     m_fd = -1;
-    if (err == 0 && !m_inPlace && ::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, NameOf(m_target).c_str()) != 0)
+    if (err == 0 && !m_inPlace && ::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, m_target.c_str()) != 0)
         err = errno;
     if (err != 0) {
         Discard();
         throw StreamError(err, m_path);
     }
     m_tempName.clear();
+    lock.Reset();
+    // The new name is durable once the folder is: a save that is reported
+    // done survives a power cut. A folder this user may not read cannot be
+    // synced and is left as the system keeps it.
+    if (m_sync == CommitSync::ToDisk && !m_inPlace) {
+        ScopedFd folder(::openat(m_dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() >= 0)
+            err = SyncFailure(folder.Get());
+        else if (errno != EACCES)
+            err = errno;
+    }
     Discard();
     m_committed = true;
+    if (err != 0)
+        throw StreamError(err, m_path);
 }

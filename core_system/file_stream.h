@@ -81,14 +81,20 @@ int WriteAllTo(int fd, const void* data, std::size_t n);
 
 // Writes a file atomically: the bytes go to a new file in the same folder,
 // unnamed where the file system allows it, which Commit() puts in place of
-// the target. Destroyed without a successful Commit(), the stream drops the
+// the target. The target's folder is opened once, and every step (looking
+// at the target, making the new file, giving it the old owner and mode,
+// putting it in place) is relative to that folder, so that what is checked
+// and what is written are in the same folder even if the path changes
+// meanwhile. Destroyed without a successful Commit(), the stream drops the
 // new file and the target keeps its old content; a process killed while
 // writing leaves no new file behind where it was unnamed, and the next save
 // of the target removes the named ones (".NAME.xxxxxx.new") of this user
-// that are older than the process. A target that is
+// that are older than the process and that no save holds locked (each save
+// locks its new file while it lives). A target that is
 // a symbolic link is written through the link, a dangling link creating the
-// file it names; an existing target's permissions are kept. An existing
-// regular file that may not be written (no write permission, or no write
+// file it names; an existing target's permissions are kept, its set-user-ID
+// and set-group-ID bits only when the new file keeps its owner and group. An
+// existing regular file that may not be written (no write permission, or no write
 // bit at all, which counts for every user including root) is refused with
 // EACCES and left alone. A file with more than one hard link is refused with
 // EMLINK: replacing it would split it from its other names, and writing it
@@ -110,8 +116,10 @@ public:
     std::optional<std::uint64_t> Remaining() const override { return 0; }
 
     // Flushes the bytes to the disk (unless told not to) and puts the new
-    // file in place of the target (for a target written in place: flushes
-    // and closes it).
+    // file in place of the target, then flushes the folder, so that the new
+    // name survives a power cut (for a target written in place: flushes and
+    // closes it). When only that last flush fails, the new file is in place
+    // but the failure is still thrown: the save may not last.
     void Commit();
     const std::string& Path() const { return m_path; }
     // The new file's descriptor until Commit() (-1 after it), for asking
@@ -119,12 +127,14 @@ public:
     int Descriptor() const { return m_fd; }
 
 private:
-    void OpenInPlace();
+    // Opens a pipe or a device: by its path, or by its name in m_dirFd.
+    void OpenInPlace(bool inFolder);
     void OpenTemporary(const struct stat* existing);
+    [[noreturn]] void Fail(int err);
     void Discard() noexcept;
 
     std::string m_path;
-    std::string m_target; // the file that is finally written
+    std::string m_target; // the name in m_dirFd of the file that is finally written
     std::string m_tempName; // the new file's name in the folder, once it has one
     int m_dirFd = -1; // the target's folder
     int m_fd = -1;

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -360,6 +362,43 @@ INSTANTIATE_TEST_SUITE_P(FileWriteStream, WriteTargets,
             "PrivateHardLinkedRefused", Target::HardLinked, NonRegularTarget::Refuse, EMLINK, TargetAccess::Private}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
+// Links at the target's name are followed from the folder that holds each
+// of them to the last name, where the new file is made: beside the file the
+// links end at, the links left as they are.
+TEST(FileWriteStream, FollowsLinksAcrossFoldersToTheFolderOfTheirEnd)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links; // name, what it points at
+        bool exists; // whether the end, b/real, exists
+    } cases[] = {
+        {"relative", {{"a/link", "../b/real"}}, true},
+        {"absolute", {{"a/link", "@/b/real"}}, true},
+        {"chain through a third folder", {{"a/link", "../c/d/next"}, {"c/d/next", "../../b/real"}}, true},
+        {"dangling chain", {{"a/link", "../c/d/next"}, {"c/d/next", "../../b/real"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        for (const char* folder : {"a", "b", "c/d"})
+            std::filesystem::create_directories(dir.File(folder));
+        if (c.exists)
+            WriteAll(dir.File("b/real"), kOld);
+        for (const auto& [name, to] : c.links)
+            std::filesystem::create_symlink(
+                to.starts_with('@') ? dir.Path().string() + to.substr(1) : to, dir.File(name));
+        FileWriteStream out(dir.File("a/link"));
+        out.Write(kNew.data(), kNew.size());
+        out.Commit();
+        EXPECT_EQ(ReadAll(dir.File("b/real")), kNew);
+        for (const auto& [name, to] : c.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.File(name))) << name;
+        EXPECT_EQ(EntriesIn(dir.File("b")), 1u);
+        EXPECT_EQ(EntriesIn(dir.File("a")), 1u);
+    }
+}
+
 // A rename needs only the folder's permission; the file's own must count.
 TEST(FileWriteStream, RefusesAFileThisUserMayNotWriteInAFolderItMay)
 {
@@ -420,6 +459,58 @@ TEST(FileWriteStream, ReplacingKeepsOwnerAndGroup)
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+// The set-ID bits of a replaced file come back only on a file of the old
+// owner and group: a user who may write another's set-user-ID file must not
+// get a set-user-ID file of their own by saving it. The saves write no bytes:
+// the kernel itself drops the bits of a file written by a user who is not
+// root, so only a save of nothing shows what the stream gives back.
+TEST(FileWriteStream, SetIdBitsComeBackOnlyWithTheOldOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to save as and for another user";
+    const struct
+    {
+        const char* name;
+        uid_t owner;
+        uid_t saver;
+        uid_t newOwner;
+        mode_t newMode;
+    } cases[] = {
+        {"root saves another user's file", 65534, 0, 65534, 06777},
+        {"another user saves root's file", 0, 65534, 65534, 0777},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+        const std::string path = dir.File("tool");
+        WriteAll(path, kOld);
+        ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 06777), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (c.saver != 0 && (::setgid(c.saver) != 0 || ::setuid(c.saver) != 0))
+                _exit(100);
+            try {
+                FileWriteStream out(path);
+                out.Commit();
+            } catch (const StreamError& e) {
+                _exit(e.ErrorNumber());
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_EQ(st.st_uid, c.newOwner);
+        EXPECT_EQ(st.st_mode & 07777, c.newMode);
+    }
+}
+
 // A process killed in the middle of a save leaves the old file and nothing
 // else.
 TEST(FileWriteStream, AKilledSaveLeavesNoNewFile)
@@ -456,11 +547,11 @@ namespace {
 
 constexpr int kNoNamespace = 100;
 
-// Runs `job` in a child process that hides /proc in a mount namespace of its
-// own and returns the child's exit code: the job's, 2 when it throws a
-// StreamError, kNoNamespace when no such namespace can be made.
+// Starts `job` in a child process that hides /proc in a mount namespace of
+// its own; its exit code is the job's, 2 when it throws a StreamError,
+// kNoNamespace when no such namespace can be made.
 template <class Job>
-int ExitCodeWithoutProc(Job job)
+pid_t StartWithoutProc(Job job)
 {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -473,10 +564,21 @@ int ExitCodeWithoutProc(Job job)
             _exit(2);
         }
     }
+    return pid;
+}
+
+int ExitCodeOf(pid_t pid)
+{
     int status = 0;
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+template <class Job>
+int ExitCodeWithoutProc(Job job)
+{
+    return ExitCodeOf(StartWithoutProc(job));
 }
 
 // Without /proc an unnamed file cannot be given its name: the stream falls
@@ -552,6 +654,61 @@ TEST(FileWriteStream, TheNextSaveRemovesNamedNewFilesThatAKilledSaveLeft)
     EXPECT_EQ(ReadAll(target), kNew);
     for (const Planted& p : planted)
         EXPECT_EQ(std::filesystem::exists(dir.File(p.name)), p.stays) << p.name;
+}
+
+// A save still writing its named new file keeps it, however old the file
+// looks to another save of the same target that cleans up meanwhile: the
+// first save's file is locked while it lives.
+TEST(FileWriteStream, AnotherSaveLeavesTheNewFileOfASaveStillRunning)
+{
+    TempFolder dir;
+    const std::string target = dir.File("project.twr");
+    WriteAll(target, kOld);
+    int written[2];
+    int proceed[2];
+    ASSERT_EQ(::pipe(written), 0);
+    ASSERT_EQ(::pipe(proceed), 0);
+    const pid_t first = StartWithoutProc([&] {
+        ::close(written[0]);
+        ::close(proceed[1]);
+        FileWriteStream out(target);
+        out.Write(kNew.data(), kNew.size());
+        // Its new file now looks as old as one that a killed save left.
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+            const timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            if (e.path().filename().string().ends_with(".new"))
+                ::utimensat(AT_FDCWD, e.path().c_str(), old, 0);
+        }
+        (void)!::write(written[1], "w", 1);
+        char c;
+        if (::read(proceed[0], &c, 1) != 1)
+            return 3;
+        out.Commit();
+        return 0;
+    });
+    ::close(written[1]);
+    ::close(proceed[0]);
+    char c;
+    const bool started = ::read(written[0], &c, 1) == 1;
+    ::close(written[0]);
+    int second = -1;
+    if (started)
+        second = ExitCodeWithoutProc([&] {
+            FileWriteStream out(target);
+            out.Write("second", 6);
+            out.Commit();
+            return 0;
+        });
+    (void)!::write(proceed[1], "c", 1);
+    ::close(proceed[1]);
+    const int code = ExitCodeOf(first);
+    if (code == kNoNamespace)
+        GTEST_SKIP() << "no mount namespace here (needs root)";
+    ASSERT_TRUE(started);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(code, 0) << "the first save's new file was removed under it";
+    EXPECT_EQ(ReadAll(target), kNew);
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
 } // namespace
