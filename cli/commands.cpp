@@ -60,6 +60,7 @@ void WriteTagsOrPage(const RenderOptions& options, const SourceInput& in, ByteSi
     request.background = in.record.background;
     request.font = in.record.font;
     request.dpi = options.dpi;
+    request.lang = options.lang;
     BackgroundSink writer(out);
     WriteRenderedOutput(request, InputLines(in), writer);
     writer.Finish();

@@ -2,6 +2,7 @@
 
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
+#include "core_gradient/rendered_output.h"
 #include "core_project/face_names.h"
 
 #include <cerrno>
@@ -85,6 +86,14 @@ public:
                         "(use --format span for a page)");
         if (o.ansiColoursGiven && o.style.format != TagsFormat::Ansi)
             return Fail("--ansi-colors is for --format ansi");
+        if (o.controlsGiven && o.style.format != TagsFormat::Ansi)
+            return Fail("--controls is for --format ansi");
+        if (o.lang && o.command != RenderCommand::Page)
+            return Fail("--lang is for the page command");
+        if (o.style.markdown && o.command != RenderCommand::Tags)
+            return Fail("--markdown is for the tags command (a Markdown host takes the tags, not a page)");
+        if (o.style.markdown && o.style.format != TagsFormat::Font && o.style.format != TagsFormat::Span)
+            return Fail("--markdown is for --format font or span (the HTML that a Markdown host takes)");
         if (o.style.keepBlanks && o.style.format == TagsFormat::Ansi)
             return Fail("--keep-blanks is for the HTML and BBCode formats (a terminal keeps blanks as they are)");
         if (o.style.keepBlanks && o.style.format == TagsFormat::BBCode && o.encoding == TextEncoding::Cp932)
@@ -187,6 +196,27 @@ private:
                     o.style.ansiColours = AnsiColours::Palette256;
                 else
                     Fail("unknown colours " + Quoted(*v) + " for --ansi-colors (24bit or 256)");
+            }
+        } else if (name == "--markdown") {
+            flag(o.style.markdown);
+        } else if (name == "--controls") {
+            if (auto v = Value(name, attached)) {
+                o.controlsGiven = true;
+                if (*v == "visible")
+                    o.style.controls = ControlChars::Visible;
+                else if (*v == "raw")
+                    o.style.controls = ControlChars::Raw;
+                else
+                    Fail("unknown controls " + Quoted(*v) + " for --controls (visible or raw)");
+            }
+        } else if (name == "--lang") {
+            if (auto v = Value(name, attached)) {
+                if (v->empty() || IsLanguageTag(*v))
+                    o.lang = *v;
+                else
+                    Fail("malformed language tag " + Quoted(*v)
+                        + " for --lang (expected a tag such as ja or en-US, "
+                          "or '' for none)");
             }
         } else if (name == "--best-fit") {
             flag(o.bestFit);

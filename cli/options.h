@@ -40,6 +40,8 @@ struct RenderOptions
     TagsStyle style;
     bool strict = false; // refuse a text that CP932 cannot hold
     bool ansiColoursGiven = false;
+    bool controlsGiven = false;
+    std::optional<std::string> lang; // the page's language; else the encoding's default
     bool bestFit = false; // UTF-8 tags and pages through CP932, as the program has them
 
     // Which of the project's values the command line overrides, when INPUT

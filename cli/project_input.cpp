@@ -5,6 +5,7 @@
 #include "core_base/code_page.h"
 #include "core_base/point_font.h"
 #include "core_base/text_lines.h"
+#include "core_gradient/control_stand_ins.h"
 #include "core_gradient/tags_text.h"
 
 #include <cstring>
@@ -144,7 +145,8 @@ std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)
     };
     for (const auto& [name, value] : fields)
         out += std::string(name) + ": " + std::to_string(value) + "\n";
-    out += "lfFaceName: " + Utf8FromCp932(f.faceName()) + "\n";
+    // The face comes from the file: its controls must not reach a terminal.
+    out += "lfFaceName: " + WithControlStandIns(Utf8FromCp932(f.faceName())) + "\n";
     out += "text-bytes: " + std::to_string(record.text.size()) + "\n";
     out += "text-lines: " + std::to_string(SplitLines(record.text).size()) + "\n";
     return out;

@@ -49,9 +49,25 @@ struct ByteClasses
     std::uint8_t of[256];
 };
 
+// The characters that Markdown reads as markup wherever they stand.
+constexpr bool IsMarkdownChar(std::uint8_t b)
+{
+    return b == '\\' || b == '`' || b == '*' || b == '_' || b == '~' || b == '[' || b == ']' || b == '#' || b == '|';
+}
+
+// The bytes of a numeric character reference, "&#NN;".
+constexpr int ReferenceSize(std::uint8_t b) { return b >= 100 ? 6 : 5; }
+
+// A control character that a terminal would act on: the C0 controls but
+// TAB, DEL, and the C1 controls (U+0080 to U+009F; in CP932 only 0x80 is a
+// single byte, which the code page reads as U+0080).
+constexpr bool IsTerminalControl(unsigned c) { return (c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0); }
+
 // html: the four characters that HTML escapes; blank: the blank, written
-// as a no-break space.
-constexpr ByteClasses MakeByteClasses(bool html, bool blank)
+// as a no-break space; markdown: the characters that Markdown reads, as
+// numeric character references; controls: the terminal's controls, as
+// caret stand-ins.
+constexpr ByteClasses MakeByteClasses(bool html, bool blank, bool markdown = false, bool controls = false)
 {
     ByteClasses t{};
     for (int i = 0; i < 256; ++i) {
@@ -59,6 +75,10 @@ constexpr ByteClasses MakeByteClasses(bool html, bool blank)
         int extra = !html ? 0 : b == '&' ? 4 : b == '"' ? 5 : (b == '<' || b == '>') ? 3 : 0;
         if (blank && b == ' ')
             extra = html ? 5 : 1;
+        if (markdown && IsMarkdownChar(b))
+            extra = ReferenceSize(b) - 1;
+        if (controls && IsTerminalControl(b) && b <= 0x80)
+            extra = b == 0x80 ? 3 : 1;
         t.of[i] = std::uint8_t(
             (IsDBCSLeadByte(b) ? kLead : 0) | (IsDBCSTrailByte(b) ? kTrail : 0) | (extra << kExtraShift));
     }
@@ -68,6 +88,9 @@ constexpr ByteClasses MakeByteClasses(bool html, bool blank)
 inline constexpr ByteClasses kClass = MakeByteClasses(true, false);
 inline constexpr ByteClasses kHtmlBlankClass = MakeByteClasses(true, true);
 inline constexpr ByteClasses kBlankClass = MakeByteClasses(false, true);
+inline constexpr ByteClasses kMarkdownClass = MakeByteClasses(true, false, true);
+inline constexpr ByteClasses kMarkdownBlankClass = MakeByteClasses(true, true, true);
+inline constexpr ByteClasses kControlClass = MakeByteClasses(false, false, false, true);
 
 // The per-line interpolation of one channel: v(j) = (j × h + o) + tl.
 struct LineChannel
@@ -197,6 +220,62 @@ inline char* PutEscaped(char* p, unsigned char c)
     }
 }
 
+// "&#NN;" for a character of ASCII.
+inline char* PutReference(char* p, unsigned char c)
+{
+    *p++ = '&';
+    *p++ = '#';
+    if (c >= 100)
+        *p++ = char('0' + c / 100);
+    *p++ = char('0' + c / 10 % 10);
+    *p++ = char('0' + c % 10);
+    *p++ = ';';
+    return p;
+}
+
+// The caret stand-in of a terminal control (a code point below 0xA0):
+// "^@" to "^_" for the C0 controls, "^?" for DEL, and "M-" before the C0
+// stand-in of the code point less 0x80 for a C1 control, as cat -v shows
+// such bytes ("M-^[" for U+009B).
+inline char* PutStandIn(char* p, unsigned c)
+{
+    if (c >= 0x80) {
+        p[0] = 'M';
+        p[1] = '-';
+        p += 2;
+        c -= 0x80;
+    }
+    p[0] = '^';
+    p[1] = c == 0x7F ? '?' : char(c + 0x40);
+    return p + 2;
+}
+
+// Markdown reads a "-" or "+" that begins a line as a list's item, and the
+// digits that begin a line followed by a "." as a numbered one: Marks tells,
+// character by character from the line's start, which of them is such a
+// marker.
+class LineStartMarkers
+{
+public:
+    // single: the character is one byte of ASCII (and no cluster of more).
+    bool Marks(unsigned char c, bool single)
+    {
+        if (m_state == kPast)
+            return false;
+        if (single && c >= '0' && c <= '9') {
+            m_state = kDigits;
+            return false;
+        }
+        const bool marks = single && (m_state == kStart ? (c == '-' || c == '+') : c == '.');
+        m_state = kPast;
+        return marks;
+    }
+
+private:
+    enum State { kStart, kDigits, kPast };
+    State m_state = kStart;
+};
+
 // Pieces are written with whole 8-, 16- and 24-byte stores whose padding the
 // next piece overwrites, hence the slack at the end of the buffer: more than
 // a closing, an opening and an escaped character together, or a line's end.
@@ -210,6 +289,8 @@ template <class F>
 struct HexMarkup
 {
     static constexpr const ByteClasses& kClasses = kClass;
+    static constexpr bool kMarkdown = false;
+    static constexpr bool kStandIns = false;
     static std::uint32_t Key(int r, int g, int b) { return RgbKey(r, g, b); }
     static char* Escape(char* q, unsigned char c) { return PutEscaped(q, c); }
     static char* Open(char* q, int r, int g, int b)
@@ -309,6 +390,8 @@ struct AnsiMarkup
 {
     static constexpr bool kEscape = false;
     static constexpr bool kBracketsAlone = false;
+    static constexpr bool kMarkdown = false;
+    static constexpr bool kStandIns = false;
     static constexpr const ByteClasses& kClasses = kClass;
     static constexpr DecimalTable kSemi = MakeDecimals(';');
     static constexpr DecimalTable kEnd = MakeDecimals('m');
@@ -375,6 +458,31 @@ struct Utf8BlanksBBCodeMarkup : BBCodeMarkup
         std::memcpy(q, "\xC2\xA0", 2);
         return q + 2;
     }
+};
+
+// HTML for Markdown hosts: the characters that Markdown reads as numeric
+// character references.
+template <class Base, const ByteClasses& Classes>
+struct MarkdownMarkup : Base
+{
+    static constexpr bool kMarkdown = true;
+    static constexpr const ByteClasses& kClasses = Classes;
+    static char* Escape(char* q, unsigned char c)
+    {
+        if (IsMarkdownChar(c))
+            return PutReference(q, c);
+        return Base::Escape(q, c);
+    }
+};
+
+// A terminal's colours with the text's controls written as stand-ins.
+template <class Base>
+struct StandInsMarkup : Base
+{
+    static constexpr bool kEscape = true;
+    static constexpr bool kStandIns = true;
+    static constexpr const ByteClasses& kClasses = kControlClass;
+    static char* Escape(char* q, unsigned char c) { return PutStandIn(q, c); }
 };
 
 inline char* PutUtf8(char* q, const Utf8Char& c)
@@ -451,6 +559,7 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
         const std::size_t len = line.size();
         int pendingLead = -1;
         [[maybe_unused]] std::uint32_t open = kNoPiece; // the colour of the open piece
+        [[maybe_unused]] LineStartMarkers markers;
         for (std::size_t j = 0; j < len; ++j) {
             const unsigned char b = p[j];
             const unsigned cls = Markup::kClasses.of[b];
@@ -473,7 +582,11 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
                 alone = (b == '[' || b == ']') && !(pendingLead >= 0 && (cls & kTrail));
             }
             q = OpenPiece<Markup, Merge>(q, open, red, green, blue, alone);
-            if (pendingLead >= 0 && (cls & kTrail)) {
+            const bool twoBytes = pendingLead >= 0 && (cls & kTrail);
+            bool marker = false;
+            if constexpr (Markup::kMarkdown)
+                marker = markers.Marks(b, !twoBytes);
+            if (twoBytes) {
                 if constexpr (Utf8) {
                     q = PutUtf8(q, chars->Double(std::uint8_t(pendingLead), b));
                 } else {
@@ -481,6 +594,8 @@ void GenerateTags(const Lines& lines, const std::array<COLORREF, 4>& corners, Fl
                     q[1] = char(b);
                     q += 2;
                 }
+            } else if (marker) [[unlikely]] {
+                q = PutReference(q, b);
             } else if (Markup::kEscape && (cls >> kExtraShift)) [[unlikely]] {
                 // A pending lead byte before a byte that is not a trail
                 // byte is dropped.

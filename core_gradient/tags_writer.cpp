@@ -9,20 +9,44 @@ using namespace tags_detail;
 
 namespace {
 
-template <class Markup, bool Utf8, class Lines>
-void WriteIn(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
-    const Cp932Utf8Chars* chars)
+// Calls write.template operator()<Markup>() with the markup of the HTML
+// format Html under the style.
+template <class Html, class Write>
+void WithHtmlMarkup(const TagsStyle& style, Write& write)
 {
-    auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
-    if (style.blend == GradientBlend::Oklab) {
-        if (style.merge)
-            GenerateTags<Markup, true, Utf8, OklabBlend>(lines, corners, flush, chars);
-        else
-            GenerateTags<Markup, false, Utf8, OklabBlend>(lines, corners, flush, chars);
-    } else if (style.merge) {
-        GenerateTags<Markup, true, Utf8>(lines, corners, flush, chars);
-    } else {
-        GenerateTags<Markup, false, Utf8>(lines, corners, flush, chars);
+    if (style.markdown) {
+        if (style.keepBlanks)
+            return write.template operator()<MarkdownMarkup<HtmlBlanksMarkup<Html>, kMarkdownBlankClass>>();
+        return write.template operator()<MarkdownMarkup<Html, kMarkdownClass>>();
+    }
+    if (style.keepBlanks)
+        return write.template operator()<HtmlBlanksMarkup<Html>>();
+    return write.template operator()<Html>();
+}
+
+// Calls write.template operator()<Markup>() with the markup of the style;
+// Utf8Blanks: BBCode's blanks can be kept as U+00A0.
+template <bool Utf8Blanks, class Write>
+void WithMarkup(const TagsStyle& style, Write&& write)
+{
+    const bool raw = style.controls == ControlChars::Raw;
+    switch (style.format) {
+    case TagsFormat::Font: return WithHtmlMarkup<FontMarkup>(style, write);
+    case TagsFormat::Span: return WithHtmlMarkup<SpanMarkup>(style, write);
+    case TagsFormat::BBCode:
+        // CP932 has no no-break space: its blanks stay blanks.
+        if (style.keepBlanks && Utf8Blanks)
+            return write.template operator()<Utf8BlanksBBCodeMarkup>();
+        return write.template operator()<BBCodeMarkup>();
+    case TagsFormat::Ansi:
+        if (style.ansiColours == AnsiColours::Palette256) {
+            if (raw)
+                return write.template operator()<Ansi256Markup>();
+            return write.template operator()<StandInsMarkup<Ansi256Markup>>();
+        }
+        if (raw)
+            return write.template operator()<AnsiMarkup>();
+        return write.template operator()<StandInsMarkup<AnsiMarkup>>();
     }
 }
 
@@ -30,26 +54,19 @@ template <bool Utf8, class Lines>
 void WriteAs(const Lines& lines, const std::array<COLORREF, 4>& corners, const TagsStyle& style, ByteSink& sink,
     const Cp932Utf8Chars* chars)
 {
-    const bool blanks = style.keepBlanks;
-    switch (style.format) {
-    case TagsFormat::Font:
-        if (blanks)
-            return WriteIn<HtmlBlanksMarkup<FontMarkup>, Utf8>(lines, corners, style, sink, chars);
-        return WriteIn<FontMarkup, Utf8>(lines, corners, style, sink, chars);
-    case TagsFormat::Span:
-        if (blanks)
-            return WriteIn<HtmlBlanksMarkup<SpanMarkup>, Utf8>(lines, corners, style, sink, chars);
-        return WriteIn<SpanMarkup, Utf8>(lines, corners, style, sink, chars);
-    case TagsFormat::BBCode:
-        // CP932 has no no-break space: its blanks stay blanks.
-        if (blanks && Utf8)
-            return WriteIn<Utf8BlanksBBCodeMarkup, Utf8>(lines, corners, style, sink, chars);
-        return WriteIn<BBCodeMarkup, Utf8>(lines, corners, style, sink, chars);
-    case TagsFormat::Ansi:
-        if (style.ansiColours == AnsiColours::Palette256)
-            return WriteIn<Ansi256Markup, Utf8>(lines, corners, style, sink, chars);
-        return WriteIn<AnsiMarkup, Utf8>(lines, corners, style, sink, chars);
-    }
+    auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
+    WithMarkup<Utf8>(style, [&]<class Markup>() {
+        if (style.blend == GradientBlend::Oklab) {
+            if (style.merge)
+                GenerateTags<Markup, true, Utf8, OklabBlend>(lines, corners, flush, chars);
+            else
+                GenerateTags<Markup, false, Utf8, OklabBlend>(lines, corners, flush, chars);
+        } else if (style.merge) {
+            GenerateTags<Markup, true, Utf8>(lines, corners, flush, chars);
+        } else {
+            GenerateTags<Markup, false, Utf8>(lines, corners, flush, chars);
+        }
+    });
 }
 
 // In UTF-8 the characters are written in UTF-8 as they are generated; the
@@ -85,45 +102,22 @@ void Write(const Lines& lines, const std::array<COLORREF, 4>& corners, const Tag
     WriteLines(lines, corners, style, sink, encoding);
 }
 
-template <class Markup>
-void WriteUnicodeIn(std::span<const std::string_view> lines, std::size_t width, const std::array<COLORREF, 4>& corners,
+void WriteUnicodeAs(std::span<const std::string_view> lines, std::size_t width, const std::array<COLORREF, 4>& corners,
     const TagsStyle& style, ByteSink& sink)
 {
     auto flush = [&sink](const char* data, std::size_t size) { sink.Write(data, size); };
-    if (style.blend == GradientBlend::Oklab) {
-        if (style.merge)
-            GenerateUnicodeTags<Markup, true, OklabBlend>(lines, width, corners, flush);
-        else
-            GenerateUnicodeTags<Markup, false, OklabBlend>(lines, width, corners, flush);
-    } else if (style.merge) {
-        GenerateUnicodeTags<Markup, true>(lines, width, corners, flush);
-    } else {
-        GenerateUnicodeTags<Markup, false>(lines, width, corners, flush);
-    }
-}
-
-void WriteUnicodeAs(std::span<const std::string_view> lines, std::size_t w, const std::array<COLORREF, 4>& corners,
-    const TagsStyle& style, ByteSink& sink)
-{
-    const bool blanks = style.keepBlanks;
-    switch (style.format) {
-    case TagsFormat::Font:
-        if (blanks)
-            return WriteUnicodeIn<HtmlBlanksMarkup<FontMarkup>>(lines, w, corners, style, sink);
-        return WriteUnicodeIn<FontMarkup>(lines, w, corners, style, sink);
-    case TagsFormat::Span:
-        if (blanks)
-            return WriteUnicodeIn<HtmlBlanksMarkup<SpanMarkup>>(lines, w, corners, style, sink);
-        return WriteUnicodeIn<SpanMarkup>(lines, w, corners, style, sink);
-    case TagsFormat::BBCode:
-        if (blanks)
-            return WriteUnicodeIn<Utf8BlanksBBCodeMarkup>(lines, w, corners, style, sink);
-        return WriteUnicodeIn<BBCodeMarkup>(lines, w, corners, style, sink);
-    case TagsFormat::Ansi:
-        if (style.ansiColours == AnsiColours::Palette256)
-            return WriteUnicodeIn<Ansi256Markup>(lines, w, corners, style, sink);
-        return WriteUnicodeIn<AnsiMarkup>(lines, w, corners, style, sink);
-    }
+    WithMarkup<true>(style, [&]<class Markup>() {
+        if (style.blend == GradientBlend::Oklab) {
+            if (style.merge)
+                GenerateUnicodeTags<Markup, true, OklabBlend>(lines, width, corners, flush);
+            else
+                GenerateUnicodeTags<Markup, false, OklabBlend>(lines, width, corners, flush);
+        } else if (style.merge) {
+            GenerateUnicodeTags<Markup, true>(lines, width, corners, flush);
+        } else {
+            GenerateUnicodeTags<Markup, false>(lines, width, corners, flush);
+        }
+    });
 }
 
 } // namespace

@@ -201,6 +201,7 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
         const std::size_t len = lines[i].size();
         std::size_t column = 0;
         [[maybe_unused]] std::uint32_t open = kNoPiece; // the colour of the open piece
+        [[maybe_unused]] LineStartMarkers markers;
         auto put
             = [&](std::size_t start, std::size_t end, unsigned columns, bool replaced) __attribute__((always_inline))
         {
@@ -218,9 +219,17 @@ void GenerateUnicodeTags(const Lines& lines, std::size_t width, const std::array
             if constexpr (Merge && Markup::kBracketsAlone)
                 alone = !replaced && (p[start] == '[' || p[start] == ']');
             q = OpenPiece<Markup, Merge>(q, open, red, green, blue, alone);
+            bool marker = false;
+            if constexpr (Markup::kMarkdown)
+                marker = markers.Marks(p[start], size == 1);
             if (replaced) [[unlikely]] {
                 std::memcpy(q, kReplacement, 3);
                 q += 3;
+            } else if (marker) [[unlikely]] {
+                q = PutReference(q, p[start]);
+            } else if (Markup::kStandIns && size == 2 && p[start] == 0xC2 && p[start + 1] < 0xA0) [[unlikely]] {
+                // A C1 control, which is always a cluster of its own.
+                q = PutStandIn(q, p[start + 1]);
             } else if (size <= 8 && start + 8 <= len && p[start] >= 0x80) {
                 // A short cluster that starts with no ASCII character needs no
                 // escaping: stored as eight bytes, whose padding the next

@@ -4,7 +4,7 @@ _tintwr_render()
 {
     local cur prev words cword split
     _init_completion -s || return
-    local options='--colors --background --format --merge --keep-blanks --blend --ansi-colors --font --font-size --font-height --font-weight --italic --dpi --encoding --best-fit --strict -o --output -h --help --version'
+    local options='--colors --background --format --merge --keep-blanks --blend --ansi-colors --controls --lang --markdown --font --font-size --font-height --font-weight --italic --dpi --encoding --best-fit --strict -o --output -h --help --version'
 
     case $prev in
         -o | --output)
@@ -27,11 +27,15 @@ _tintwr_render()
             COMPREPLY=($(compgen -W '24bit 256' -- "$cur"))
             return
             ;;
+        --controls)
+            COMPREPLY=($(compgen -W 'visible raw' -- "$cur"))
+            return
+            ;;
         --colors)
             COMPREPLY=($(compgen -W 'sunset ocean forest fire candy aurora' -- "$cur"))
             return
             ;;
-        --background | --font | --font-size | --font-height | --font-weight | --dpi)
+        --background | --lang | --font | --font-size | --font-height | --font-weight | --dpi)
             return
             ;;
     esac

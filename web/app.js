@@ -24,6 +24,9 @@ const ui = {
     keepBlanks: $('keep-blanks'),
     blend: $('blend'),
     ansiColors: $('ansi-colors'),
+    controls: $('controls'),
+    markdown: $('markdown'),
+    lang: $('lang'),
     encoding: $('encoding'),
     lacking: $('lacking'),
     status: $('status'),
@@ -86,13 +89,19 @@ function pushSettings() {
 }
 
 function outputOptions(page) {
+    const format = page ? (ui.format.value === 'span' ? 'span' : 'font') : ui.format.value;
     return {
-        format: page ? (ui.format.value === 'span' ? 'span' : 'font') : ui.format.value,
+        format,
         merge: ui.merge.checked,
         keepBlanks: ui.keepBlanks.checked,
         blend: ui.blend.value,
         ansiColors: ui.ansiColors.value,
+        controls: ui.controls.value,
+        // Markdown hosts take the HTML tags, not a page.
+        markdown: ui.markdown.checked && !page && (format === 'font' || format === 'span'),
         page,
+        // Empty: the encoding's own (ja in UTF-8).
+        lang: ui.lang.value.trim() === '' ? undefined : ui.lang.value.trim(),
     };
 }
 
@@ -278,6 +287,9 @@ function saveSettings() {
         keepBlanks: ui.keepBlanks.checked,
         blend: ui.blend.value,
         ansiColors: ui.ansiColors.value,
+        controls: ui.controls.value,
+        markdown: ui.markdown.checked,
+        lang: ui.lang.value,
         encoding: ui.encoding.value,
     };
     try {
@@ -309,6 +321,9 @@ function loadSettings() {
     ui.keepBlanks.checked = settings.keepBlanks === true;
     if (['rgb', 'oklab'].includes(settings.blend)) ui.blend.value = settings.blend;
     if (['24bit', '256'].includes(settings.ansiColors)) ui.ansiColors.value = settings.ansiColors;
+    if (['visible', 'raw'].includes(settings.controls)) ui.controls.value = settings.controls;
+    ui.markdown.checked = settings.markdown === true;
+    if (typeof settings.lang === 'string') ui.lang.value = settings.lang;
     if (['utf-8', 'shift_jis'].includes(settings.encoding)) ui.encoding.value = settings.encoding;
 }
 
@@ -328,7 +343,8 @@ async function start() {
     applyLanguage();
 
     ui.text.addEventListener('input', scheduleRender);
-    for (const input of [...ui.corners, ui.background, ui.face, ui.size, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors])
+    for (const input of [...ui.corners, ui.background, ui.face, ui.size, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors,
+        ui.controls, ui.markdown, ui.lang])
         input.addEventListener('input', scheduleRender);
     for (const radio of document.querySelectorAll('input[name="corner-mode"]'))
         radio.addEventListener('change', () => { showCornerMode(); scheduleRender(); });

@@ -10,8 +10,10 @@ const decoder = new TextDecoder();
 
 export class TintwrError extends Error {}
 
-function flagsOf({ merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit' }) {
-    return (merge ? 1 : 0) | (keepBlanks ? 2 : 0) | (blend === 'oklab' ? 4 : 0) | (ansiColors === '256' ? 8 : 0);
+function flagsOf({ merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit', controls = 'visible',
+    markdown = false }) {
+    return (merge ? 1 : 0) | (keepBlanks ? 2 : 0) | (blend === 'oklab' ? 4 : 0) | (ansiColors === '256' ? 8 : 0)
+        | (controls === 'raw' ? 16 : 0) | (markdown ? 32 : 0);
 }
 
 export class Tintwr {
@@ -77,14 +79,22 @@ export class Tintwr {
     // the output and the characters that CP932 lacks (they became similar
     // ones or "?").
     // Options: format, merge, keepBlanks, blend ('rgb' or 'oklab'),
-    // ansiColors ('24bit' or '256'), encoding ('utf-8' or 'shift_jis'), page.
+    // ansiColors ('24bit' or '256'), controls ('visible': ansi writes the
+    // text's control characters as stand-ins such as ^[; 'raw': as they
+    // are), markdown (font and span tags with Markdown's characters as
+    // references), encoding ('utf-8' or 'shift_jis'), page, lang (the
+    // page's language tag, '' for none; by default ja in UTF-8, none in
+    // Shift_JIS).
     render(text, { format = 'font', merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit',
-        encoding = 'utf-8', page = false } = {}) {
+        controls = 'visible', markdown = false, encoding = 'utf-8', page = false, lang = undefined } = {}) {
         const f = Format[format];
         if (f === undefined) throw new TintwrError(`unknown format ${format}`);
+        if (controls !== 'visible' && controls !== 'raw') throw new TintwrError(`unknown controls ${controls}`);
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
+        this.withBytes(encoder.encode(lang ?? ''), (p, n) =>
+            this.check(this.m._tw_set_lang(p, n, lang === undefined ? 0 : 1)));
         this.withBytes(bytes, (p, n) =>
-            this.check(this.m._tw_render(p, n, 0, f, flagsOf({ merge, keepBlanks, blend, ansiColors }),
+            this.check(this.m._tw_render(p, n, 0, f, flagsOf({ merge, keepBlanks, blend, ansiColors, controls, markdown }),
                 encoding === 'shift_jis' ? 1 : 0, page ? 1 : 0)));
         const out = this.result(Slot.output);
         const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ struct State
     std::array<std::string, kSlots> results;
     PreviewLines preview;
     std::size_t changedFirst = 0, changedRemoved = 0, changedAdded = 0;
+    // The language of the pages rendered; unset, the encoding's default.
+    std::optional<std::string> lang;
 };
 
 State& Module()
@@ -155,7 +158,7 @@ std::vector<std::size_t> LineStarts(std::string_view tags)
 }
 
 // The style's switches as the page passes them, one bit each.
-enum StyleFlag { kMerge = 1, kKeepBlanks = 2, kOklab = 4, kPalette256 = 8 };
+enum StyleFlag { kMerge = 1, kKeepBlanks = 2, kOklab = 4, kPalette256 = 8, kRawControls = 16, kMarkdown = 32 };
 
 TagsStyle StyleOf(TagsFormat format, int flags)
 {
@@ -165,6 +168,8 @@ TagsStyle StyleOf(TagsFormat format, int flags)
     style.keepBlanks = (flags & kKeepBlanks) != 0 && format != TagsFormat::Ansi;
     style.blend = (flags & kOklab) ? GradientBlend::Oklab : GradientBlend::Rgb;
     style.ansiColours = (flags & kPalette256) ? AnsiColours::Palette256 : AnsiColours::Direct;
+    style.controls = (flags & kRawControls) ? ControlChars::Raw : ControlChars::Visible;
+    style.markdown = (flags & kMarkdown) != 0;
     return style;
 }
 
@@ -230,10 +235,30 @@ EMSCRIPTEN_KEEPALIVE void tw_font_family()
 EMSCRIPTEN_KEEPALIVE int tw_font_weight() { return Module().project.font.lfWeight; }
 EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItalic != 0; }
 
+// The language that pages get, as <html lang="...">: given, the tag (UTF-8;
+// empty for none; refused unless it is a language tag); not given, "ja" in
+// UTF-8 and none in Shift_JIS. Returns 0, or -1 with a message in slot 3.
+EMSCRIPTEN_KEEPALIVE int tw_set_lang(const char* tag, std::size_t size, int given)
+{
+    State& m = Module();
+    if (!given) {
+        m.lang.reset();
+        return 0;
+    }
+    const std::string_view lang(tag, size);
+    if (!lang.empty() && !IsLanguageTag(lang))
+        return Fail("not a language tag (such as ja or en-US)");
+    m.lang = std::string(lang);
+    return 0;
+}
+
 // Renders the text (UTF-8 or UTF-16LE, lines ended by CR LF as the edit
 // holds them) under the project's corners: format 0 font, 1 span,
 // 2 bbcode, 3 ansi; flags: 1 merge, 2 keep blanks, 4 OKLab blend, 8 the
-// xterm 256-colour palette for ansi; the tags alone or the whole page; UTF-8 bytes with
+// xterm 256-colour palette for ansi, 16 ansi's control characters of the
+// text as they are (else as stand-ins), 32 Markdown's characters as
+// references (font and span tags only); the tags alone or the whole page
+// in the language of tw_set_lang; UTF-8 bytes with
 // every character kept, or CP932 bytes with a similar character or "?" for
 // those it lacks.
 // The output goes to slot 0, the characters CP932 lacks to slot 1. Returns
@@ -248,6 +273,8 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
         return Fail("a page is made of font or span tags only");
     if (cp932Out && format == 2 && (flags & kKeepBlanks))
         return Fail("keeping blanks in BBCode needs UTF-8: Shift_JIS has no no-break space");
+    if ((flags & kMarkdown) && (page || format >= 2))
+        return Fail("Markdown's references are for font or span tags, not for a page or other formats");
     try {
         // UTF-8 output keeps every character, as tintwr-render's does; the
         // Shift_JIS output has the characters CP932 holds, as the desktop's.
@@ -265,6 +292,7 @@ EMSCRIPTEN_KEEPALIVE int tw_render(
         request.background = m.project.background;
         request.font = m.project.font;
         request.dpi = kDpi;
+        request.lang = m.lang;
         std::string& out = m.results[kOutput];
         out.clear();
         StringSink sink(out);

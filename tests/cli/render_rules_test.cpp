@@ -150,10 +150,17 @@ TEST_F(Render, WritesEveryFormat)
                 + kBr + "\r\n</body></html>\r\n"},
         {"page with a font size",
             {"page", "--format", "span", "--font", "A", "--font-size", "10.5", "--background", "#abc"}, "a",
-            "<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#aabbcc\" style=\"font-family:'A';"
+            "<html lang=\"ja\"><head><meta charset=\"utf-8\"></head><body bgcolor=\"#aabbcc\" style=\"font-family:'A';"
             "font-style:normal;font-weight:0;font-size:11pt;\">\r\n\r\n<span style=\"color:#000000\">a</span>"
                 + kBr + "\r\n</body></html>\r\n"},
         {"standard output as -o -", {"tags", "-o", "-"}, "a", Tag("#000000", "a") + kBr},
+        // The text's controls reach the terminal only as stand-ins, unless raw.
+        {"ansi controls", {"tags", "--format", "ansi", "--merge", "--colors", "red"}, "a\x1b]2;X\x07\rb\x7f\xc2\x9b\n",
+            "\x1b[38;2;255;0;0ma^[]2;X^G^Mb^?M-^[\x1b[0m\n"},
+        {"ansi raw controls", {"tags", "--format", "ansi", "--merge", "--colors", "red", "--controls", "raw"},
+            "a\x1b[5;1H\rb\n", "\x1b[38;2;255;0;0ma\x1b[5;1H\rb\x1b[0m\n"},
+        {"markdown", {"tags", "--markdown", "--merge", "--colors", "red"}, "*a*\n1. _\n",
+            Tag("#ff0000", "&#42;a&#42;") + kBr + Tag("#ff0000", "1&#46; &#95;") + kBr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,6 +187,14 @@ TEST_F(Render, RefusesBadFormatsAndFontOptions)
         {{"tags", "--ansi-colors", "256"}, "--ansi-colors is for --format ansi"},
         {{"tags", "--format", "ansi", "--ansi-colors=16"}, "unknown colours '16' for --ansi-colors (24bit or 256)"},
         {{"tags", "--blend", "hsl"}, "unknown blend 'hsl' (rgb or oklab)"},
+        {{"tags", "--controls", "raw"}, "--controls is for --format ansi"},
+        {{"tags", "--format", "ansi", "--controls", "hidden"},
+            "unknown controls 'hidden' for --controls (visible or raw)"},
+        {{"tags", "--lang", "ja"}, "--lang is for the page command"},
+        {{"page", "--lang", "ja\"><script>"}, "malformed language tag 'ja\"><script>' for --lang"},
+        {{"page", "--lang=en_US"}, "malformed language tag 'en_US'"},
+        {{"page", "--markdown"}, "--markdown is for the tags command"},
+        {{"tags", "--format", "bbcode", "--markdown"}, "--markdown is for --format font or span"},
         {{"tags", "--format", "ansi", "--keep-blanks"},
             "--keep-blanks is for the HTML and BBCode formats (a terminal keeps blanks as they are)"},
         {{"tags", "--format", "bbcode", "--keep-blanks", "--encoding", "cp932"},
@@ -226,7 +241,7 @@ TEST_F(Render, TerminalColoursAndPresets)
             "[color=#000000]a\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0\xC2\xA0"
             "b[/color]\r\n"},
         {"blanks kept in a page", {"page", "--keep-blanks", "--merge", "--font", "A"}, " a",
-            "<html><head><meta charset=\"utf-8\"></head><body bgcolor=\"#ffffff\" style=\"font-family:'A';"
+            "<html lang=\"ja\"><head><meta charset=\"utf-8\"></head><body bgcolor=\"#ffffff\" style=\"font-family:'A';"
             "font-style:normal;font-weight:0;font-size:12pt;\">\r\n\r\n<font color=\"#000000\">&nbsp;a</font>"
                 + kBr + "\r\n</body></html>\r\n"},
     };

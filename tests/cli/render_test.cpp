@@ -24,13 +24,17 @@ std::string Page(const std::string& bg, const std::string& style, const std::str
 }
 
 // The page declares its character set right after "<html>".
-std::string Utf8Page(const std::string& bg, const std::string& style, const std::string& tags)
+// The program's page with the head that declares its character set, and
+// the language given to its <html>.
+std::string Utf8Page(
+    const std::string& bg, const std::string& style, const std::string& tags, const std::string& lang = " lang=\"ja\"")
 {
-    return Page(bg, style, tags).insert(6, "<head><meta charset=\"utf-8\"></head>");
+    return Page(bg, style, tags).insert(6, "<head><meta charset=\"utf-8\"></head>").insert(5, lang);
 }
-std::string ShiftJisPage(const std::string& bg, const std::string& style, const std::string& tags)
+std::string ShiftJisPage(
+    const std::string& bg, const std::string& style, const std::string& tags, const std::string& lang = "")
 {
-    return Page(bg, style, tags).insert(6, "<head><meta charset=\"Shift_JIS\"></head>");
+    return Page(bg, style, tags).insert(6, "<head><meta charset=\"Shift_JIS\"></head>").insert(5, lang);
 }
 
 struct Success
@@ -41,6 +45,8 @@ struct Success
     std::string out;
     std::string err = "";
 };
+
+const std::string kFaceA = "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;";
 
 TEST_F(Render, WritesTagsAndPages)
 {
@@ -78,6 +84,11 @@ TEST_F(Render, WritesTagsAndPages)
             {"page", "--encoding", "cp932", "--font", "\xE8\xA1\xA8'", "--font-height", "16"}, "",
             ShiftJisPage(
                 "#ffffff", "font-family:'\x95\x5C\\27 ';font-style:normal;font-weight:0;font-size:-11pt;", "")},
+        {"page_language_given", {"page", "--font", "A", "--lang", "en-US"}, "",
+            Utf8Page("#ffffff", kFaceA, "", " lang=\"en-US\"")},
+        {"page_language_none", {"page", "--font", "A", "--lang="}, "", Utf8Page("#ffffff", kFaceA, "", "")},
+        {"page_cp932_language_only_when_given", {"page", "--font", "A", "--encoding", "cp932", "--lang", "ja"}, "",
+            ShiftJisPage("#ffffff", kFaceA, "", " lang=\"ja\"")},
     };
     for (const Success& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,6 +414,10 @@ TEST_F(Render, ShowPrintsTheRecord)
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
         EXPECT_EQ(r.out.empty(), c.out.empty());
     }
+    // The face comes from the file: its controls reach the terminal only as
+    // stand-ins (U+0080 is the byte 0x80 of CP932).
+    ASSERT_EQ(Run({"project", "--font", "X\x1b]2;T\x07\n\xC2\x80", "-o", "controls.twr"}).status, 0);
+    EXPECT_NE(Run({"show", "controls.twr"}).out.find("\nlfFaceName: X^[]2;T^G^JM-^@\ntext-bytes: "), std::string::npos);
 }
 
 TEST_F(Render, ProjectCommandWritesAProjectFile)

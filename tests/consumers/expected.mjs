@@ -16,7 +16,7 @@ export const unescapeHtml = (s) => s.replace(/&(amp|quot|lt|gt|nbsp);/g, (e) => 
 export function expectedPieces(text, colours, extra = []) {
     const out = run(['tags', '--format', 'span', '--colors', colours, ...extra], text).toString('utf8');
     return out.split('<br>\r\n').slice(0, -1).map((line) =>
-        [...line.matchAll(/<span style="color:(#[0-9a-f]{6})">(.*?)<\/span>/g)].map((m) => [unescapeHtml(m[2]), m[1]]));
+        [...line.matchAll(/<span style="color:(#[0-9a-f]{6})">(.*?)<\/span>/gs)].map((m) => [unescapeHtml(m[2]), m[1]]));
 }
 
 // Per-character pairs of pieces that may each hold several characters.

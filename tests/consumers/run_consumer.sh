@@ -12,16 +12,26 @@ for tool in node "$@"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh --test installs it)"; exit 77; }
 done
 mkdir -p "$work"
-cp "$here"/*.mjs "$work"/
-if [[ $script == bbcode_* ]]; then
+# Each script is replaced whole, so that a test starting beside this one
+# never reads one half copied.
+for file in "$here"/*.mjs; do
+  cp "$file" "$work/.$$.tmp"
+  mv -f "$work/.$$.tmp" "$work/$(basename "$file")"
+done
+if [[ $script == bbcode_* || $script == markdown_* ]]; then
+  # Several tests may start at once: one checks and installs while the
+  # others wait, so that none runs on a half-installed folder.
+  exec 9>"$work/.npm-lock"
+  flock 9
   if ! cmp -s "$here/package-lock.json" "$work/package-lock.json" || [[ ! -d $work/node_modules ]]; then
     cp "$here/package.json" "$here/package-lock.json" "$work"/
-    # Several tests may start at once: one installs, the others wait.
-    if ! flock "$work/.npm-lock" npm ci --prefix "$work" --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1; then
+    if ! npm ci --prefix "$work" --no-audit --no-fund --loglevel=error >"$work/npm.log" 2>&1; then
+      rm -f "$work/package-lock.json"
       echo "SKIP: the npm packages of tests/consumers/package.json cannot be installed: $(tail -1 "$work/npm.log")"
       exit 77
     fi
   fi
+  flock -u 9
 fi
 # The DevTools client needs node's WebSocket: built in from node 22, behind
 # a flag in node 20.

@@ -4,6 +4,7 @@
 #include "core_gradient/tags_text.h"
 #include "core_gradient/tags_writer.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -162,10 +163,18 @@ TEST(TagsWriter, KeepsBlanksAsNoBreakSpaces)
             "[color=#000000]a[/color][color=#7f0000] [/color][color=#ff0000]b[/color]\r\n"},
         {"ansi keeps blanks and tabs", {"a\tb"}, {TagsFormat::Ansi, true, true}, TagsEncoding::Cp932,
             "\x1b[38;2;0;0;0ma\x1b[38;2;127;0;0m\t\x1b[38;2;255;0;0mb\x1b[0m\n"},
+        // An empty line gets a blank of its first column, so that it stays a
+        // line where consecutive line breaks merge.
+        {"font, an empty line", {"", "ab", ""}, {TagsFormat::Font, false, true}, TagsEncoding::Cp932,
+            font("00", nb) + kBr + font("00", "a") + font("ff", "b") + kBr + font("00", nb) + kBr},
+        {"bbcode in UTF-8, an empty line", {"a", ""}, {TagsFormat::BBCode, false, true}, TagsEncoding::Utf8,
+            "[color=#000000]a[/color]\r\n[color=#000000]\xC2\xA0[/color]\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WriteStyled(c.lines, k, c.style, c.encoding), c.out);
+        // A text of empty lines still writes nothing.
+        EXPECT_EQ(WriteStyled({"", ""}, k, c.style, c.encoding), "");
         // Without keeping blanks, a blank is a blank and a tab a tab.
         TagsStyle plain = c.style;
         plain.keepBlanks = false;
@@ -173,6 +182,35 @@ TEST(TagsWriter, KeepsBlanksAsNoBreakSpaces)
         EXPECT_EQ(out.find("&nbsp;"), std::string::npos);
         EXPECT_EQ(out.find("\xC2\xA0"), std::string::npos);
     }
+}
+
+TEST(TagsWriter, MarkdownCharactersAsReferencesInsideTheirPieces)
+{
+    const Corners red = {kRed, kRed, kRed, kRed};
+    TagsStyle style = {TagsFormat::Span, true};
+    style.markdown = true;
+    const std::string open = "<span style=\"color:#ff0000\">", close = "</span>";
+    const struct
+    {
+        std::string line, inside;
+    } cases[] = {
+        {"*a* _b_ ~~c~~ `d`", "&#42;a&#42; &#95;b&#95; &#126;&#126;c&#126;&#126; &#96;d&#96;"},
+        {"\\<x> [l](u) #h |t|", "&#92;&lt;x&gt; &#91;l&#93;(u) &#35;h &#124;t&#124;"},
+        // List markers only where a line begins.
+        {"- a-b", "&#45; a-b"},
+        {"+1.", "&#43;1."},
+        {"12. x.", "12&#46; x."},
+        {"1x.", "1x."},
+        // A trail byte 0x5C or 0x5F is no backslash or underscore.
+        {"\x83\x5C\x83\x5F_", "\x83\x5C\x83\x5F&#95;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(WriteStyled({c.line}, red, style), open + c.inside + close + kBr);
+    }
+    // With blanks kept, a blank still becomes "&nbsp;".
+    style.keepBlanks = true;
+    EXPECT_EQ(WriteStyled({"- *"}, red, style), open + "&#45;&nbsp;&#42;" + close + kBr);
 }
 
 TEST(TagsWriter, AnsiInTheXtermPalette)
@@ -245,7 +283,32 @@ std::vector<std::vector<Piece>> ReferenceCharacters(const std::vector<std::strin
     return out;
 }
 
-std::string ReferenceText(const std::vector<std::vector<Piece>>& text, TagsFormat format, bool merge)
+// A terminal control of one byte as cat -v shows it; 0x80 is U+0080 in CP932.
+std::string StandIn(unsigned char b)
+{
+    if (b == 0x7F)
+        return "^?";
+    if (b == 0x80)
+        return "M-^@";
+    return b < 0x20 && b != '\t' ? std::string{'^', char(b + 0x40)} : std::string(1, char(b));
+}
+
+// Where the line's "-" or "+" at its start, or the "." after its leading
+// digits, stands: Markdown's list markers. -1 when there is none.
+std::ptrdiff_t ListMarkerAt(const std::vector<Piece>& line)
+{
+    if (!line.empty() && (line[0].second == "-" || line[0].second == "+"))
+        return 0;
+    std::size_t k = 0;
+    while (k < line.size() && line[k].second.size() == 1 && std::isdigit(static_cast<unsigned char>(line[k].second[0])))
+        ++k;
+    return k > 0 && k < line.size() && line[k].second == "." ? std::ptrdiff_t(k) : -1;
+}
+
+std::string Reference(unsigned char b) { return "&#" + std::to_string(b) + ";"; }
+
+std::string ReferenceText(const std::vector<std::vector<Piece>>& text, TagsFormat format, bool merge,
+    ControlChars controls = ControlChars::Visible, bool markdown = false)
 {
     auto open = [format](COLORREF c) {
         const std::string hex = ColorToHtml(c);
@@ -271,14 +334,26 @@ std::string ReferenceText(const std::vector<std::vector<Piece>>& text, TagsForma
         auto bracket = [](const Piece& p) { return p.second == "[" || p.second == "]"; };
         return a.first != b.first || (format == TagsFormat::BBCode && (bracket(a) || bracket(b)));
     };
+    const bool standIns = format == TagsFormat::Ansi && controls == ControlChars::Visible;
+    markdown = markdown && escape;
     std::string out;
     for (const auto& line : text) {
+        const std::ptrdiff_t marker = markdown ? ListMarkerAt(line) : -1;
         for (std::size_t k = 0; k < line.size(); ++k) {
             const bool first = !merge || k == 0 || apart(line[k - 1], line[k]);
             const bool last = !merge || k + 1 == line.size() || apart(line[k], line[k + 1]);
             if (first)
                 out += open(line[k].first);
-            out += escape ? EscapeHtmlChars(line[k].second) : line[k].second;
+            const std::string& c = line[k].second;
+            const auto b = static_cast<unsigned char>(c[0]);
+            if (c.size() == 1 && standIns)
+                out += StandIn(b);
+            else if (c.size() == 1 && markdown
+                && (std::ptrdiff_t(k) == marker
+                    || std::string_view("\\`*_~[]#|").find(char(b)) != std::string_view::npos))
+                out += Reference(b);
+            else
+                out += escape ? EscapeHtmlChars(c) : c;
             if (last)
                 out += close;
         }
@@ -290,7 +365,8 @@ std::string ReferenceText(const std::vector<std::vector<Piece>>& text, TagsForma
 TEST(TagsWriter, MatchesPlainAlgorithmInEveryFormat)
 {
     std::mt19937 rng(20261218);
-    const std::string pool = "ab &\"<>'[]\t\x01\x40\x5B\x5C\x5D\x7E\x7F\x80\x81\x9F\xA0\xB1\xDF\xE0\xFC\xFD\xFF";
+    const std::string pool = "ab &\"<>'[]\t*_`#|-+.12\x1b"
+                             "\x01\x40\x5B\x5C\x5D\x7E\x7F\x80\x81\x9F\xA0\xB1\xDF\xE0\xFC\xFD\xFF";
     const TagsFormat formats[] = {TagsFormat::Font, TagsFormat::Span, TagsFormat::BBCode, TagsFormat::Ansi};
     for (int round = 0; round < 200; ++round) {
         // Now and then lines long enough to fill the generator's buffer
@@ -311,6 +387,10 @@ TEST(TagsWriter, MatchesPlainAlgorithmInEveryFormat)
             for (bool merge : {false, true}) {
                 SCOPED_TRACE(int(format) * 2 + merge);
                 ASSERT_EQ(Write(lines, k, format, merge), ReferenceText(chars, format, merge));
+                TagsStyle other = {format, merge};
+                other.controls = ControlChars::Raw;
+                other.markdown = true;
+                ASSERT_EQ(WriteStyled(lines, k, other), ReferenceText(chars, format, merge, other.controls, true));
             }
         // The views of a text give what its lines give.
         const std::vector<std::string_view> views(lines.begin(), lines.end());

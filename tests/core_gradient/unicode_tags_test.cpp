@@ -132,6 +132,50 @@ TEST(UnicodeTags, WritesClustersWholeInEveryFormat)
     EXPECT_EQ(WriteUnicode({"a[\xCC\x81]b"}, red, {TagsFormat::BBCode, true}),
         "[color=#ff0000]a[/color][color=#ff0000][\xCC\x81[/color][color=#ff0000]][/color][color=#ff0000]b[/color]\r\n");
     EXPECT_EQ(WriteUnicode({"", ""}, red), "");
+    EXPECT_EQ(WriteUnicode({"", ""}, red, {TagsFormat::Span, false, true}), "");
+}
+
+TEST(UnicodeTags, TerminalControlsBecomeStandInsOfOneColumn)
+{
+    // A title (OSC 2 ended by BEL), a cursor move, a clipboard write, the
+    // other screen, BS and a lone CR; then DEL, CSI and NEL as C1 controls.
+    const std::string attack = "a\x1b]2;T\x07\x1b[5;1H\x1b]52;c;eA==\x07\x1b[?1049h\b\r";
+    const struct
+    {
+        const char* name;
+        std::string line;
+        TagsStyle style;
+        std::string expected;
+    } cases[] = {
+        {"merged", attack, {TagsFormat::Ansi, true},
+            "\x1b[38;2;255;0;0ma^[]2;T^G^[[5;1H^[]52;c;eA==^G^[[?1049h^H^M\x1b[0m\n"},
+        {"C1 and DEL, each in its column's colour", "\x7f\xc2\x9b\xc2\x85\tb", {TagsFormat::Ansi, false},
+            "\x1b[38;2;0;0;0m^?\x1b[38;2;63;0;0mM-^[\x1b[38;2;127;0;0mM-^E\x1b[38;2;191;0;0m\t"
+            "\x1b[38;2;255;0;0mb\x1b[0m\n"},
+        {"in the palette", "\x1b", {TagsFormat::Ansi, false, false, GradientBlend::Rgb, AnsiColours::Palette256},
+            "\x1b[38;5;16m^[\x1b[0m\n"},
+        {"raw", "\x1b\xc2\x9b",
+            {TagsFormat::Ansi, true, false, GradientBlend::Rgb, AnsiColours::Direct, ControlChars::Raw},
+            "\x1b[38;2;0;0;0m\x1b\x1b[38;2;255;0;0m\xc2\x9b\x1b[0m\n"},
+        // The other formats reach no terminal: their controls stay.
+        {"span", "\x1b\xc2\x9b", {TagsFormat::Span, true},
+            "<span style=\"color:#000000\">\x1b</span><span style=\"color:#ff0000\">\xc2\x9b</span><br>\r\n"},
+    };
+    const Corners red = {RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // In one colour the merged line is one piece.
+        const Corners& corners = c.line == attack ? red : kBlackToRed;
+        const std::string out = WriteUnicode({c.line}, corners, c.style);
+        EXPECT_EQ(out, c.expected);
+        // Through the code page the same (CP932 holds the C0 controls and DEL).
+        if (c.line.find('\xc2') == std::string::npos) {
+            std::string cp932;
+            StringSink sink(cp932);
+            WriteTagsText(std::vector<std::string>{c.line}, corners, c.style, sink);
+            EXPECT_EQ(cp932, c.expected);
+        }
+    }
 }
 
 TEST(UnicodeTags, WritesAClusterLongerThanTheBufferWhole)
@@ -194,11 +238,18 @@ TEST(UnicodeTags, GivesTheCodePagesBytesForTextThatCp932Holds)
                 StringSink sink(expected);
                 WriteTagsText(lines, k, {format, merge}, sink, TagsEncoding::Utf8);
                 ASSERT_EQ(WriteUnicode(views, k, {format, merge}), expected);
-                // The other styles as well: kept blanks, OKLab, the palette.
-                for (TagsStyle style :
-                    {TagsStyle{format, merge, true}, TagsStyle{format, merge, false, GradientBlend::Oklab},
-                        TagsStyle{format, merge, false, GradientBlend::Rgb, AnsiColours::Palette256}}) {
-                    SCOPED_TRACE(int(style.keepBlanks) * 4 + int(style.blend) * 2 + int(style.ansiColours));
+                // The other styles as well: kept blanks, OKLab, the palette,
+                // raw controls, Markdown's characters with blanks kept or not.
+                const TagsStyle styles[]
+                    = {TagsStyle{format, merge, true}, TagsStyle{format, merge, false, GradientBlend::Oklab},
+                        TagsStyle{format, merge, false, GradientBlend::Rgb, AnsiColours::Palette256},
+                        TagsStyle{format, merge, false, GradientBlend::Rgb, AnsiColours::Direct, ControlChars::Raw},
+                        TagsStyle{
+                            format, merge, false, GradientBlend::Rgb, AnsiColours::Direct, ControlChars::Visible, true},
+                        TagsStyle{
+                            format, merge, true, GradientBlend::Rgb, AnsiColours::Direct, ControlChars::Visible, true}};
+                for (const TagsStyle& style : styles) {
+                    SCOPED_TRACE(testing::Message() << "style " << (&style - styles));
                     expected.clear();
                     WriteTagsText(lines, k, style, sink, TagsEncoding::Utf8);
                     ASSERT_EQ(WriteUnicode(views, k, style), expected);

@@ -27,6 +27,7 @@ const texts = {
     oneChar: 'x',
     empty: '',
     tabs: 'a\tb\t\tc',
+    controls: 'a\x1b]2;T\x07b\x1b[5;1Hc\rd\x7f\u009b\u0085*_`[x](y)\n- 1. #',
     long: 'あいうえおABCDE'.repeat(400),
 };
 const cornerSets = [
@@ -98,24 +99,49 @@ test('blanks kept, the OKLab blend and the 256-colour palette give the native by
     tw.corners = cornerSets[0];
     const colors = ['--colors', cornerSets[0].map(hex).join(',')];
     let compared = 0;
-    for (const name of ['tabs', 'japanese', 'markup', 'lacking', 'bbcode']) {
+    for (const name of ['tabs', 'japanese', 'markup', 'lacking', 'bbcode', 'controls', 'emptyLines']) {
         const text = texts[name];
         for (const format of formats) {
             for (const merge of [false, true]) {
                 const variants = [
                     [{ blend: 'oklab' }, ['--blend', 'oklab']],
-                    ...(format === 'ansi' ? [[{ ansiColors: '256' }, ['--ansi-colors', '256']]] : [[{ keepBlanks: true }, ['--keep-blanks']]]),
+                    ...(format === 'ansi' ? [[{ ansiColors: '256' }, ['--ansi-colors', '256']], [{ controls: 'raw' }, ['--controls', 'raw']]]
+                        : [[{ keepBlanks: true }, ['--keep-blanks']]]),
+                    ...(format === 'font' || format === 'span' ? [[{ markdown: true }, ['--markdown']],
+                        [{ markdown: true, keepBlanks: true }, ['--markdown', '--keep-blanks']]] : []),
                 ];
                 for (const [options, flags] of variants) {
                     const args = ['tags', ...colors, '--format', format, ...flags, ...(merge ? ['--merge'] : [])];
-                    same(tw.render(edit(text), { format, merge, ...options }).bytes, native(args, text), `${name} ${args.join(' ')}`);
+                    same(tw.render(edit(text.replace(/\r?\n$/, '')), { format, merge, ...options }).bytes, native(args, text), `${name} ${args.join(' ')}`);
                     ++compared;
                 }
             }
         }
     }
     assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), /UTF-8/);
+    assert.throws(() => tw.render('a', { format: 'font', markdown: true, page: true }), /Markdown/);
+    assert.throws(() => tw.render('a', { format: 'ansi', controls: 'hidden' }), /controls/);
     console.log(`styles: ${compared} outputs identical`);
+});
+
+test("the page's language: the encoding's own, a tag given, none", { skip }, async () => {
+    const tw = await module();
+    tw.corners = cornerSets[0];
+    const colors = ['--colors', cornerSets[0].map(hex).join(',')];
+    const text = texts.japanese;
+    for (const encoding of ['utf-8', 'shift_jis']) {
+        for (const [lang, flags] of [[undefined, []], ['en-US', ['--lang', 'en-US']], ['', ['--lang=']]]) {
+            const args = ['page', ...colors, ...flags];
+            const expected = encoding === 'shift_jis'
+                ? nativeFromProject(native(['project', '--colors', '#000', '-o', '-'], text), [...args, '--encoding', 'cp932'])
+                : native(args, text);
+            same(tw.render(edit(text), { page: true, encoding, lang }).bytes, expected, `${encoding} ${args.join(' ')}`);
+        }
+    }
+    // The language of one page does not stay for the next.
+    tw.render('a', { page: true, lang: 'fr' });
+    assert.match(new TextDecoder().decode(tw.render('a', { page: true }).bytes), /^<html lang="ja">/);
+    assert.throws(() => tw.render('a', { page: true, lang: 'ja"><script>' }), /language tag/);
 });
 
 // Writes the project bytes to a file and renders it natively.

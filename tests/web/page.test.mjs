@@ -155,6 +155,31 @@ test('typing, a corner and a format give the native tags, downloaded and copied'
     assert.deepEqual(page.console, []);
 });
 
+test("the controls, Markdown and language controls reach the downloads", { skip }, async () => {
+    // Without the settings that the tests before left.
+    await (await openPage()).eval('localStorage.clear()');
+    const page = await openPage();
+    const text = 'a\x1b]2;T\x07*b*\n- c';
+    await typeInto(page, '#text', text);
+    await click(page, 'input[name="corner-mode"][value="1"]');
+    await setControl(page, '#corner-0', '#123456');
+    const colors = ['--colors', '#123456'];
+    await setControl(page, '#format', 'ansi');
+    assert.deepEqual((await downloaded(page, '#download-tags')).bytes, native(['tags', ...colors, '--format', 'ansi'], text));
+    await setControl(page, '#controls', 'raw');
+    assert.deepEqual((await downloaded(page, '#download-tags')).bytes,
+        native(['tags', ...colors, '--format', 'ansi', '--controls', 'raw'], text));
+    await setControl(page, '#format', 'span');
+    await click(page, '#markdown');
+    assert.deepEqual((await downloaded(page, '#download-tags')).bytes,
+        native(['tags', ...colors, '--format', 'span', '--markdown'], text));
+    // A page takes no Markdown references; it takes the language.
+    await setControl(page, '#lang', 'en-GB');
+    assert.deepEqual((await downloaded(page, '#download-page')).bytes,
+        native(['page', ...colors, '--format', 'span', '--lang', 'en-GB'], text));
+    assert.deepEqual(page.console, []);
+});
+
 test('a project opened through the file input shows its fields and saves back the same bytes', { skip }, async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwr-p-'));
     const file = path.join(dir, 'sample.twr');
