@@ -1,3 +1,4 @@
+#include "app/help_switches.h"
 #include "app/my_app.h"
 #include "core_system/executable_path.h"
 #include "framework/face_aliases.h"
@@ -11,10 +12,13 @@
 #include <QApplication>
 #include <QFile>
 
+#include <iostream>
 #include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelpSwitches(argc, argv, std::cout))
+        return 0;
     CatchTerminationSignals();
     // The browser engine will not start as root with its sandbox on.
     if (geteuid() == 0)

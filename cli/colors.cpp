@@ -216,7 +216,15 @@ std::optional<COLORREF> FromName(std::string_view text)
     return RGB(std::uint8_t(it->rgb >> 16), std::uint8_t(it->rgb >> 8), std::uint8_t(it->rgb));
 }
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Appended in place: GCC 12 at -O3 warns of an overlap it imagines in
+// "'" + s + "'".
+std::string Quoted(std::string_view s)
+{
+    std::string quoted(1, '\'');
+    quoted.append(s);
+    quoted += '\'';
+    return quoted;
+}
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {

@@ -125,8 +125,10 @@ std::string DescribeProject(ReadOutcome outcome, const ProjectRecord& record)
     const LOGFONT& f = record.font;
     std::string out = std::string("outcome: ") + ReadOutcomeName(outcome) + "\n";
     out += "colors:";
-    for (COLORREF c : record.corners)
-        out += " " + ColorToHtml(c);
+    for (COLORREF c : record.corners) {
+        out += ' ';
+        out += ColorToHtml(c);
+    }
     out += "\nbackground: " + ColorToHtml(record.background) + "\n";
     const std::pair<const char*, long long> fields[] = {
         {"lfHeight", f.lfHeight},

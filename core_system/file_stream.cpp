@@ -225,7 +225,12 @@ std::string TempNamePrefix(const std::string& targetName)
     std::size_t keep = std::min(targetName.size(), kKeep);
     while (keep > 0 && keep < targetName.size() && (std::uint8_t(targetName[keep]) & 0xC0) == 0x80)
         --keep;
-    return "." + targetName.substr(0, keep) + ".";
+    // Appended in place: "." + a substring + "." makes GCC 12 at -O3 warn
+    // of an overlap it imagines in the concatenation.
+    std::string prefix(1, '.');
+    prefix.append(targetName, 0, keep);
+    prefix += '.';
+    return prefix;
 }
 
 std::string TempName(const std::string& targetName)

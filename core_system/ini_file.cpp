@@ -272,7 +272,11 @@ void SetKey(IniText& text, std::string_view section, std::string_view key, std::
         }
     }
     if (!header) {
-        lines.push_back({"[" + std::string(section) + "]", std::nullopt});
+        // Appended in place, as GCC 12 at -O3 warns of the concatenation.
+        std::string head(1, '[');
+        head.append(section);
+        head += ']';
+        lines.push_back({std::move(head), std::nullopt});
         lines.push_back(std::move(newLine));
         return;
     }

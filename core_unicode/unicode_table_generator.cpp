@@ -8,6 +8,8 @@
 
 #include "core_unicode/unicode_properties.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -194,9 +196,13 @@ int main(int argc, char** argv)
 
     std::vector<unsigned> index;
     std::vector<unsigned> blocks;
-    std::map<std::vector<std::uint8_t>, unsigned> seen;
+    // Blocks of a fixed size as keys: GCC 12 at -O3 cannot see that two
+    // vectors compared are of a sane length and warns of the comparison.
+    using Block = std::array<std::uint8_t, kUnicodeBlockSize>;
+    std::map<Block, unsigned> seen;
     for (std::uint32_t at = 0; at < kCodePoints; at += kUnicodeBlockSize) {
-        std::vector<std::uint8_t> block(props.begin() + at, props.begin() + at + kUnicodeBlockSize);
+        Block block;
+        std::copy_n(props.begin() + at, kUnicodeBlockSize, block.begin());
         const auto [it, added] = seen.emplace(block, unsigned(seen.size()));
         if (added)
             blocks.insert(blocks.end(), block.begin(), block.end());

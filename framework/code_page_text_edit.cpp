@@ -95,6 +95,14 @@ QTextCursor CodePageTextEdit::removedByKey(QKeyEvent* event) const
     return range;
 }
 
+bool CodePageTextEdit::focusNextPrevChild(bool next)
+{
+    // Past QPlainTextEdit's own, which keeps the focus in an editable edit.
+    if (!next)
+        return QAbstractScrollArea::focusNextPrevChild(false); // NOLINT(bugprone-parent-virtual-call)
+    return QPlainTextEdit::focusNextPrevChild(next);
+}
+
 void CodePageTextEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString text = event->text();

@@ -40,6 +40,9 @@ signals:
     void lineTooLong();
 
 protected:
+    // Tab is a character of the text; Shift+Tab moves the focus back, so
+    // that the keyboard leaves the edit for the controls around it.
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

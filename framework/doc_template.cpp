@@ -128,6 +128,8 @@ CFrameWnd* CSingleDocTemplate::CreateNewFrame(CDocument* doc)
     doc->SetPrompts(prompts);
     doc->SetAppName(m_owner ? m_owner->GetAppName() : QString());
     doc->SetDocString(m_docString);
+    if (m_owner)
+        doc->SetRecentFileList(&m_owner->GetRecentFileList());
     doc->SetOwnerWindow(frame);
     doc->AddView(view);
     frame->SetActiveView(view, widget);

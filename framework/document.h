@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+class CRecentFileList;
+
 class CArchive;
 class CPrompts;
 class CView;
@@ -50,6 +52,12 @@ public:
     void SetAppName(const QString& name) { m_appName = name; }
     void SetDocString(const CDocString& docString) { m_docString = docString; }
     const CDocString& GetDocString() const { return m_docString; }
+    // The recent files, whose first names the folder where Save As starts
+    // for a document without a file. Set by the document template.
+    void SetRecentFileList(const CRecentFileList* recent) { m_recentFiles = recent; }
+    // Where a file chooser for this document starts: its file's folder, or
+    // the last project's; empty when there is neither.
+    QString ChooserFolder() const;
     // A message box with the application's title as its caption and an OK
     // button; nothing when the document has no prompts.
     void ReportMessage(const QString& text, MsgIcon icon);
@@ -116,5 +124,6 @@ private:
     QWidget* m_owner = nullptr;
     QString m_appName;
     CDocString m_docString;
+    const CRecentFileList* m_recentFiles = nullptr;
     std::vector<CView*> m_views;
 };

@@ -2,6 +2,7 @@
 #include "framework/file_chooser_options.h"
 #include "framework/framework_strings.h"
 #include "framework/prompts.h"
+#include "framework/recent_file_list.h"
 #include "framework/standard_ids.h"
 
 #include <QFile>
@@ -50,6 +51,13 @@ bool CDocument::SaveModified()
     }
 }
 
+QString CDocument::ChooserFolder() const
+{
+    if (!GetPathName().isEmpty())
+        return QFileInfo(GetPathName()).absolutePath();
+    return m_recentFiles ? m_recentFiles->LastFolder() : QString();
+}
+
 bool CDocument::DoSave(const QString& path, bool replace)
 {
     QString newName = path;
@@ -60,8 +68,9 @@ bool CDocument::DoSave(const QString& path, bool replace)
             newName = ProposedName(GetTitle(), m_docString);
         if (!GetPrompts())
             return false;
-        const std::optional<QString> answer
-            = GetPrompts()->ChooseSaveFile(GetOwnerWindow(), SaveFileChooserOptions(m_docString, newName));
+        FileChooserOptions options = SaveFileChooserOptions(m_docString, newName);
+        options.folder = ChooserFolder();
+        const std::optional<QString> answer = GetPrompts()->ChooseSaveFile(GetOwnerWindow(), options);
         if (!answer)
             return false;
         newName = *answer;

@@ -143,6 +143,24 @@ std::size_t CEdit::LongestLine(std::string_view cp932)
     return std::max(longest, cp932.size() - start);
 }
 
+std::optional<CEdit::LongLine> CEdit::FirstLineLongerThan(std::string_view cp932, std::size_t limit)
+{
+    cp932 = UpToZero(cp932);
+    std::size_t number = 1;
+    std::size_t start = 0;
+    for (std::size_t lf = cp932.find('\n'); lf != std::string_view::npos; lf = cp932.find('\n', lf + 1)) {
+        if (lf == 0 || cp932[lf - 1] != '\r')
+            continue;
+        if (lf - 1 - start > limit)
+            return LongLine{number, lf - 1 - start};
+        ++number;
+        start = lf + 1;
+    }
+    if (cp932.size() - start > limit)
+        return LongLine{number, cp932.size() - start};
+    return std::nullopt;
+}
+
 void CEdit::Refresh() const
 {
     if (!m_dirty)

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -95,6 +96,14 @@ public:
     // The byte length of the longest line of the text up to its first zero
     // byte, lines ending at CR LF.
     static std::size_t LongestLine(std::string_view cp932);
+    // The first line longer than limit bytes, counted alike: its number
+    // from 1 and its length; none when every line fits.
+    struct LongLine
+    {
+        std::size_t number = 0;
+        std::size_t bytes = 0;
+    };
+    static std::optional<LongLine> FirstLineLongerThan(std::string_view cp932, std::size_t limit);
     // How often the byte index of the lines was made: after a change, the
     // first answer in bytes makes it, a pass over the whole text.
     std::size_t LineIndexBuilds() const { return m_lineIndexBuilds; }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QWidget>
 #include <QWindow>
@@ -88,5 +89,11 @@ bool CProgress::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    return IsOwnersInput(watched, event);
+    if (!IsOwnersInput(watched, event))
+        return false;
+    // Escape cancels, as the progress window's cancel button does; the
+    // rest of the input is dropped.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        m_cancelled = true;
+    return true;
 }

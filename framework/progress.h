@@ -8,8 +8,8 @@
 // Long work on the window's own thread, done in steps. Between steps the
 // event loop runs, so the window goes on painting, while the work holds the
 // window: the user's input to it (keys, shortcuts, mouse, wheel, drops,
-// input methods) is dropped, and closing it cancels the work and closes it
-// once the work has ended. What shows the progress is the subclass's.
+// input methods) is dropped, but for Escape, which cancels the work; closing
+// it cancels the work and closes it once the work has ended. What shows the progress is the subclass's.
 class CProgress : public QObject
 {
     Q_OBJECT

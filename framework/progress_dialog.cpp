@@ -35,6 +35,8 @@ void ProgressDialog::OnStep(qint64 done, qint64 total)
         m_dialog->setAutoClose(false);
         m_dialog->setMinimumDuration(0);
         connect(m_dialog.data(), &QProgressDialog::canceled, this, [this] { Cancel(); });
+        // Escape in the dialog rejects it, which hides it without a cancel.
+        connect(m_dialog.data(), &QDialog::rejected, this, [this] { Cancel(); });
         m_dialog->show();
     }
     const int value = total > 0 ? int(qBound<qint64>(0, done, total) * kBarMaximum / total) : 0;

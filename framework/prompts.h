@@ -42,6 +42,10 @@ struct FileChooserOptions
     int selectedFilter = 0;
     QString defaultSuffix; // without the dot, for example "twr"
     QString proposedPath; // the name (or full path) proposed
+    // The folder the chooser starts in when proposedPath names none: the
+    // current or last project's, so that a user need not walk there from
+    // the working folder. Empty: the working folder.
+    QString folder;
     bool existingOnly = false; // open: only existing files are accepted
     bool confirmOverwrite = false; // save: ask before replacing a file
 };

@@ -59,6 +59,8 @@ void PrepareFileDialog(QFileDialog& dlg, const FileChooserOptions& options)
     if (options.selectedFilter >= 0 && options.selectedFilter < filters.size())
         dlg.selectNameFilter(filters[options.selectedFilter]);
     dlg.setDefaultSuffix(options.defaultSuffix);
+    if (!options.folder.isEmpty() && QFileInfo(options.folder).isDir())
+        dlg.setDirectory(options.folder);
     if (!options.proposedPath.isEmpty()) {
         const QFileInfo fi(options.proposedPath);
         if (fi.isAbsolute())

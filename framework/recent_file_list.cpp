@@ -13,6 +13,14 @@ CRecentFileList::CRecentFileList(int size)
         m_names.append(QString());
 }
 
+QString CRecentFileList::LastFolder() const
+{
+    if (m_names.isEmpty() || m_names[0].isEmpty())
+        return {};
+    const QString folder = QFileInfo(m_names[0]).absolutePath();
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 int CRecentFileList::GetCount() const
 {
     int n = 0;

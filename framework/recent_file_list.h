@@ -37,6 +37,8 @@ public:
     QString GetDisplayName(int index, const QString& curDir, int maxLen = 30) const;
     // "&<n> " and the display name with each "&" doubled.
     QString MenuCaption(int index, const QString& curDir) const;
+    // The folder of the most recent file while it exists, else empty.
+    QString LastFolder() const;
 
 private:
     QStringList m_names;

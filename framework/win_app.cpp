@@ -166,8 +166,10 @@ void CWinApp::OnFileOpen()
 {
     if (!m_prompts)
         return;
-    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(
-        GetMainWnd(), OpenFileChooserOptions(m_template ? m_template->GetDocString() : CDocString()));
+    FileChooserOptions options = OpenFileChooserOptions(m_template ? m_template->GetDocString() : CDocString());
+    const CDocument* doc = m_template ? m_template->GetDocument() : nullptr;
+    options.folder = doc ? doc->ChooserFolder() : m_recentFiles.LastFolder();
+    const std::optional<QString> chosen = m_prompts->ChooseOpenFile(GetMainWnd(), options);
     if (!chosen)
         return;
     OpenDocumentFile(*chosen);

@@ -30,7 +30,7 @@ inline constexpr char kOk[] = "OK";
 // the corner colour boxes' accessible names, in corner order, and their
 // description
 inline constexpr const char* kColorBoxNames[4] = {"左上の色", "右上の色", "左下の色", "右下の色"};
-inline constexpr char kColorBoxDescription[] = "ダブルクリックで色を選びます";
+inline constexpr char kColorBoxDescription[] = "ダブルクリックか Enter キーで色を選びます";
 // shown on the preview and source tabs in place of a page too large to make
 inline constexpr char kPageTooLarge[] = "テキストが大きすぎるため、プレビューを表示できません。";
 // shown over the tabs while a large page is being written
@@ -39,10 +39,12 @@ inline constexpr char kWritingPreview[] = "プレビューを作成していま�
 inline constexpr char kLoadingPreview[] = "プレビューを読み込んでいます...";
 // shown while a large project's text is read into the edit
 inline constexpr char kLoadingProject[] = "読み込んでいます...";
-// a project refused for a line too long to edit, and an edit refused for
-// making one; %1 is the longest line in bytes
+// a project refused for a line too long to edit (%1 the limit in bytes, %2
+// the first such line's number, %3 its length), with the way to colour it
+// all the same; and an edit refused for making one (%1 the limit)
 inline constexpr char kProjectLineTooLong[]
-    = "長すぎる行があるため、このプロジェクトを開けません。1 行は %1 バイトまでです。";
+    = "長すぎる行があるため、このプロジェクトを開けません。%2 行目が %3 バイトあります (1 行は %1 バイトまで)。"
+      "このテキストは tintwr-render で HTML にできます。";
 inline constexpr char kLineTooLong[] = "行が長すぎます。1 行は %1 バイトまでです。";
 // copying the tags refused
 inline constexpr char kTagsTooLarge[] = "生成タグが大きすぎるため、クリップボードへコピーできません。";

@@ -10,10 +10,12 @@ done
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-# Only the programs: the tests and benchmarks need what the test command installs.
+# The programs and what an install puts beside them (manual pages, icons),
+# so that `cmake --install build` works from here too; the tests and
+# benchmarks need what the test command installs.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTINTWR_BUILD_TESTS=OFF -DTINTWR_BUILD_BENCH=OFF </dev/null
-cmake --build build -j "$(nproc)" --target tintwr tintwr-render </dev/null
+cmake --build build -j "$(nproc)" </dev/null
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); without one, use build/cli/tintwr-render to make the tags and the page from the command line." >&2

@@ -7,6 +7,7 @@
 # tree clean.
 #   usage: screenshots.sh BUILD_DIR
 set -euo pipefail
+source "$(dirname "$0")/pictures.sh"
 
 build=$(realpath "${1:?usage: screenshots.sh BUILD_DIR}")
 docs=$(realpath "$(dirname "$0")/../docs")
@@ -39,29 +40,6 @@ printf '%s\n' 'Velmor Tintwright' '一文字ずつ、四隅の色から' 'グラ
   'Every character gets its own colour,' 'blended from the four corners.' >"$work/sample.txt"
 colours='#e6283c, #fac828, #285ae6, #28b464'
 "$render" project --colors "$colours" --font-size 16 "$work/sample.txt" -o "$work/サンプル.twr"
-
-# True when a PNG holds more than one colour: a window or page that was not
-# drawn comes out as a single flat colour.
-drawn() {
-  [[ -s "$1" ]] && [[ $(pngtopnm "$1" 2>/dev/null | ppmhist -noheader 2>/dev/null | wc -l) -gt 8 ]]
-}
-
-# Replaces docs/NAME unless it is the same size and nearly the same: a
-# caret more or less is about 40 dB of luminance PSNR, a changed line of
-# text far less.
-keep() {
-  local new=$1 old=$docs/$2 luma
-  if [[ -f "$old" ]]; then
-    pngtopnm "$new" >"$work/new.ppm"
-    pngtopnm "$old" >"$work/old.ppm"
-    if luma=$(pnmpsnr -machine "$work/new.ppm" "$work/old.ppm" 2>/dev/null | awk '{ print $1 }'); then
-      [[ "$luma" == inf ]] && return
-      awk -v y="$luma" 'BEGIN { exit !(y >= 36) }' && return
-    fi
-  fi
-  cp "$new" "$old"
-  echo "screenshots: wrote docs/$2"
-}
 
 # The window, under an X server of its own on a free display number.
 exec 3<> <(:)
@@ -112,5 +90,5 @@ chromium --headless --disable-gpu --disable-quic --no-first-run --disable-backgr
 drawn "$work/page.png" || { echo "screenshots: the page was not drawn" >&2; cat "$work/chromium.log" >&2; exit 1; }
 
 mkdir -p "$docs"
-keep "$work/window.png" window.png
-keep "$work/page.png" page.png
+keep "$work/window.png" "$docs/window.png"
+keep "$work/page.png" "$docs/page.png"

@@ -13,9 +13,21 @@ jobs=$(nproc)
 
 # Every build here treats compiler warnings as errors (TINTWR_WERROR), so
 # that this command fails on a warning wherever it runs, CI included.
-rm -rf build-test build-sanitize build-fuzz build-web
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWR_WERROR=ON </dev/null
+# With ccache installed the builds share its cache, so the Release build
+# below and a second run cost little.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+rm -rf build-test build-release build-sanitize build-fuzz build-web
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWR_WERROR=ON "${launcher[@]}" </dev/null
 cmake --build build-test -j "$jobs" </dev/null
+# The Release build that the README installs and the .deb packages: GCC
+# warns at -O3 of what it does not see at -O2. Built without the tests, as
+# installed, with the benchmarks, which must build without them.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTWR_BUILD_TESTS=OFF -DTINTWR_WERROR=ON \
+  "${launcher[@]}" </dev/null
+cmake --build build-release -j "$jobs" </dev/null
 bash scripts/tidy.sh build-test </dev/null
 # The README's pictures, drawn by this build; fails when nothing can be drawn.
 bash scripts/screenshots.sh build-test </dev/null
@@ -26,13 +38,12 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" </dev/null
 # headless Chromium.
 bash scripts/web.sh --build </dev/null
 ctest --test-dir build-web/wasm --output-on-failure </dev/null
-TINTWR_RENDER=build-test/cli/tintwr-render TINTWR_WEB=build-web/wasm/web TINTWR_SITE=build-web/site \
-  TINTWR_SINGLE=build-web/tintwr.html TINTWR_WEB_SCREENSHOT=docs/web-edition.png node --test --test-timeout=300000 tests/web/ </dev/null
+bash scripts/web-test.sh build-test </dev/null
 
 # The same tests once more with the address and undefined-behaviour
 # sanitizers on everything of ours.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTINTWR_SANITIZE=ON -DTINTWR_BUILD_BENCH=OFF -DTINTWR_WERROR=ON </dev/null
+  -DTINTWR_SANITIZE=ON -DTINTWR_BUILD_BENCH=OFF -DTINTWR_WERROR=ON "${launcher[@]}" </dev/null
 cmake --build build-sanitize -j "$jobs" </dev/null
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" </dev/null
 
@@ -40,6 +51,6 @@ ctest --test-dir build-sanitize --output-on-failure -j "$jobs" </dev/null
 # bounded time from the seed corpus.
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTINTWR_BUILD_GUI=OFF -DTINTWR_BUILD_BENCH=OFF -DTINTWR_BUILD_FUZZ=ON -DTINTWR_SANITIZE=ON \
-  -DTINTWR_WERROR=ON </dev/null
+  -DTINTWR_WERROR=ON "${launcher[@]}" </dev/null
 cmake --build build-fuzz -j "$jobs" </dev/null
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs" </dev/null

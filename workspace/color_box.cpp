@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -56,6 +57,7 @@ bool CColorBox::SubclassDlgItem(int id, QWidget* page)
         return false;
     ModifyStyleEx(frame, 0, WS_EX_CLIENTEDGE);
     m_frame = frame;
+    frame->setFocusPolicy(Qt::TabFocus);
     frame->installEventFilter(this);
     frame->update();
     ApplyAccessibleText();
@@ -67,6 +69,7 @@ QWidget* CColorBox::UnsubclassWindow()
     QFrame* frame = m_frame.data();
     if (frame) {
         frame->removeEventFilter(this);
+        frame->setFocusPolicy(Qt::NoFocus);
         frame->update();
     }
     m_frame = nullptr;
@@ -83,6 +86,9 @@ bool CColorBox::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             OnLButtonDblClk();
         return false;
+    case QEvent::KeyPress: return OnKeyDown(*static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: m_frame->update(); return false;
     default: return false;
     }
 }
@@ -96,6 +102,27 @@ void CColorBox::Paint()
     p.fillRect(frame->contentsRect(), QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color)));
     if (frame->frameWidth() > 0)
         qDrawShadePanel(&p, frame->rect(), frame->palette(), true, frame->frameWidth());
+    if (frame->hasFocus()) {
+        // A focus frame in the colour's opposite, so that it shows on any colour.
+        const QRect inner = frame->contentsRect().adjusted(2, 2, -3, -3);
+        p.setPen(
+            QPen(QColor(255 - GetRValue(m_color), 255 - GetGValue(m_color), 255 - GetBValue(m_color)), 1, Qt::DotLine));
+        p.drawRect(inner);
+    }
+}
+
+bool CColorBox::OnKeyDown(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (key.modifiers() & ~Qt::KeypadModifier)
+            return false;
+        OnLButtonDblClk();
+        return true;
+    default: return false;
+    }
 }
 
 void CColorBox::OnLButtonDblClk()

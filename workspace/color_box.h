@@ -7,10 +7,14 @@
 #include <QPointer>
 #include <QString>
 
+class QKeyEvent;
+
 // The swatch of one corner colour, attached to a static control of a page:
 // it paints the control's whole client area in its colour, and a double-click
-// opens the colour chooser of the owning view's prompts. A confirmed new
-// colour marks the owning view's document modified.
+// opens the colour chooser of the owning view's prompts. Tab reaches it (a
+// focus frame shows it), and Enter or Space there opens the chooser as the
+// double-click does. A confirmed new colour marks the owning view's
+// document modified.
 class CColorBox : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,8 @@ protected:
 private:
     void Paint();
     void OnLButtonDblClk();
+    // Enter, Return and Space choose the colour; true when the key was one.
+    bool OnKeyDown(const QKeyEvent& key);
     void ApplyAccessibleText();
 
     COLORREF m_color = RGB(255, 0, 0);

@@ -11,6 +11,7 @@
 #include "core_system/settings_store.h"
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
+#include "framework/notice_label.h"
 #include "framework/progress.h"
 #include "framework/screen_dpi.h"
 #include "framework/user_exception.h"
@@ -116,6 +117,11 @@ bool CMyView::OnInitPage(int index, UINT id)
     case kEditPageId:
         m_textEdit.SubclassDlgItem(IDC_TEXT_EDIT, page);
         m_textEdit.SetLineLimit(m_limits.editLine);
+        // Over the text's own area, clear of the scroll bars.
+        m_lineNotice = new NoticeLabel(m_textEdit.GetWidget()->viewport());
+        // The template's edit is no tab stop; the keyboard must reach it
+        // from the tabs all the same.
+        m_textEdit.GetWidget()->setFocusPolicy(Qt::StrongFocus);
         m_colorBoxes[0].SubclassDlgItem(IDC_TOP_LEFT, page);
         m_colorBoxes[1].SubclassDlgItem(IDC_TOP_RIGHT, page);
         m_colorBoxes[2].SubclassDlgItem(IDC_BOTTOM_LEFT, page);
@@ -128,7 +134,11 @@ bool CMyView::OnInitPage(int index, UINT id)
         m_htmlCtrl.CreateFromStatic(IDC_HTML_PLACEHOLDER, page);
         ModifyStyleEx(m_htmlCtrl.GetWidget(), 0, WS_EX_CLIENTEDGE);
         break;
-    case kSourcePageId: m_sourceEdit.SubclassDlgItem(IDC_SOURCE_EDIT, page); break;
+    case kSourcePageId:
+        m_sourceEdit.SubclassDlgItem(IDC_SOURCE_EDIT, page);
+        if (QWidget* source = m_sourceEdit.GetWidget())
+            source->setFocusPolicy(Qt::StrongFocus);
+        break;
     default: break;
     }
     return true;
@@ -342,9 +352,13 @@ void CMyView::Serialize(CArchive& ar)
     case ReadOutcome::DataEnded: throw CArchiveException(CArchiveException::endOfFile, ar.GetFileName());
     case ReadOutcome::Read: break;
     }
-    if (CEdit::LongestLine(record.text) > std::size_t(m_limits.editLine)) {
+    if (const auto line = CEdit::FirstLineLongerThan(record.text, std::size_t(m_limits.editLine))) {
         // Refused whole before anything is taken from it.
-        ShowMessage(QString::fromUtf8(strings::kProjectLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
+        ShowMessage(QString::fromUtf8(strings::kProjectLineTooLong)
+                        .arg(m_limits.editLine)
+                        .arg(qulonglong(line->number))
+                        .arg(qulonglong(line->bytes)),
+            MsgIcon::Exclamation);
         throw WrongFileKindException();
     }
     // The text first: a load cancelled while it is set has changed nothing else.
@@ -382,8 +396,10 @@ void CMyView::OnControlNotify(int id, ControlNotify code)
         if (CDocument* doc = GetDocument())
             doc->SetModifiedFlag(true);
     }
-    if (id == IDC_TEXT_EDIT && code == ControlNotify::LineTooLong)
-        ShowMessage(QString::fromUtf8(strings::kLineTooLong).arg(m_limits.editLine), MsgIcon::Exclamation);
+    // A notice, not a message box: a box would take the keys typed next,
+    // and the user goes on typing.
+    if (id == IDC_TEXT_EDIT && code == ControlNotify::LineTooLong && m_lineNotice)
+        m_lineNotice->ShowNotice(QString::fromUtf8(strings::kLineTooLong).arg(m_limits.editLine));
 }
 
 void CMyView::resizeEvent(QResizeEvent* event)

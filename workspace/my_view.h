@@ -13,6 +13,7 @@
 #include "workspace/tab_view.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <array>
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include <vector>
 
 class CArchive;
+class NoticeLabel;
 class CSettingsStore;
 
 // The one view of the program: three tabs (edit, preview, source) whose
@@ -169,6 +171,8 @@ private:
 
     CSettingsStore& m_settings;
     CEdit m_textEdit;
+    // Over the text edit's viewport, a child of it.
+    QPointer<NoticeLabel> m_lineNotice;
     SourceEdit m_sourceEdit;
     CHtmlCtrl m_htmlCtrl;
     std::array<CColorBox, 4> m_colorBoxes;

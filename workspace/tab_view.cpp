@@ -6,10 +6,12 @@
 #include <QFocusEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,27 @@ CTabView::CTabView(QWidget* parent) : QWidget(parent)
     m_tabCtrl->setExpanding(false);
     connect(m_tabCtrl, &QTabBar::currentChanged, this, &CTabView::OnTabCtrlCurrentChanged);
     PositionTabCtrl();
+    // A tab control's keys between its tabs, wherever the focus is in the
+    // view; they change the tab as a click on it does.
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepTab(step); });
+    }
+}
+
+void CTabView::StepTab(int step)
+{
+    const int n = m_tabCtrl->count();
+    if (n > 1)
+        m_tabCtrl->setCurrentIndex((m_tabCtrl->currentIndex() + step + n) % n);
 }
 
 CTabView::~CTabView() { DestroyPages(); }

@@ -80,6 +80,8 @@ private:
     void OnSelChanging(int cur);
     void OnSelChange(int cur);
     void SelectTab(int index);
+    // The next tab (step 1) or the previous (-1), round, as the user's choice.
+    void StepTab(int step);
     void RemoveTabItem(int index);
     void PositionTabCtrl();
     QRect PageRect(int index, int cx, int cy) const;

@@ -81,7 +81,8 @@ TEST_P(DialogTexts, EveryStaticTextFitsItsControlWithTheProgramsFonts)
     ExpectTextsFit(about);
 }
 
-INSTANTIATE_TEST_SUITE_P(PixelsPerInch, DialogTexts, ::testing::Values(96, 120, 144));
+INSTANTIATE_TEST_SUITE_P(
+    PixelsPerInch, DialogTexts, ::testing::Values(96, 120, 144), ::testing::PrintToStringParamName());
 
 TEST(DialogUnits, TextStaticsWidenTheBaseJustEnough)
 {

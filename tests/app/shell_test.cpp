@@ -6,6 +6,7 @@
 #include "core_project/project_codec.h"
 #include "core_storage/settings_keys.h"
 #include "framework/doc_template.h"
+#include "framework/qt_prompts.h"
 #include "resources/command_ids.h"
 #include "support/file_size_limit.h"
 #include "support/lone_line_break_cases.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
@@ -286,6 +288,42 @@ TEST_F(Shell, OpenUsesTheChooserAndNamesTheWindow)
     EXPECT_EQ(Caption(), QStringLiteral("a.twr - Velmor Tintwright"));
     EXPECT_EQ(Doc()->GetPathName(), Path(QStringLiteral("a.twr")));
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("a.twr")));
+}
+
+// The choosers start where the user's projects are: the open project's
+// folder, or after New the last project's, never the working folder.
+TEST_F(Shell, ChoosersStartInTheFolderOfTheCurrentOrLastProject)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("work")));
+    const QString folder = Path(QStringLiteral("work"));
+    MakeFile(QStringLiteral("work/a.twr"));
+    Start();
+    const auto lastFolder = [&](Kind kind) { return m_prompts.RecordsOf(kind).back().options.folder; };
+
+    m_prompts.QueueOpenFile(std::nullopt);
+    Key(Qt::Key_O);
+    EXPECT_EQ(lastFolder(Kind::OpenFile), QString());
+    m_prompts.QueueOpenFile(folder + QStringLiteral("/a.twr"));
+    Key(Qt::Key_O);
+    m_prompts.QueueOpenFile(std::nullopt);
+    Key(Qt::Key_O);
+    EXPECT_EQ(lastFolder(Kind::OpenFile), folder);
+
+    Key(Qt::Key_N);
+    ASSERT_TRUE(Doc()->GetPathName().isEmpty());
+    m_prompts.QueueOpenFile(std::nullopt);
+    Key(Qt::Key_O);
+    EXPECT_EQ(lastFolder(Kind::OpenFile), folder);
+    m_prompts.QueueSaveFile(std::nullopt);
+    Choose(ID_FILE_SAVE_AS);
+    EXPECT_EQ(lastFolder(Kind::SaveFile), folder);
+    EXPECT_TRUE(m_prompts.AllAnswersUsed());
+
+    // The toolkit's chooser opens there.
+    QFileDialog dlg;
+    FileChooserOptions options = m_prompts.RecordsOf(Kind::SaveFile).back().options;
+    PrepareFileDialog(dlg, options);
+    EXPECT_EQ(dlg.directory().absolutePath(), folder);
 }
 
 TEST_F(Shell, OpeningTheOpenFileOnlyBringsTheWindowToTheFront)
@@ -1014,6 +1052,25 @@ TEST_F(LargeLoad, CancelledLoadStartsAfreshAndKeepsTheRecentFile)
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
     EXPECT_EQ(m_app->GetRecentFileList()[0], Path(QStringLiteral("big.twr")));
+    EXPECT_EQ(FileBytes(), m_bytes);
+}
+
+// Escape cancels the load as キャンセル does, whether the progress window
+// shows yet or not: the key reaches the main window.
+TEST_F(LargeLoad, EscapeCancelsTheLoad)
+{
+    Start();
+    UseSmallPieces();
+    m_prompts.SetProgressAction([&](CProgress&) { Key(Qt::Key_Escape, Qt::NoModifier); });
+    m_prompts.QueueOpenFile(Path(QStringLiteral("big.twr")));
+    Choose(ID_FILE_OPEN);
+    m_prompts.SetProgressAction({});
+
+    EXPECT_EQ(m_prompts.ProgressSteps().size(), 1u);
+    EXPECT_EQ(Caption(), QStringLiteral("無題 - Velmor Tintwright"));
+    EXPECT_EQ(View()->GetTextEdit().GetWindowTextLength(), 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(m_prompts.RecordsOf(Kind::Message).empty());
     EXPECT_EQ(FileBytes(), m_bytes);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the program, a real process, says as it starts. Without a display:
 # one line on standard error and exit status 1, never an abort or a core
-# dump, whatever the switches, and no file left behind; TINTWR_DEBUG=1 adds
+# dump, and no file left behind (--help and --version answer all the same); TINTWR_DEBUG=1 adds
 # the toolkit's own lines before it. With a display: none of the browser
 # engine's configuration dump, unless TINTWR_DEBUG=1 asks for it.
 # Usage: start_messages_test.sh PATH/TO/tintwr
@@ -16,11 +16,25 @@ base_env=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u TINTWR_DEBUG -u QT
   HOME="$work/home" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp")
 no_display='ディスプレイに接続できません。 (tintwr: cannot open display)'
 
+# --help and --version need no display: their text on standard output,
+# status 0, nothing else written.
+for c in "--help|^Usage: tintwr " "-h|^Usage: tintwr " "--version|^tintwr [0-9.]+$"; do
+  IFS='|' read -r switch pattern <<<"$c"
+  (cd "$work/cwd" && exec env "${base_env[@]}" "$work/app/tintwr" "$switch" "$work/missing.twr") \
+    >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  [[ $status -eq 0 ]] || fail "$switch: exit status $status, stderr: $(cat "$work/err")"
+  head -n 1 "$work/out" | grep -Eq "$pattern" || fail "$switch: stdout is: $(cat "$work/out")"
+  [[ ! -s $work/err ]] || fail "$switch: stderr is: $(cat "$work/err")"
+  left=$(find "$work/cwd" "$work/tmp" "$work/run" -mindepth 1)
+  [[ -z $left ]] || fail "$switch: files left: $left"
+  echo "ok: no display, $switch"
+done
+
 # name | switches
 cases=(
   "plain|"
-  "version|--version"
-  "help|--help"
+  "qt switch|-platform xcb"
   "file|$work/missing.twr"
 )
 for c in "${cases[@]}"; do

@@ -187,7 +187,7 @@ TEST_P(ConcurrentExits, TheLastCopyDecidesEveryKey)
     std::cout << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, ConcurrentExits, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(Copies, ConcurrentExits, ::testing::Values(2, 3), ::testing::PrintToStringParamName());
 
 // A lock that another process holds and never lets go costs one bounded
 // wait, then the settings are written all the same. The time is measured

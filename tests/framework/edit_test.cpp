@@ -471,22 +471,32 @@ INSTANTIATE_TEST_SUITE_P(Edits, EditLineLimitTest,
 
 TEST(EditLongestLine, CountsBytesBetweenCrLfUpToTheFirstZero)
 {
+    // overThree: the number and length of the first line over 3 bytes, 0 for none.
     const struct
     {
         std::string text;
         std::size_t longest;
+        std::pair<std::size_t, std::size_t> overThree;
     } cases[] = {
-        {"", 0},
-        {"abc", 3},
-        {"ab\r\nabcd\r\nc", 4},
-        {"abcd\r\n", 4},
+        {"", 0, {0, 0}},
+        {"abc", 3, {0, 0}},
+        {"ab\r\nabcd\r\nc", 4, {2, 4}},
+        {"abcd\r\n", 4, {1, 4}},
+        {"a\r\nb\r\nabcde", 5, {3, 5}},
+        {"abcd\r\nabcdef", 6, {1, 4}},
         // A lone CR or LF belongs to its line.
-        {"ab\ncd\r\ne", 5},
-        {"a\rbc\r\n", 4},
-        {std::string("abcdef\0ghijklmnop", 17), 6},
+        {"ab\ncd\r\ne", 5, {1, 5}},
+        {"a\rbc\r\n", 4, {1, 4}},
+        {std::string("abcdef\0ghijklmnop", 17), 6, {1, 6}},
+        {std::string("ab\0ghijklmnop", 14), 2, {0, 0}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CEdit::LongestLine(c.text), c.longest) << c.text;
+        const auto over = CEdit::FirstLineLongerThan(c.text, 3);
+        const std::pair<std::size_t, std::size_t> found
+            = over ? std::pair(over->number, over->bytes) : std::pair(0UL, 0UL);
+        EXPECT_EQ(found, c.overThree) << c.text;
+    }
 }
 
 TEST_F(EditTest, CopyPutsNoRichText)

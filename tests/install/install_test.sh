@@ -3,7 +3,8 @@
 # (no caches: those are the package manager's), the icons at their sizes,
 # the programs runnable. Then a live install (no DESTDIR) into a temporary
 # prefix: its MIME, desktop-entry and icon caches are made, and a desktop
-# looking only there knows a project file by name and by content.
+# looking only there knows a project file by name and by content; the
+# uninstall then removes every file, the caches included.
 # Usage: install_test.sh BUILD-DIR EXPECTED-FILE-LIST
 set -euo pipefail
 build=$1
@@ -38,4 +39,11 @@ for file in named.twr unnamed; do
     | sed -n 's/^ *standard::content-type: //p')
   [[ $type == application/x-tintwright-project ]] || { echo "FAIL: $file is $type" >&2; exit 1; }
 done
+
+# The README's uninstall: no file of the install left, and no cache that
+# still names one.
+cmake -P "$build/uninstall.cmake" >"$live/uninstall.log" 2>&1 \
+  || { cat "$live/uninstall.log" >&2; echo "FAIL: uninstall" >&2; exit 1; }
+left=$(find "$live/prefix" -type f -o -type l)
+[[ -z $left ]] || { echo "FAIL: left after the uninstall: $left" >&2; exit 1; }
 echo ok

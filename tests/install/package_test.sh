@@ -23,9 +23,11 @@ deb=${debs[0]}
 [[ $(dpkg-deb -f "$deb" Package) == velmor-tintwright ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin libstdc++6 libc6 \
-  fonts-noto-cjk qt6-translations-l10n; do
+  fonts-noto-cjk fonts-symbola qt6-translations-l10n; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
+twice=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | sort | uniq -d)
+[[ -z $twice ]] || fail "Depends names a package twice: $twice in $depends"
 # What apt would do with it on this system: every dependency resolvable.
 apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install --simulate"; }
 diff -u "$expected" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort) \

@@ -2,6 +2,7 @@
 // of texts x formats x merge x tags/page x encodings, through text input
 // and through project files read and written by both.
 //   TINTWR_RENDER=<native tintwr-render> TINTWR_WEB=<folder of tintwr_core.js> node --test tests/web/
+// (bash scripts/web-test.sh runs them with a build's own.)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -13,7 +14,12 @@ import { loadTintwr } from '../../web/tintwr.mjs';
 
 const render = process.env.TINTWR_RENDER;
 const webDir = process.env.TINTWR_WEB;
-const skip = !render || !webDir ? 'TINTWR_RENDER and TINTWR_WEB name the native renderer and the module' : false;
+// Without them every case would be skipped and the run would pass: fail.
+if (!render || !webDir) {
+    throw new Error('TINTWR_RENDER and TINTWR_WEB must name the native tintwr-render and the folder of tintwr_core.js '
+        + '(bash scripts/web-test.sh sets them)');
+}
+const skip = false;
 
 const texts = {
     ascii: 'Hello, gradient world',

@@ -3,6 +3,7 @@
 // back, downloads and the clipboard, each compared with the native bytes.
 //   TINTWR_RENDER=<native tintwr-render> TINTWR_SITE=<site folder> [TINTWR_SINGLE=<single file>]
 //   [TINTWR_WEB_SCREENSHOT=<png>] node --test tests/web/page.test.mjs
+// (bash scripts/web-test.sh runs them with a build's own.)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
@@ -14,8 +15,13 @@ import { Browser, findChromium } from './cdp.mjs';
 const render = process.env.TINTWR_RENDER;
 const site = process.env.TINTWR_SITE;
 const chromium = findChromium();
-const skip = !render || !site ? 'TINTWR_RENDER and TINTWR_SITE name the native renderer and the site'
-    : !chromium ? 'no chromium on PATH (or TINTWR_CHROMIUM)' : false;
+// Without them every case would be skipped and the run would pass: fail.
+if (!render || !site) {
+    throw new Error('TINTWR_RENDER and TINTWR_SITE must name the native tintwr-render and the site folder '
+        + '(bash scripts/web-test.sh sets them)');
+}
+if (!chromium) throw new Error('no chromium on PATH (or TINTWR_CHROMIUM)');
+const skip = false;
 
 let server, browser, origin, downloads;
 

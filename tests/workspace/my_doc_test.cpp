@@ -20,7 +20,8 @@ constexpr char kCaption[] = "Velmor Tintwright";
 constexpr char kUntitled[] = "無題";
 constexpr char kWrongMagic[] = "ファイル形式が違います。";
 constexpr char kInvalidFormat[] = "予期しないﾌｧｲﾙ形式です。";
-constexpr char kLineTooLong[] = "長すぎる行があるため、このプロジェクトを開けません。1 行は 32768 バイトまでです。";
+constexpr char kLineTooLong[] = "長すぎる行があるため、このプロジェクトを開けません。2 行目が 32769 バイトあります "
+                                "(1 行は 32768 バイトまで)。このテキストは tintwr-render で HTML にできます。";
 constexpr char kNotFound[] = "%1 が見つかりませんでした。";
 constexpr char kHardLinked[]
     = "%1 には別の名前 (ﾊｰﾄﾞ ﾘﾝｸ) もあるため、上書きしませんでした。別の名前で保存してください。";

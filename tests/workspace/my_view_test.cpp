@@ -4,6 +4,7 @@
 #include "core_gradient/tags_text.h"
 #include "core_storage/settings_keys.h"
 #include "framework/local_file_scheme.h"
+#include "framework/notice_label.h"
 #include "view_test_fixture.h"
 
 #include <QDir>
@@ -431,10 +432,11 @@ TEST_F(ViewTest, ColourBoxesAreNamedForAssistiveTechnologyAndShowTheirColourInAT
         QWidget* box = view.GetColorBox(i).GetWidget();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->accessibleName(), QString::fromUtf8(names[i]));
-        EXPECT_EQ(box->accessibleDescription(), QString::fromUtf8("ダブルクリックで色を選びます"));
+        EXPECT_EQ(box->accessibleDescription(), QString::fromUtf8("ダブルクリックか Enter キーで色を選びます"));
         EXPECT_EQ(box->toolTip(),
-            QString::fromUtf8(names[i]) + QString::fromUtf8(" (#000000)\nダブルクリックで色を選びます"));
-        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+            QString::fromUtf8(names[i]) + QString::fromUtf8(" (#000000)\nダブルクリックか Enter キーで色を選びます"));
+        // Reached by Tab, not taken by a click.
+        EXPECT_EQ(box->focusPolicy(), Qt::TabFocus);
     }
     // The tooltip follows a colour chosen by double-click.
     m_prompts.QueueColor(RGB(0x12, 0xab, 0xff));
@@ -501,7 +503,9 @@ TEST_F(ViewTest, ALargePageIsWrittenInTheBackgroundAndReadOnlyOnceComplete)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(ViewTest, AnEditThatWouldMakeALineTooLongIsRefusedWithAMessage)
+// The refusal is a notice over the edit, not a message box: the keys typed
+// after it (a space, Enter) go on into the edit, none taken by a box.
+TEST_F(ViewTest, AnEditThatWouldMakeALineTooLongIsRefusedWithANoticeThatTakesNoKeys)
 {
     CMyView& view = OpenView();
     CMyView::SizeLimits limits;
@@ -509,12 +513,22 @@ TEST_F(ViewTest, AnEditThatWouldMakeALineTooLongIsRefusedWithAMessage)
     view.SetSizeLimits(limits);
     view.GetTextEdit().SetWindowText("abcd\r\nef");
     view.GetTextEdit().SetSel(4, 4);
-    QTest::keyClick(view.GetTextEdit().GetWidget(), Qt::Key_X);
+    QPlainTextEdit* edit = view.GetTextEdit().GetWidget();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_X);
     EXPECT_EQ(view.GetTextEdit().GetWindowText(), "abcd\r\nef");
     EXPECT_FALSE(m_doc->IsModified());
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].text, QString::fromUtf8("行が長すぎます。1 行は 4 バイトまでです。"));
-    EXPECT_EQ(Messages()[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(Messages().empty());
+    const auto* notice = edit->findChild<NoticeLabel*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QString::fromUtf8("行が長すぎます。1 行は 4 バイトまでです。"));
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, QStringLiteral("yz "));
+    EXPECT_EQ(view.GetTextEdit().GetWindowText(), "abcd\r\nyz \r\nef");
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ViewTest, ALargePageThatCannotBeWrittenIsReportedOnceTheWriteHasEnded)

@@ -1,0 +1,58 @@
+# debian_changelog(MARKDOWN TEMPLATE OUTPUT): the Debian package's changelog
+# made from the project's CHANGELOG.md: one entry per released version (a
+# "## VERSION - YYYY-MM-DD" heading; Unreleased is left out), its items the
+# section's bullets. The newest release must be PROJECT_VERSION on
+# TINTWR_RELEASE_DATE, so that the package and its changelog agree.
+function(debian_changelog markdown template output)
+  file(READ ${markdown} text)
+  file(READ ${template} entry_template)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${markdown} ${template})
+  set(result "")
+  set(newest "")
+  # Each "\n## " starts a section; the text before the first is the preface.
+  string(FIND "${text}" "\n## " at)
+  while(at GREATER -1)
+    math(EXPR start "${at} + 4")
+    string(SUBSTRING "${text}" ${start} -1 text)
+    string(FIND "${text}" "\n## " at)
+    if(at GREATER -1)
+      string(SUBSTRING "${text}" 0 ${at} section)
+    else()
+      set(section "${text}")
+    endif()
+    string(FIND "${section}" "\n" eol)
+    string(SUBSTRING "${section}" 0 ${eol} heading)
+    string(SUBSTRING "${section}" ${eol} -1 body)
+    if(heading STREQUAL "Unreleased")
+      continue()
+    endif()
+    if(NOT heading MATCHES "^([0-9.]+) - ([0-9]+-[0-9]+-[0-9]+)$")
+      message(FATAL_ERROR "${markdown}: the heading \"## ${heading}\" is neither Unreleased nor \"VERSION - YYYY-MM-DD\"")
+    endif()
+    set(entry_version ${CMAKE_MATCH_1})
+    set(day ${CMAKE_MATCH_2})
+    if(newest STREQUAL "")
+      set(newest "${entry_version} ${day}")
+    endif()
+    execute_process(COMMAND env LC_ALL=C date -u -R -d "${day} 00:00 UTC"
+      OUTPUT_VARIABLE entry_date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    # Markdown to the changelog's items: bullets as "*", their following
+    # lines under them, other lines as text of the entry, sub-headings and
+    # code marks left out.
+    string(REGEX REPLACE "\n### [^\n]*" "" body "${body}")
+    string(REPLACE "`" "" body "${body}")
+    string(REPLACE "\n  " "\n    " body "${body}")
+    string(REPLACE "\n- " "\n  * " body "${body}")
+    string(REGEX REPLACE "\n([^ \n])" "\n  \\1" body "${body}")
+    string(REGEX REPLACE "\n\n+" "\n\n" body "${body}")
+    string(STRIP "${body}" body)
+    set(entry_items "  ${body}")
+    string(CONFIGURE "${entry_template}" entry @ONLY)
+    string(APPEND result "${entry}")
+  endwhile()
+  if(NOT newest STREQUAL "${PROJECT_VERSION} ${TINTWR_RELEASE_DATE}")
+    message(FATAL_ERROR "${markdown}: the newest release is \"${newest}\", not ${PROJECT_VERSION} of ${TINTWR_RELEASE_DATE}")
+  endif()
+  string(STRIP "${result}" result)
+  file(WRITE ${output} "${result}\n")
+endfunction()
