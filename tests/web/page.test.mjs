@@ -237,12 +237,17 @@ test('a hostile project\'s face stays the font of the preview and of the downloa
     assert.equal(shown.family, shown.expected);
     assert.equal(shown.background, 'none');
     assert.equal(shown.fetched, 0);
-    // Whatever an earlier visit left in the browser's storage.
+    // The page's controls as an earlier visit left them in the browser's
+    // storage, made tintwr-render's options.
     await setControl(page, '#format', 'font');
     await setControl(page, '#encoding', 'utf-8');
-    const merge = await page.eval(`document.getElementById('merge').checked`) ? ['--merge'] : [];
+    const controls = await page.eval(`(() => { const $ = (id) => document.getElementById(id);
+        return { merge: $('merge').checked, keepBlanks: $('keep-blanks').checked, blend: $('blend').value,
+            lang: $('lang').value }; })()`);
+    const options = [...(controls.merge ? ['--merge'] : []), ...(controls.keepBlanks ? ['--keep-blanks'] : []),
+        '--blend', controls.blend, ...(controls.lang ? ['--lang', controls.lang] : [])];
     const downloadedPage = await downloaded(page, '#download-page');
-    assert.deepEqual(downloadedPage.bytes, native(['page', '--font', face, ...merge, file]));
+    assert.deepEqual(downloadedPage.bytes, native(['page', '--font', face, ...options, file]));
     fs.rmSync(dir, { recursive: true, force: true });
 });
 
