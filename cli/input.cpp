@@ -5,6 +5,7 @@
 #include "core_base/cp932_utf8_chars.h"
 #include "core_base/text_lines.h"
 #include "core_system/file_stream.h"
+#include "core_system/system_error_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -126,7 +127,7 @@ std::string ReadInput(const std::string& path)
             return FileReadStream(STDIN_FILENO, path).ReadAll();
         return FileReadStream(path).ReadAll();
     } catch (const StreamError& e) {
-        throw CommandError("cannot read " + InputName(path) + ": " + std::strerror(e.ErrorNumber()));
+        throw CommandError("cannot read " + InputName(path) + ": " + SystemErrorText(e.ErrorNumber()));
     }
 }
 

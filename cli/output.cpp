@@ -2,6 +2,7 @@
 
 #include "cli/command_error.h"
 #include "core_system/file_stream.h"
+#include "core_system/system_error_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +19,7 @@ CommandError WriteFailure(const std::string& path, int errorNumber)
     // Replacing a file with other hard links would split it from them.
     if (errorNumber == EMLINK)
         return CommandError("cannot write " + name + ": it has other hard links; write to another name");
-    return CommandError("cannot write " + name + ": " + std::strerror(errorNumber));
+    return CommandError("cannot write " + name + ": " + SystemErrorText(errorNumber));
 }
 
 void WriteStdout(const char* data, std::size_t size)

@@ -31,7 +31,9 @@ FileErrorCause FileErrorCauseOf(int errorNumber)
     case EDEADLK:
     case ENOLCK: return lockViolation;
     case ENOSPC:
+#ifdef EDQUOT // (not in every C library)
     case EDQUOT:
+#endif
     case EFBIG: return diskFull;
     default: return genericException;
     }

@@ -4,8 +4,18 @@
 #include <string>
 #include <string_view>
 
-// Path editing in the spirit of the shell's path functions, for "/"
-// separated paths.
+// Path editing in the spirit of the shell's path functions. On Windows
+// both "\\" and "/" separate a path's parts; elsewhere only "/" does (a
+// backslash is a character of a file name there).
+
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = "\\/";
+#else
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
+
+// The position of the path's last separator, or npos.
+inline std::size_t LastSeparator(std::string_view path) { return path.find_last_of(kPathSeparators); }
 
 // Replaces the extension of the path's file name (from its last dot on) by
 // ext, which includes its dot; a file name without a dot gets ext appended.
@@ -13,7 +23,8 @@
 std::string RenameExtension(std::string_view path, std::string_view ext);
 
 // The path with its last component removed ("/a/b/c" gives "/a/b", "/c"
-// gives "/").
+// gives "/"; on Windows "C:\\a\\b.exe" gives "C:\\a" and "C:\\b.exe" gives
+// "C:\\").
 std::string RemoveFileSpec(std::string_view path);
 
 // folder + "/" + name, without doubling a separator.

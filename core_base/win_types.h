@@ -11,6 +11,13 @@
 // byte formats carry. The stored bytes keep the Windows layout, so every
 // record has an explicit little-endian (de)serialisation and never goes to
 // disk as a struct dump.
+//
+// <windows.h> declares the same names (some as macros), so a file includes
+// one or the other: only the system layer's Win32 side includes
+// <windows.h>, and none of its headers includes this one.
+#if defined(_WINDEF_) || defined(_WINDOWS_)
+#error "core_base/win_types.h and <windows.h> declare the same names: a file includes only one of them"
+#endif
 
 using COLORREF = std::uint32_t; // 0x00BBGGRR, red in the low byte
 using BOOL = int;

@@ -6,7 +6,9 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#endif
 
 using namespace tags_detail;
 

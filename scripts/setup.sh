@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running the programs need
 # (scripts/packages-run.txt) and, with --test, those the tests add
-# (scripts/packages-test.txt and scripts/packages-web.txt; --web: the web
-# edition's alone), non-interactively and only when something is
-# missing. Those files are the one place each list lives.
+# (scripts/packages-test.txt, scripts/packages-web.txt and
+# scripts/packages-windows.txt; --web, --windows: that edition's alone),
+# non-interactively and only when something is missing. Those files are the
+# one place each list lives.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 case "${1:-}" in
-  --test) lists=(packages-run.txt packages-test.txt packages-web.txt) ;;
+  --test) lists=(packages-run.txt packages-test.txt packages-web.txt packages-windows.txt) ;;
   --web) lists=(packages-web.txt) ;;
+  --windows) lists=(packages-windows.txt) ;;
   "") lists=(packages-run.txt) ;;
-  *) echo "usage: setup.sh [--test|--web]" >&2; exit 2 ;;
+  *) echo "usage: setup.sh [--test|--web|--windows]" >&2; exit 2 ;;
 esac
 
 packages=()

@@ -47,6 +47,12 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build-sanitize -j "$jobs" </dev/null
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" </dev/null
 
+# The Windows build: tintwr-render.exe and the core cross-compiled with
+# mingw-w64, the core's tests run under Wine, and tintwr-render.exe against
+# the Linux build byte for byte.
+rm -rf build-windows
+bash scripts/windows_test.sh </dev/null
+
 # The fuzzers: clang's libFuzzer over the core, each run for a short,
 # bounded time from the seed corpus.
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

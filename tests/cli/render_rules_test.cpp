@@ -357,7 +357,7 @@ TEST_F(Render, RefusesTextThatIsNotValidUtf8)
 
 TEST_F(Render, RefusesTextWithAZeroByte)
 {
-    WriteFile(m_dir / "nul.txt", std::string("a\nb\nc\0d\n", 8));
+    WriteFile(m_dir / "zero_byte.txt", std::string("a\nb\nc\0d\n", 8));
     WriteFile(m_dir / "keep.html", "old");
     const struct
     {
@@ -365,7 +365,8 @@ TEST_F(Render, RefusesTextWithAZeroByte)
         std::string input;
         std::string message;
     } cases[] = {
-        {{"tags", "nul.txt", "-o", "keep.html"}, "", "'nul.txt' is not text: it holds a zero byte on line 3"},
+        {{"tags", "zero_byte.txt", "-o", "keep.html"}, "",
+            "'zero_byte.txt' is not text: it holds a zero byte on line 3"},
         {{"page", "--encoding", "cp932"}, std::string("\0", 1),
             "standard input is not text: it holds a zero byte on line 1"},
         {{"project", "-o", "keep.html"}, std::string("a\r\n\r\n\0", 6), "zero byte on line 3"},

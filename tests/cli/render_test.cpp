@@ -298,7 +298,7 @@ TEST_F(Render, ProjectInputGivesWhatItsTextAndValuesGive)
 {
     WriteFile(m_dir / "two.txt", "ab\r\n\x82\xA0");
     WriteFile(m_dir / "two8.txt", "ab\r\n\xE3\x81\x82");
-    WriteFile(m_dir / "nul.twr",
+    WriteFile(m_dir / "zero_byte.twr",
         ReadFile(kTwoLines).substr(0, 85)
             + std::string("\x04"
                           "a\0bc",
@@ -321,7 +321,7 @@ TEST_F(Render, ProjectInputGivesWhatItsTextAndValuesGive)
             Args({"page", "two8.txt"},
                 {"--colors", "ff0000,00ff00,0000ff,ffffff", "--font", "Mono", "--font-height", "-16", "--font-weight",
                     "700", "--italic", "--background", "000000"})},
-        {"text ends at a zero byte", {"tags", "nul.twr"}, {"tags", "--colors", "ff0000,00ff00,0000ff,ffffff"}},
+        {"text ends at a zero byte", {"tags", "zero_byte.twr"}, {"tags", "--colors", "ff0000,00ff00,0000ff,ffffff"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,7 +11,13 @@ set(forbidden
   "^(flock|fcntl|fcntl64|fsync|fdatasync|ftruncate|ftruncate64|dup|dup2|pipe|mkstemp|mkdtemp|getpwuid_r)$"
   "^(fopen|fopen64|fdopen|freopen|fread|fwrite|fclose|opendir|readdir|readdir64)$"
   "^_ZNSt6thread" "^_ZNSt13basic_filebuf" "^_ZNSt14basic_ifstream" "^_ZNSt14basic_ofstream" "^_ZNSt13basic_fstream"
-  "^_ZNSt10filesystem" "^_ZNSt12__basic_future" "^_ZSt15__once_callable")
+  "^_ZNSt10filesystem" "^_ZNSt12__basic_future" "^_ZSt15__once_callable"
+  # MinGW's C library and the Windows calls, imported as __imp_NAME
+  "^(__imp_)?_(w?open|read|write|close|lseek|lseeki64|commit|chsize|chsize_s|locking|pipe|dup|dup2)$"
+  "^(__imp_)?_(w?stat|w?stat64|w?stat64i32|fstat|fstat64|fstat64i32|w?mkdir|w?rmdir|w?unlink|w?rename|w?fopen|fdopen|wfreopen|w?mktemp|w?mktemp_s)$"
+  "^(__imp_)?(CreateFile[AW2]|ReadFile|WriteFile|CloseHandle|MoveFileExW|MoveFileExA|ReplaceFile[AW]|DeleteFile[AW])$"
+  "^(__imp_)?(CreateDirectory[AW]|FindFirstFile[AW]|FindFirstFileEx[AW]|FlushFileBuffers|LockFileEx|LockFile|CreatePipe)$"
+  "^(__imp_)?(GetFinalPathNameByHandle[AW]|CreateThread|_beginthreadex|_beginthread)$")
 string(REPLACE "," ";" archives "${ARCHIVES}")
 set(faults 0)
 foreach(archive ${archives})

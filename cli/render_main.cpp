@@ -1,3 +1,5 @@
+#include "cli/render_main.h"
+
 #include "cli/command_error.h"
 #include "cli/commands.h"
 #include "cli/input.h"
@@ -11,13 +13,13 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+int RenderMain(const std::vector<std::string>& arguments)
 {
     ParseOutcome parsed;
     std::string error;
     int status = 0;
     try {
-        parsed = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        parsed = ParseArguments(arguments);
         if (!parsed.error.empty()) {
             error = parsed.error;
             status = 2;
