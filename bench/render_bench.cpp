@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/project_input.h"
 #include "core_base/code_page.h"
+#include "core_options/colour_syntax.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

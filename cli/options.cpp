@@ -1,8 +1,8 @@
 #include "cli/options.h"
 
-#include "core_base/code_page.h"
 #include "core_base/point_font.h"
 #include "core_gradient/rendered_output.h"
+#include "core_options/colour_syntax.h"
 #include "core_project/face_names.h"
 
 #include <cerrno>
@@ -28,24 +28,6 @@ std::optional<long long> ParseInteger(const std::string& text, long long min, lo
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-// A size in points with at most one decimal, as tenths of a point.
-std::optional<int> ParseTenths(const std::string& text)
-{
-    const std::size_t dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    std::string tenth = dot == std::string::npos ? "0" : text.substr(dot + 1);
-    if (tenth.empty() && dot != std::string::npos)
-        return std::nullopt;
-    if (whole.empty() || whole.size() > 5 || tenth.size() > 1
-        || whole.find_first_not_of("0123456789") != std::string::npos
-        || tenth.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int tenths = std::stoi(whole) * 10 + (tenth[0] - '0');
-    if (tenths < 1 || tenths > 100000)
-        return std::nullopt;
-    return tenths;
-}
 
 class Parser
 {
@@ -77,39 +59,25 @@ public:
         if (m_out.options.command == RenderCommand::Project && !m_out.options.outputGiven)
             return Fail("the project command needs -o FILE.twr");
         RenderOptions& o = m_out.options;
-        if (o.command == RenderCommand::Page && o.style.format == TagsFormat::Ansi)
-            return Fail("the page command cannot use --format ansi");
-        if (o.bestFit && o.encoding != TextEncoding::Utf8)
-            return Fail("--best-fit needs --encoding utf-8");
-        if (o.command == RenderCommand::Page && o.style.format == TagsFormat::BBCode)
-            return Fail("the page command cannot use --format bbcode, whose text is not HTML "
-                        "(use --format span for a page)");
-        if (o.ansiColoursGiven && o.style.format != TagsFormat::Ansi)
-            return Fail("--ansi-colors is for --format ansi");
-        if (o.controlsGiven && o.style.format != TagsFormat::Ansi)
-            return Fail("--controls is for --format ansi");
-        if (o.lang && o.command != RenderCommand::Page)
-            return Fail("--lang is for the page command");
-        if (o.style.markdown && o.command != RenderCommand::Tags)
-            return Fail("--markdown is for the tags command (a Markdown host takes the tags, not a page)");
-        if (o.style.markdown && o.style.format != TagsFormat::Font && o.style.format != TagsFormat::Span)
-            return Fail("--markdown is for --format font or span (the HTML that a Markdown host takes)");
-        if (o.style.keepBlanks && o.style.format == TagsFormat::Ansi)
-            return Fail("--keep-blanks is for the HTML and BBCode formats (a terminal keeps blanks as they are)");
-        if (o.style.keepBlanks && o.style.format == TagsFormat::BBCode && o.encoding == TextEncoding::Cp932)
-            return Fail("--keep-blanks with --format bbcode needs --encoding utf-8 (CP932 has no no-break space)");
-        // All black is invisible on a dark terminal: the colour sequences
-        // take a preset when neither the options nor a project give colours.
-        if (o.style.format == TagsFormat::Ansi && !o.cornersGiven)
-            o.corners = PresetCorners(kAnsiDefaultPreset);
-        if (m_out.options.fontHeight && m_out.options.fontSizeTenths)
-            return Fail("--font-size and --font-height cannot be given together");
-        m_out.options.faceGiven = m_face.has_value();
-        if (!m_face.has_value())
-            m_face = kDefaultFace;
-        m_out.options.faceName = Cp932FromUtf8(*m_face);
-        if (m_out.options.faceName.size() > LF_FACESIZE - 1)
-            return Fail("face name " + Quoted(*m_face) + " is longer than 31 bytes in CP932");
+        RenderChoices choices;
+        choices.product = o.command == RenderCommand::Page ? RenderProduct::Page
+            : o.command == RenderCommand::Tags             ? RenderProduct::Tags
+                                                           : RenderProduct::Project;
+        choices.style = o.style;
+        choices.encoding = o.encoding;
+        choices.bestFit = o.bestFit;
+        choices.ansiColoursGiven = o.ansiColoursGiven;
+        choices.controlsGiven = o.controlsGiven;
+        choices.langGiven = o.lang.has_value();
+        choices.fontHeightGiven = o.fontHeight.has_value();
+        choices.fontSizeGiven = o.fontSizeTenths.has_value();
+        if (OptionError e = CheckRenderRules(choices))
+            return Fail(e.message);
+        if (!o.cornersGiven)
+            o.corners = DefaultCorners(o.style.format);
+        o.faceGiven = m_face.has_value();
+        if (OptionError e = FaceNameToCp932(m_face.value_or(kDefaultFace), o.faceName))
+            return Fail(e.message);
         return m_out;
     }
 
@@ -119,6 +87,12 @@ private:
         if (m_out.error.empty())
             m_out.error = message;
         return m_out;
+    }
+
+    void Check(const OptionError& e)
+    {
+        if (e)
+            Fail(e.message);
     }
 
     void Command(const std::string& arg)
@@ -179,35 +153,19 @@ private:
         } else if (name == "--keep-blanks") {
             flag(o.style.keepBlanks);
         } else if (name == "--blend") {
-            if (auto v = Value(name, attached)) {
-                if (*v == "rgb")
-                    o.style.blend = GradientBlend::Rgb;
-                else if (*v == "oklab")
-                    o.style.blend = GradientBlend::Oklab;
-                else
-                    Fail("unknown blend " + Quoted(*v) + " (rgb or oklab)");
-            }
+            if (auto v = Value(name, attached))
+                Check(ParseBlendName(*v, o.style.blend));
         } else if (name == "--ansi-colors") {
             if (auto v = Value(name, attached)) {
                 o.ansiColoursGiven = true;
-                if (*v == "24bit")
-                    o.style.ansiColours = AnsiColours::Direct;
-                else if (*v == "256")
-                    o.style.ansiColours = AnsiColours::Palette256;
-                else
-                    Fail("unknown colours " + Quoted(*v) + " for --ansi-colors (24bit or 256)");
+                Check(ParseAnsiColoursName(*v, o.style.ansiColours));
             }
         } else if (name == "--markdown") {
             flag(o.style.markdown);
         } else if (name == "--controls") {
             if (auto v = Value(name, attached)) {
                 o.controlsGiven = true;
-                if (*v == "visible")
-                    o.style.controls = ControlChars::Visible;
-                else if (*v == "raw")
-                    o.style.controls = ControlChars::Raw;
-                else
-                    Fail("unknown controls " + Quoted(*v) + " for --controls (visible or raw)");
+                Check(ParseControlsName(*v, o.style.controls));
             }
         } else if (name == "--lang") {
             if (auto v = Value(name, attached)) {
@@ -221,18 +179,8 @@ private:
         } else if (name == "--best-fit") {
             flag(o.bestFit);
         } else if (name == "--format") {
-            if (auto v = Value(name, attached)) {
-                if (*v == "font")
-                    o.style.format = TagsFormat::Font;
-                else if (*v == "span")
-                    o.style.format = TagsFormat::Span;
-                else if (*v == "bbcode")
-                    o.style.format = TagsFormat::BBCode;
-                else if (*v == "ansi")
-                    o.style.format = TagsFormat::Ansi;
-                else
-                    Fail("unknown format " + Quoted(*v) + " (font, span, bbcode or ansi)");
-            }
+            if (auto v = Value(name, attached))
+                Check(ParseFormatName(*v, o.style.format));
         } else if (name == "--colors") {
             if (auto v = Value(name, attached))
                 Colors(*v);
@@ -253,12 +201,10 @@ private:
                 o.fontHeight = std::int32_t(*v);
         } else if (name == "--font-size") {
             if (auto v = Value(name, attached)) {
-                if (auto tenths = ParseTenths(*v))
+                if (auto tenths = ParseFontSizeTenths(*v))
                     o.fontSizeTenths = *tenths;
                 else
-                    Fail("malformed size " + Quoted(*v)
-                        + " for --font-size (expected points from 0.1 to 10000, "
-                          "at most one decimal)");
+                    Check(FontSizeError(*v));
             }
         } else if (name == "--font-weight") {
             if (auto v = Number(name, attached, INT32_MIN, INT32_MAX)) {
@@ -269,14 +215,8 @@ private:
             if (auto v = Number(name, attached, 1, 100000))
                 o.dpi = int(*v);
         } else if (name == "--encoding") {
-            if (auto v = Value(name, attached)) {
-                if (*v == "utf-8" || *v == "utf8" || *v == "UTF-8")
-                    o.encoding = TextEncoding::Utf8;
-                else if (*v == "cp932" || *v == "CP932")
-                    o.encoding = TextEncoding::Cp932;
-                else
-                    Fail("unknown encoding " + Quoted(*v) + " (utf-8 or cp932)");
-            }
+            if (auto v = Value(name, attached))
+                Check(ParseEncodingName(*v, o.encoding));
         } else if (name == "-o" || name == "--output") {
             if (auto v = Value(name, attached)) {
                 o.outputGiven = true;
@@ -308,8 +248,8 @@ private:
     void Colors(const std::string& list)
     {
         CornerList parsed = ParseCornerList(list);
-        if (!parsed.error.empty()) {
-            Fail(parsed.error);
+        if (parsed.error) {
+            Fail(parsed.error.message);
             return;
         }
         m_out.options.corners = parsed.corners;

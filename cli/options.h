@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/colors.h"
 #include "core_base/win_types.h"
 #include "core_gradient/tags_format.h"
+#include "core_options/option_rules.h"
 
 #include <array>
 #include <optional>
@@ -15,11 +15,6 @@ enum class RenderCommand {
     Page,
     Project, // write a project file
     Show, // print a project file's record
-};
-
-enum class TextEncoding {
-    Utf8, // read and written as UTF-8, generated in CP932
-    Cp932, // bytes as they are
 };
 
 struct RenderOptions

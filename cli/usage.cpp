@@ -1,7 +1,7 @@
 #include "cli/usage.h"
 
-#include "cli/colors.h"
 #include "core_base/version.h"
+#include "core_options/presets.h"
 
 namespace {
 

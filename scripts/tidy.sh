@@ -11,7 +11,7 @@ runner=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
 # clang 14 knows C++23 as c++2b; the rest of the commands are as built.
 mkdir -p "$build/tidy"
 sed 's/-std=c++23/-std=c++2b/g' "$build/compile_commands.json" >"$build/tidy/compile_commands.json"
-mapfile -t files < <(git ls-files 'core_*/*.cpp' 'cli/*.cpp' 'framework/*.cpp' 'resources/*.cpp' \
+mapfile -t files < <(git ls-files 'core_*/*.cpp' 'cli/*.cpp' 'libtintwr/*.cpp' 'framework/*.cpp' 'resources/*.cpp' \
   'workspace/*.cpp' 'app/*.cpp' 'packaging/*.cpp')
 "$runner" -clang-tidy-binary "$tidy" -p "$build/tidy" -j "$(nproc)" -quiet "${files[@]}" >"$build/tidy/report.txt" 2>&1 || {
   sed 's/\x1b\[[0-9;]*m//g' "$build/tidy/report.txt" | grep -E '(warning|error):' | sort -u >&2

@@ -3,6 +3,7 @@
 # lintian, its fields, files and licence checked, unpacked into a temporary
 # root, its programs run from there, its desktop entry and metainfo
 # validated.
+# The C library's two packages are checked with it.
 # Usage: package_test.sh BUILD-DIR EXPECTED-FILE-LIST LICENSE
 set -uo pipefail
 build=$1
@@ -19,6 +20,12 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.lo
 debs=("$work"/out/velmor-tintwright_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "no single velmor-tintwright_*.deb in $(ls "$work/out")"
 deb=${debs[0]}
+# The C library as Debian ships libraries: the shared library in a package
+# named after its soname, its development files beside it.
+libdeb=$(echo "$work"/out/libtintwr0_*.deb)
+devdeb=$(echo "$work"/out/libtintwr-dev_*.deb)
+[[ -f $libdeb && -f $devdeb ]] || fail "no libtintwr0 and libtintwr-dev packages in $(ls "$work/out")"
+all=("$deb" "$libdeb" "$devdeb")
 
 [[ $(dpkg-deb -f "$deb" Package) == velmor-tintwright ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -28,16 +35,30 @@ for needed in libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin li
 done
 twice=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | sort | uniq -d)
 [[ -z $twice ]] || fail "Depends names a package twice: $twice in $depends"
-# What apt would do with it on this system: every dependency resolvable.
-apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install --simulate"; }
-diff -u "$expected" <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort) \
-  || fail "the package's files differ from $expected"
+version=$(dpkg-deb -f "$deb" Version)
+[[ $(dpkg-deb -f "$libdeb" Section) == libs && $(dpkg-deb -f "$devdeb" Section) == libdevel ]] \
+  || fail "the library's sections: $(dpkg-deb -f "$libdeb" Section), $(dpkg-deb -f "$devdeb" Section)"
+[[ $(dpkg-deb -f "$libdeb" Depends) != *qt6* ]] || fail "the library depends on Qt: $(dpkg-deb -f "$libdeb" Depends)"
+[[ $(dpkg-deb -f "$devdeb" Depends) == *"libtintwr0 (= $version)"* ]] \
+  || fail "libtintwr-dev's Depends: $(dpkg-deb -f "$devdeb" Depends)"
+mkdir "$work/control"
+dpkg-deb -e "$libdeb" "$work/control"
+grep -qx "libtintwr 0 libtintwr0 (= $version)" "$work/control/shlibs" || fail "libtintwr0's shlibs: $(cat "$work/control/shlibs")"
+grep -qs ldconfig "$work"/control/triggers "$work"/control/postinst || fail "libtintwr0 does not run ldconfig"
+# What apt would do with them on this system: every dependency resolvable.
+apt-get install --simulate "${all[@]}" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install --simulate"; }
+diff -u "$expected" <(for d in "${all[@]}"; do dpkg-deb -c "$d"; done | awk '$1 !~ /^d/ { print $6 }' \
+  | sed 's|^\./||' | LC_ALL=C sort) || fail "the packages' files differ from $expected"
+dpkg-deb -c "$libdeb" | awk '$1 !~ /^d/ { print $6 }' | grep -q '/include/\|\.pc$\|\.so$' \
+  && fail "libtintwr0 holds development files"
 
 # lintian as an ordinary user (it warns about root): no error, no warning;
 # informational tags may remain.
-cp "$deb" "$work/lintian.deb"
-chmod 644 "$work/lintian.deb"
-(as_user env HOME="$work" lintian -EvIL +pedantic --fail-on error,warning "$work/lintian.deb") \
+mkdir "$work/lintian"
+cp "${all[@]}" "$work/lintian/"
+chmod 755 "$work/lintian"
+chmod 644 "$work"/lintian/*.deb
+(as_user env HOME="$work" lintian -EvIL +pedantic --fail-on error,warning "$work"/lintian/*.deb) \
   >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
 if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian reports errors or warnings"; fi
 

@@ -1,9 +1,12 @@
-#include "cli/colors.h"
+#include "core_options/colour_syntax.h"
+
+#include "core_options/presets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -340,37 +343,6 @@ std::optional<COLORREF> FromHsl(std::string_view text)
     return RGB(ByteOf(f(0)), ByteOf(f(8)), ByteOf(f(4)));
 }
 
-struct Preset
-{
-    const char* name;
-    std::uint32_t rgb[4]; // 0xRRGGBB, top-left, top-right, bottom-left, bottom-right
-};
-
-// Four-corner presets; none shares a name with a CSS colour.
-constexpr Preset kPresets[] = {
-    {"sunset", {0xff4b2b, 0xffb000, 0xc0307a, 0x7048e8}},
-    {"ocean", {0x00c6ff, 0x0072ff, 0x00b894, 0x3949ab}},
-    {"forest", {0xa8e063, 0x2e9e44, 0x1b5e20, 0x8d6e3c}},
-    {"fire", {0xffe259, 0xff8c1a, 0xff416c, 0xb3121e}},
-    {"candy", {0xff9a9e, 0xfad0c4, 0xa18cd1, 0xfbc2eb}},
-    {"aurora", {0x00f260, 0x0575e6, 0x7f00ff, 0xe100ff}},
-};
-
-COLORREF FromRgbValue(std::uint32_t rgb)
-{
-    return RGB(std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb));
-}
-
-std::optional<std::array<COLORREF, 4>> FromPreset(std::string_view text)
-{
-    text = Trimmed(text);
-    for (const Preset& p : kPresets)
-        if (text.size() == std::strlen(p.name) && StartsWithIgnoringCase(text, p.name))
-            return std::array<COLORREF, 4>{
-                FromRgbValue(p.rgb[0]), FromRgbValue(p.rgb[1]), FromRgbValue(p.rgb[2]), FromRgbValue(p.rgb[3])};
-    return std::nullopt;
-}
-
 // The items of a list, split at the commas outside parentheses.
 std::vector<std::string_view> SplitList(std::string_view list)
 {
@@ -393,16 +365,6 @@ std::vector<std::string_view> SplitList(std::string_view list)
 
 } // namespace
 
-std::vector<std::string> PresetNames()
-{
-    std::vector<std::string> names;
-    for (const Preset& p : kPresets)
-        names.push_back(p.name);
-    return names;
-}
-
-std::array<COLORREF, 4> PresetCorners(std::string_view name) { return FromPreset(name).value(); }
-
 std::optional<COLORREF> ParseColor(std::string_view text)
 {
     text = Trimmed(text);
@@ -422,10 +384,27 @@ std::optional<COLORREF> ParseColor(std::string_view text)
     return FromName(text);
 }
 
+std::optional<std::array<COLORREF, 4>> CornersOf(const COLORREF* colours, std::size_t count)
+{
+    switch (count) {
+    case 1: return std::array<COLORREF, 4>{colours[0], colours[0], colours[0], colours[0]};
+    case 2: return std::array<COLORREF, 4>{colours[0], colours[1], colours[0], colours[1]};
+    case 4: return std::array<COLORREF, 4>{colours[0], colours[1], colours[2], colours[3]};
+    default: return std::nullopt;
+    }
+}
+
+OptionError ColourCountError(std::size_t count, std::string_view list)
+{
+    return MakeOptionError(OptionErrorKind::ColourCount,
+        "--colors needs four colours TL,TR,BL,BR, two (left,right) or one, not " + std::to_string(count) + " in "
+            + Quoted(list));
+}
+
 CornerList ParseCornerList(std::string_view list)
 {
     CornerList out;
-    if (auto preset = FromPreset(list)) {
+    if (auto preset = FindPreset(list)) {
         out.corners = *preset;
         return out;
     }
@@ -433,19 +412,16 @@ CornerList ParseCornerList(std::string_view list)
     for (std::string_view item : SplitList(list)) {
         auto c = ParseColor(item);
         if (!c) {
-            out.error = "malformed colour " + Quoted(Trimmed(item)) + " in --colors (expected " + kColourForms
-                + ", or a preset)";
+            out.error = MakeOptionError(OptionErrorKind::BadColour,
+                "malformed colour " + Quoted(Trimmed(item)) + " in --colors (expected " + kColourForms
+                    + ", or a preset)");
             return out;
         }
         colours.push_back(*c);
     }
-    switch (colours.size()) {
-    case 1: out.corners = {colours[0], colours[0], colours[0], colours[0]}; break;
-    case 2: out.corners = {colours[0], colours[1], colours[0], colours[1]}; break;
-    case 4: out.corners = {colours[0], colours[1], colours[2], colours[3]}; break;
-    default:
-        out.error = "--colors needs four colours TL,TR,BL,BR, two (left,right) or one, not "
-            + std::to_string(colours.size()) + " in " + Quoted(list);
-    }
+    if (auto corners = CornersOf(colours.data(), colours.size()))
+        out.corners = *corners;
+    else
+        out.error = ColourCountError(colours.size(), list);
     return out;
 }
