@@ -235,7 +235,12 @@ for (const kind of browsers) {
             const file = files.file('face.twr', project);
             const page = await openPage();
             await (await page.$('#open-project')).uploadFile(file);
-            await waitStatus(page, 'face.twr');
+            // A text that a page still open from an earlier test saved after
+            // the storage was cleared is replaced when asked.
+            await page.waitForFunction(() => document.getElementById('replace-dialog').open
+                || document.getElementById('status').textContent.includes('face.twr'));
+            if (await page.$eval('#replace-dialog', (e) => e.open)) await page.click('#replace-yes');
+            await saysNow(page, /face\.twr/);
             await page.waitForSelector('#preview span');
             // The face field shows the lone lead byte as U+FFFD, which CP932
             // lacks: the face the page is made with is "?" there, as for any
@@ -251,7 +256,18 @@ for (const kind of browsers) {
             assert.equal(shown.family, shown.expected);
             assert.equal(shown.background, 'none');
             assert.equal(shown.fetched, 0);
-            assert.deepEqual((await download(page, '#download-page')).bytes, native(['page', '--font', face, file]));
+            // The page's controls, whatever such a page left, as tintwr-render's options.
+            await page.select('#format', 'font');
+            await page.select('#encoding', 'utf-8');
+            const controls = await page.evaluate(() => {
+                const $ = (id) => document.getElementById(id);
+                return { merge: $('merge').checked, keepBlanks: $('keep-blanks').checked, blend: $('blend').value,
+                    lang: $('lang').value };
+            });
+            const options = [...(controls.merge ? ['--merge'] : []), ...(controls.keepBlanks ? ['--keep-blanks'] : []),
+                '--blend', controls.blend, ...(controls.lang ? ['--lang', controls.lang] : [])];
+            assert.deepEqual((await download(page, '#download-page')).bytes,
+                native(['page', '--font', face, ...options, file]));
             files.remove();
         });
 
