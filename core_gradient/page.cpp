@@ -1,8 +1,6 @@
-#include "core_gradient/page.h"
+#include "core_gradient/preview_page.h"
 
-#include "core_base/code_page.h"
 #include "core_base/paths.h"
-#include "core_gradient/html_escape.h"
 #include "core_gradient/tags_text.h"
 
 #include <cstdint>
@@ -25,42 +23,7 @@ int LogHeightToPoints(const LOGFONT& font, int logPixelsY)
     return Wrap(std::uint32_t(y) + 5u) / 10;
 }
 
-std::string EscapeFaceName(std::string_view face)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(face.size() + 8);
-    bool pending = false;
-    for (char ch : face) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (pending) {
-            pending = false;
-            if (IsDBCSTrailByte(b)) {
-                out += ch;
-                continue;
-            }
-            // The lone lead byte went out already: here no byte is dropped.
-        } else if (IsDBCSLeadByte(b)) {
-            pending = true;
-            out += ch;
-            continue;
-        }
-        if (ch == '\'' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (b < 0x20) {
-            out += '\\';
-            out += hex[b >> 4];
-            out += hex[b & 15];
-            out += ' ';
-        } else {
-            out += ch;
-        }
-    }
-    return EscapeHtmlChars(out);
-}
-
-std::string PageHead(COLORREF background, const LOGFONT& font, int logPixelsY)
+std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPixelsY)
 {
     std::string head = "<html><body bgcolor=\"";
     head += ColorToHtml(background);
@@ -79,12 +42,12 @@ std::string PageHead(COLORREF background, const LOGFONT& font, int logPixelsY)
 
 std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY)
 {
-    const std::string head = PageHead(background, font, logPixelsY);
+    const std::string head = PreviewPageHead(background, font, logPixelsY);
     std::string page;
-    page.reserve(head.size() + tags.size() + std::size(kPageTail) - 1);
+    page.reserve(head.size() + tags.size() + std::size(kPreviewPageTail) - 1);
     page += head;
     page += tags;
-    page += kPageTail;
+    page += kPreviewPageTail;
     return page;
 }
 
