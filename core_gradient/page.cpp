@@ -1,4 +1,4 @@
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 
 #include "core_base/paths.h"
 #include "core_gradient/tags_text.h"
@@ -23,7 +23,7 @@ int LogHeightToPoints(const LOGFONT& font, int logPixelsY)
     return Wrap(std::uint32_t(y) + 5u) / 10;
 }
 
-std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPixelsY)
+std::string PageHead(COLORREF background, const LOGFONT& font, int logPixelsY)
 {
     std::string head = "<html><body bgcolor=\"";
     head += ColorToHtml(background);
@@ -42,12 +42,12 @@ std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPix
 
 std::string BuildPreviewPage(COLORREF background, const LOGFONT& font, std::string_view tags, int logPixelsY)
 {
-    const std::string head = PreviewPageHead(background, font, logPixelsY);
+    const std::string head = PageHead(background, font, logPixelsY);
     std::string page;
-    page.reserve(head.size() + tags.size() + std::size(kPreviewPageTail) - 1);
+    page.reserve(head.size() + tags.size() + std::size(kPageTail) - 1);
     page += head;
     page += tags;
-    page += kPreviewPageTail;
+    page += kPageTail;
     return page;
 }
 

@@ -1,5 +1,5 @@
 #include "core_base/code_page.h"
-#include "core_gradient/preview_page.h"
+#include "core_gradient/page.h"
 #include "core_gradient/rendered_output.h"
 #include "core_gradient/tags_text.h"
 #include "support/hostile_faces.h"
