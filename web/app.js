@@ -82,9 +82,12 @@ function cornerMode() {
 function cornersOfControls() {
     const c = ui.corners.map((input) => fromHex(input.value));
     switch (cornerMode()) {
-    case 1: return [c[0], c[0], c[0], c[0]];
-    case 2: return [c[0], c[1], c[0], c[1]];
-    default: return c;
+        case 1:
+            return [c[0], c[0], c[0], c[0]];
+        case 2:
+            return [c[0], c[1], c[0], c[1]];
+        default:
+            return c;
     }
 }
 
@@ -93,8 +96,12 @@ function showCornerMode() {
     ui.cornerBoxes[1].hidden = mode === 1;
     ui.cornerBoxes[2].hidden = mode !== 4;
     ui.cornerBoxes[3].hidden = mode !== 4;
-    const names = mode === 4 ? ['topLeft', 'topRight', 'bottomLeft', 'bottomRight']
-        : mode === 2 ? ['left', 'right', 'bottomLeft', 'bottomRight'] : ['color', 'topRight', 'bottomLeft', 'bottomRight'];
+    const names =
+        mode === 4
+            ? ['topLeft', 'topRight', 'bottomLeft', 'bottomRight']
+            : mode === 2
+              ? ['left', 'right', 'bottomLeft', 'bottomRight']
+              : ['color', 'topRight', 'bottomLeft', 'bottomRight'];
     ui.cornerBoxes.forEach((box, i) => {
         box.querySelector('label').textContent = t(names[i]);
         ui.cornerHex[i].setAttribute('aria-label', format(t('colorText'), t(names[i])));
@@ -132,11 +139,13 @@ let faceRefused = false;
 function inputProblems() {
     const problems = [];
     for (const field of [...ui.cornerHex, ui.backgroundHex])
-        if (field.getAttribute('aria-invalid') === 'true' && !field.closest('[hidden]')) problems.push({ field, key: 'badColor' });
+        if (field.getAttribute('aria-invalid') === 'true' && !field.closest('[hidden]'))
+            problems.push({ field, key: 'badColor' });
     if (faceRefused) problems.push({ field: ui.face, key: 'faceTooLong' });
     if (sizeTenths() === null) problems.push({ field: ui.size, key: 'sizeRange' });
     if (weightValue() === null) problems.push({ field: ui.weight, key: 'weightRange' });
-    if (ui.lang.value.trim() !== '' && !LANGUAGE_TAG.test(ui.lang.value.trim())) problems.push({ field: ui.lang, key: 'langBad' });
+    if (ui.lang.value.trim() !== '' && !LANGUAGE_TAG.test(ui.lang.value.trim()))
+        problems.push({ field: ui.lang, key: 'langBad' });
     if (ui.format.value === 'bbcode' && ui.keepBlanks.checked && ui.encoding.value === 'shift_jis')
         problems.push({ field: ui.encoding, key: 'blanksNeedUtf8' });
     return problems;
@@ -208,7 +217,8 @@ function outputOptions(page) {
         page,
         // Empty: the encoding's own (ja in UTF-8); one that is no language
         // tag is said by checkInputs and left out here.
-        lang: ui.lang.value.trim() === '' || !LANGUAGE_TAG.test(ui.lang.value.trim()) ? undefined : ui.lang.value.trim(),
+        lang:
+            ui.lang.value.trim() === '' || !LANGUAGE_TAG.test(ui.lang.value.trim()) ? undefined : ui.lang.value.trim(),
     };
 }
 
@@ -264,8 +274,14 @@ function showSource(text) {
 let lackingShown = [];
 function showLacking(lacking = lackingShown) {
     lackingShown = lacking;
-    const words = lacking.length === 0 ? ''
-        : format(t(ui.encoding.value === 'shift_jis' ? 'lacking' : 'lackingInProject'), lacking.length, lacking.join(' '));
+    const words =
+        lacking.length === 0
+            ? ''
+            : format(
+                  t(ui.encoding.value === 'shift_jis' ? 'lacking' : 'lackingInProject'),
+                  lacking.length,
+                  lacking.join(' '),
+              );
     if (ui.lacking.textContent !== words) ui.lacking.textContent = words;
     ui.lacking.hidden = words === '';
 }
@@ -281,8 +297,13 @@ function render() {
         checkInputs();
         const text = editText();
         // The face as the page's CSS names it, escaped by the module.
-        preview.setStyle({ background: ui.background.value, family: tw.font.family, points: goodFont.points,
-            weight: goodFont.weight, italic: goodFont.italic });
+        preview.setStyle({
+            background: ui.background.value,
+            family: tw.font.family,
+            points: goodFont.points,
+            weight: goodFont.weight,
+            italic: goodFont.italic,
+        });
         const change = tw.preview(text, { keepBlanks: ui.keepBlanks.checked, blend: ui.blend.value });
         preview.change(change);
         showLacking(change.lacking);
@@ -349,10 +370,12 @@ async function copyBytes(bytes, html, done) {
     const text = utf8Decoder.decode(bytes);
     try {
         if (html && window.ClipboardItem && navigator.clipboard?.write) {
-            await navigator.clipboard.write([new ClipboardItem({
-                'text/plain': new Blob([text], { type: 'text/plain' }),
-                'text/html': new Blob([bytes], { type: 'text/html' }),
-            })]);
+            await navigator.clipboard.write([
+                new ClipboardItem({
+                    'text/plain': new Blob([text], { type: 'text/plain' }),
+                    'text/html': new Blob([bytes], { type: 'text/html' }),
+                }),
+            ]);
             say(done);
             return;
         }
@@ -423,7 +446,10 @@ function askReplace() {
         };
         $('replace-yes').onclick = () => answer(true);
         $('replace-no').onclick = () => answer(false);
-        dialog.oncancel = (event) => { event.preventDefault(); answer(false); };
+        dialog.oncancel = (event) => {
+            event.preventDefault();
+            answer(false);
+        };
         dialog.showModal();
         $('replace-no').focus();
     });
@@ -516,13 +542,17 @@ function controlSettings() {
 // not read is left as it is.
 function applySettings(settings) {
     const hex = (v) => typeof v === 'string' && /^#[0-9a-f]{6}$/i.test(v);
-    if (Array.isArray(settings.corners)) settings.corners.forEach((c, i) => { if (i < 4 && hex(c)) setColour(ui.corners[i], ui.cornerHex[i], c.toLowerCase()); });
+    if (Array.isArray(settings.corners))
+        settings.corners.forEach((c, i) => {
+            if (i < 4 && hex(c)) setColour(ui.corners[i], ui.cornerHex[i], c.toLowerCase());
+        });
     const mode = document.querySelector(`input[name="corner-mode"][value="${Number(settings.mode)}"]`);
     if (mode) mode.checked = true;
     if (hex(settings.background)) setColour(ui.background, ui.backgroundHex, settings.background.toLowerCase());
     if (typeof settings.face === 'string') ui.face.value = settings.face;
     if (typeof settings.size === 'string' || typeof settings.size === 'number') ui.size.value = String(settings.size);
-    if (typeof settings.weight === 'string' || typeof settings.weight === 'number') ui.weight.value = String(settings.weight);
+    if (typeof settings.weight === 'string' || typeof settings.weight === 'number')
+        ui.weight.value = String(settings.weight);
     if (typeof settings.italic === 'boolean') ui.italic.checked = settings.italic;
     if (['font', 'span', 'bbcode', 'ansi'].includes(settings.format)) ui.format.value = settings.format;
     if (typeof settings.merge === 'boolean') ui.merge.checked = settings.merge;
@@ -602,13 +632,27 @@ function cornersChanged() {
 
 function listen() {
     ui.text.addEventListener('input', renderNow);
-    for (const input of [ui.face, ui.size, ui.weight, ui.italic, ui.format, ui.merge, ui.keepBlanks, ui.blend, ui.ansiColors,
-        ui.controls, ui.markdown, ui.lang])
+    for (const input of [
+        ui.face,
+        ui.size,
+        ui.weight,
+        ui.italic,
+        ui.format,
+        ui.merge,
+        ui.keepBlanks,
+        ui.blend,
+        ui.ansiColors,
+        ui.controls,
+        ui.markdown,
+        ui.lang,
+    ])
         input.addEventListener('input', scheduleRender);
-    ui.corners.forEach((input, i) => input.addEventListener('input', () => {
-        setColour(input, ui.cornerHex[i], input.value);
-        cornersChanged();
-    }));
+    ui.corners.forEach((input, i) =>
+        input.addEventListener('input', () => {
+            setColour(input, ui.cornerHex[i], input.value);
+            cornersChanged();
+        }),
+    );
     const hexFields = [...ui.cornerHex.map((field, i) => [field, ui.corners[i]]), [ui.backgroundHex, ui.background]];
     for (const [field, input] of hexFields) {
         field.addEventListener('input', () => {
@@ -623,7 +667,9 @@ function listen() {
             else cornersChanged();
         });
         // Leaving a field that reads shows the colour as the picker has it.
-        field.addEventListener('change', () => { if (field.getAttribute('aria-invalid') !== 'true') field.value = input.value; });
+        field.addEventListener('change', () => {
+            if (field.getAttribute('aria-invalid') !== 'true') field.value = input.value;
+        });
     }
     ui.background.addEventListener('input', () => {
         setColour(ui.background, ui.backgroundHex, ui.background.value);
@@ -645,17 +691,36 @@ function listen() {
     $('swap-corners').addEventListener('click', turn(swapped));
     $('rotate-corners').addEventListener('click', turn(rotated));
     for (const radio of document.querySelectorAll('input[name="corner-mode"]'))
-        radio.addEventListener('change', () => { showCornerMode(); scheduleRender(); });
-    ui.encoding.addEventListener('change', () => { showLacking(); checkInputs(); saveSettings(); });
+        radio.addEventListener('change', () => {
+            showCornerMode();
+            scheduleRender();
+        });
+    ui.encoding.addEventListener('change', () => {
+        showLacking();
+        checkInputs();
+        saveSettings();
+    });
     ui.language.addEventListener('click', () => {
         language = language === 'ja' ? 'en' : 'ja';
         applyLanguage();
         render();
     });
-    $('copy-tags').addEventListener('click', act(() => copy(false)));
-    $('copy-page').addEventListener('click', act(() => copy(true)));
-    $('download-tags').addEventListener('click', act(() => downloadOutput(false)));
-    $('download-page').addEventListener('click', act(() => downloadOutput(true)));
+    $('copy-tags').addEventListener(
+        'click',
+        act(() => copy(false)),
+    );
+    $('copy-page').addEventListener(
+        'click',
+        act(() => copy(true)),
+    );
+    $('download-tags').addEventListener(
+        'click',
+        act(() => downloadOutput(false)),
+    );
+    $('download-page').addEventListener(
+        'click',
+        act(() => downloadOutput(true)),
+    );
     $('save-project').addEventListener('click', act(saveProject));
     $('copy-link').addEventListener('click', act(copyLink));
     $('open-project').addEventListener('change', (event) => {
@@ -675,7 +740,9 @@ function listen() {
         event.preventDefault();
         openFile(file);
     });
-    window.addEventListener('hashchange', () => { if (applyFragment()) scheduleRender(); });
+    window.addEventListener('hashchange', () => {
+        if (applyFragment()) scheduleRender();
+    });
 }
 
 async function start() {
@@ -704,11 +771,21 @@ async function start() {
 
 // For the browser tests: the page's own bytes, as the buttons make them.
 window.tintwrPage = {
-    output: (page = false, encoding = 'utf-8') => { pushSettings(); return tw.render(editText(), { ...outputOptions(page), encoding }).bytes; },
-    project: () => { pushSettings(); return tw.saveProject(editText()); },
+    output: (page = false, encoding = 'utf-8') => {
+        pushSettings();
+        return tw.render(editText(), { ...outputOptions(page), encoding }).bytes;
+    },
+    project: () => {
+        pushSettings();
+        return tw.saveProject(editText());
+    },
     render,
-    get tw() { return tw; },
-    get preview() { return preview; },
+    get tw() {
+        return tw;
+    },
+    get preview() {
+        return preview;
+    },
 };
 
 export { TintwrError };

@@ -16,8 +16,22 @@ import { check, run } from './expected.mjs';
 
 // The face's bytes in CP932 and the family a Shift_JIS reader makes of them
 // (a lead byte without its trail is U+FFFD).
-const bytes = (...parts) => Buffer.concat(parts.map((p) => (typeof p === 'string' ? Buffer.from(p, 'latin1') : Buffer.from(p))));
-const longFace = bytes(...Array.from({ length: 15 }, (_, i) => [[0x95, 0x5c], [0x83, 0x5c], [0x94, 0x5c], [0x8f, 0x5c], [0x82, 0x6c]][i % 5]), [0x95]);
+const bytes = (...parts) =>
+    Buffer.concat(parts.map((p) => (typeof p === 'string' ? Buffer.from(p, 'latin1') : Buffer.from(p))));
+const longFace = bytes(
+    ...Array.from(
+        { length: 15 },
+        (_, i) =>
+            [
+                [0x95, 0x5c],
+                [0x83, 0x5c],
+                [0x94, 0x5c],
+                [0x8f, 0x5c],
+                [0x82, 0x6c],
+            ][i % 5],
+    ),
+    [0x95],
+);
 const faces = [
     ['lead byte then quote', bytes([0x81], "';background:url(z);"), "\ufffd';background:url(z);"],
     // 81 5C is one character, U+2015, in Shift_JIS but ends in a backslash in UTF-8.
@@ -34,8 +48,14 @@ function project(face) {
     const font = Buffer.alloc(60);
     font.writeInt32LE(-16, 0);
     face.copy(font, 28);
-    return Buffer.concat([Buffer.from('TWRF\0', 'latin1'), Buffer.alloc(16), font, Buffer.from([0xff, 0xff, 0xff, 0]),
-        Buffer.from([1]), Buffer.from('a')]);
+    return Buffer.concat([
+        Buffer.from('TWRF\0', 'latin1'),
+        Buffer.alloc(16),
+        font,
+        Buffer.from([0xff, 0xff, 0xff, 0]),
+        Buffer.from([1]),
+        Buffer.from('a'),
+    ]);
 }
 
 // The family as a CSS string of escapes alone, for Chromium to serialise
@@ -54,11 +74,19 @@ const server = createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${join(dir, 'profile')}`,
-    '--remote-debugging-port=0', 'about:blank'];
-if (process.getuid() === 0)
-    flags.unshift('--no-sandbox');
+const flags = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    `--user-data-dir=${join(dir, 'profile')}`,
+    '--remote-debugging-port=0',
+    'about:blank',
+];
+if (process.getuid() === 0) flags.unshift('--no-sandbox');
 // A process group of its own, so that the end kills its helpers too.
 const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'ignore'], detached: true });
 const exited = new Promise((resolve) => browser.once('exit', resolve));
@@ -74,19 +102,22 @@ try {
     }
     const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
     const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
-    await new Promise((resolve, reject) => { ws.onopen = resolve; ws.onerror = reject; });
+    await new Promise((resolve, reject) => {
+        ws.onopen = resolve;
+        ws.onerror = reject;
+    });
     let next = 0;
     const waiting = new Map();
     ws.onmessage = (m) => {
         const msg = JSON.parse(m.data);
-        if (msg.id !== undefined)
-            waiting.get(msg.id)(msg);
+        if (msg.id !== undefined) waiting.get(msg.id)(msg);
     };
-    const send = (method, params = {}) => new Promise((resolve) => {
-        const id = ++next;
-        waiting.set(id, resolve);
-        ws.send(JSON.stringify({ id, method, params }));
-    });
+    const send = (method, params = {}) =>
+        new Promise((resolve) => {
+            const id = ++next;
+            waiting.set(id, resolve);
+            ws.send(JSON.stringify({ id, method, params }));
+        });
 
     let pages = 0;
     for (const [name, face, family] of faces) {
@@ -96,7 +127,8 @@ try {
         for (const [reading, type, page, exact] of [
             ['UTF-8', 'text/html', utf8, true],
             ['Shift_JIS', 'text/html;charset=Shift_JIS', sjis, true],
-            ['Shift_JIS read as UTF-8', 'text/html;charset=utf-8', sjis, false]]) {
+            ['Shift_JIS read as UTF-8', 'text/html;charset=utf-8', sjis, false],
+        ]) {
             const path = `/page-${++pages}`;
             served.set(path, [type, page]);
             await send('Page.navigate', { url: origin + path });
@@ -111,8 +143,7 @@ try {
             for (let i = 0; i < 3000; ++i) {
                 const result = await send('Runtime.evaluate', { expression: read, returnByValue: true });
                 got = result.result.result.value ? JSON.parse(result.result.result.value) : {};
-                if (got.path === path && got.ready === 'complete')
-                    break;
+                if (got.path === path && got.ready === 'complete') break;
                 await sleep(10);
             }
             const what = `'${name}' read as ${reading}`;
@@ -129,7 +160,9 @@ try {
     await send('Page.navigate', { url: 'about:blank' });
     const others = asked.filter((url) => !served.has(url) && url !== '/favicon.ico');
     check(others.length === 0, `the pages asked the listener for ${JSON.stringify(others)}`);
-    console.log(`Chromium read ${pages} pages of ${faces.length} hostile faces: ${others.length} requests of their own`);
+    console.log(
+        `Chromium read ${pages} pages of ${faces.length} hostile faces: ${others.length} requests of their own`,
+    );
     ws.close();
 } finally {
     server.close();

@@ -259,14 +259,17 @@ function withFace(project, face) {
     return bytes;
 }
 
-test('a hostile face: the page is native\'s and the preview\'s family is the page\'s', { skip }, async () => {
+test("a hostile face: the page is native's and the preview's family is the page's", { skip }, async () => {
     const tw = await module();
     for (const face of hostileFaces) {
         const project = withFace(native(['project', '--font', 'A', '-o', '-'], 'a'), face);
         tw.reset();
         const read = tw.openProject(project);
         const family = tw.font.family;
-        for (const [encoding, args] of [['utf-8', []], ['shift_jis', ['--encoding', 'cp932']]]) {
+        for (const [encoding, args] of [
+            ['utf-8', []],
+            ['shift_jis', ['--encoding', 'cp932']],
+        ]) {
             const page = tw.render(read, { format: 'font', page: true, encoding }).bytes;
             same(page, nativeFromProject(project, ['page', ...args]), `${face.toString('hex')}: page in ${encoding}`);
         }

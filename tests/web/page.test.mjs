@@ -309,7 +309,7 @@ for (const kind of browsers) {
             files.remove();
         });
 
-        test('a hostile project\'s face stays the font of the preview and of the downloaded page', async () => {
+        test("a hostile project's face stays the font of the preview and of the downloaded page", async () => {
             const files = scratch();
             // The face's bytes: a lead byte, then a quote that would end its string.
             const project = Buffer.from(native(['project', '--font', 'A', '-o', '-'], 'a'));
@@ -320,8 +320,11 @@ for (const kind of browsers) {
             await (await page.$('#open-project')).uploadFile(file);
             // A text that a page still open from an earlier test saved after
             // the storage was cleared is replaced when asked.
-            await page.waitForFunction(() => document.getElementById('replace-dialog').open
-                || document.getElementById('status').textContent.includes('face.twr'));
+            await page.waitForFunction(
+                () =>
+                    document.getElementById('replace-dialog').open ||
+                    document.getElementById('status').textContent.includes('face.twr'),
+            );
             if (await page.$eval('#replace-dialog', (e) => e.open)) await page.click('#replace-yes');
             await saysNow(page, /face\.twr/);
             await page.waitForSelector('#preview span');
@@ -329,13 +332,20 @@ for (const kind of browsers) {
             // lacks: the face the page is made with is "?" there, as for any
             // such character.
             const face = "?';background:url(z);";
-            const shown = await page.$eval('#preview', (e, family) => {
-                const d = document.createElement('div');
-                d.style.fontFamily = family;
-                return { family: getComputedStyle(e).fontFamily, expected: d.style.fontFamily,
-                    background: getComputedStyle(e).backgroundImage,
-                    fetched: performance.getEntriesByType('resource').filter((r) => r.name.endsWith('/z')).length };
-            }, `"${face}", monospace`);
+            const shown = await page.$eval(
+                '#preview',
+                (e, family) => {
+                    const d = document.createElement('div');
+                    d.style.fontFamily = family;
+                    return {
+                        family: getComputedStyle(e).fontFamily,
+                        expected: d.style.fontFamily,
+                        background: getComputedStyle(e).backgroundImage,
+                        fetched: performance.getEntriesByType('resource').filter((r) => r.name.endsWith('/z')).length,
+                    };
+                },
+                `"${face}", monospace`,
+            );
             assert.equal(shown.family, shown.expected);
             assert.equal(shown.background, 'none');
             assert.equal(shown.fetched, 0);
@@ -344,13 +354,24 @@ for (const kind of browsers) {
             await page.select('#encoding', 'utf-8');
             const controls = await page.evaluate(() => {
                 const $ = (id) => document.getElementById(id);
-                return { merge: $('merge').checked, keepBlanks: $('keep-blanks').checked, blend: $('blend').value,
-                    lang: $('lang').value };
+                return {
+                    merge: $('merge').checked,
+                    keepBlanks: $('keep-blanks').checked,
+                    blend: $('blend').value,
+                    lang: $('lang').value,
+                };
             });
-            const options = [...(controls.merge ? ['--merge'] : []), ...(controls.keepBlanks ? ['--keep-blanks'] : []),
-                '--blend', controls.blend, ...(controls.lang ? ['--lang', controls.lang] : [])];
-            assert.deepEqual((await download(page, '#download-page')).bytes,
-                native(['page', '--font', face, ...options, file]));
+            const options = [
+                ...(controls.merge ? ['--merge'] : []),
+                ...(controls.keepBlanks ? ['--keep-blanks'] : []),
+                '--blend',
+                controls.blend,
+                ...(controls.lang ? ['--lang', controls.lang] : []),
+            ];
+            assert.deepEqual(
+                (await download(page, '#download-page')).bytes,
+                native(['page', '--font', face, ...options, file]),
+            );
             files.remove();
         });
 
