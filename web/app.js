@@ -110,14 +110,14 @@ function showCornerMode() {
 }
 
 // The colour pickers and their text fields, each set from the other.
-function setColour(input, hexField, hex) {
+function setColor(input, hexField, hex) {
     input.value = hex;
     hexField.value = hex;
     hexField.removeAttribute('aria-invalid');
 }
 
 function setCorners(list) {
-    list.forEach((c, i) => setColour(ui.corners[i], ui.cornerHex[i], c));
+    list.forEach((c, i) => setColor(ui.corners[i], ui.cornerHex[i], c));
 }
 
 function applyLanguage() {
@@ -419,7 +419,7 @@ function downloadOutput(page) {
 function showProjectInControls(text) {
     setCorners(tw.corners.map(toHex));
     document.querySelector('input[name="corner-mode"][value="4"]').checked = true;
-    setColour(ui.background, ui.backgroundHex, toHex(tw.background));
+    setColor(ui.background, ui.backgroundHex, toHex(tw.background));
     const font = tw.font;
     ui.face.value = font.face;
     ui.size.value = String(font.points);
@@ -544,11 +544,11 @@ function applySettings(settings) {
     const hex = (v) => typeof v === 'string' && /^#[0-9a-f]{6}$/i.test(v);
     if (Array.isArray(settings.corners))
         settings.corners.forEach((c, i) => {
-            if (i < 4 && hex(c)) setColour(ui.corners[i], ui.cornerHex[i], c.toLowerCase());
+            if (i < 4 && hex(c)) setColor(ui.corners[i], ui.cornerHex[i], c.toLowerCase());
         });
     const mode = document.querySelector(`input[name="corner-mode"][value="${Number(settings.mode)}"]`);
     if (mode) mode.checked = true;
-    if (hex(settings.background)) setColour(ui.background, ui.backgroundHex, settings.background.toLowerCase());
+    if (hex(settings.background)) setColor(ui.background, ui.backgroundHex, settings.background.toLowerCase());
     if (typeof settings.face === 'string') ui.face.value = settings.face;
     if (typeof settings.size === 'string' || typeof settings.size === 'number') ui.size.value = String(settings.size);
     if (typeof settings.weight === 'string' || typeof settings.weight === 'number')
@@ -649,7 +649,7 @@ function listen() {
         input.addEventListener('input', scheduleRender);
     ui.corners.forEach((input, i) =>
         input.addEventListener('input', () => {
-            setColour(input, ui.cornerHex[i], input.value);
+            setColor(input, ui.cornerHex[i], input.value);
             cornersChanged();
         }),
     );
@@ -672,7 +672,7 @@ function listen() {
         });
     }
     ui.background.addEventListener('input', () => {
-        setColour(ui.background, ui.backgroundHex, ui.background.value);
+        setColor(ui.background, ui.backgroundHex, ui.background.value);
         scheduleRender();
     });
     ui.preset.addEventListener('change', () => {
