@@ -88,7 +88,11 @@ void WriteRenderedOutput(const RenderRequest& request, std::span<const std::stri
     WriteLinesRendered(request, lines, out);
 }
 
-void WriteRenderedOutput(const RenderRequest& request, const std::vector<std::string>& lines, ByteSink& out)
+template <class Lines>
+requires std::same_as<Lines, std::vector<std::string>>
+void WriteRenderedOutput(const RenderRequest& request, const Lines& lines, ByteSink& out)
 {
     WriteLinesRendered(request, lines, out);
 }
+
+template void WriteRenderedOutput(const RenderRequest&, const std::vector<std::string>&, ByteSink&);

@@ -6,6 +6,7 @@
 #include "core_gradient/tags_writer.h"
 
 #include <array>
+#include <concepts>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,5 +52,8 @@ bool IsLanguageTag(std::string_view tag);
 void WriteRenderedOutput(const RenderRequest& request, std::span<const std::string_view> lines, ByteSink& out);
 // The same of lines held as strings (the desktop's edit text): the tags are
 // made from them as they are (UTF-8 lines with every character kept are
-// taken as views first).
-void WriteRenderedOutput(const RenderRequest& request, const std::vector<std::string>& lines, ByteSink& out);
+// taken as views first). A template only so that a call with {} for no
+// lines means the overload above.
+template <class Lines>
+requires std::same_as<Lines, std::vector<std::string>>
+void WriteRenderedOutput(const RenderRequest& request, const Lines& lines, ByteSink& out);
