@@ -35,7 +35,8 @@ ctest --test-dir build-test --output-on-failure -j "$jobs" </dev/null
 
 # The web edition: the core's own tests as WebAssembly under Node.js, the
 # module against this build's tintwr-render byte for byte, and the page in
-# headless Chromium.
+# headless Chromium and Firefox ESR (driven by puppeteer-core and checked by
+# axe-core, both from npm at the versions of tests/web/package-lock.json).
 bash scripts/web.sh --build </dev/null
 ctest --test-dir build-web/wasm --output-on-failure </dev/null
 bash scripts/web-test.sh build-test </dev/null

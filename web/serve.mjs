@@ -17,6 +17,7 @@ const types = {
     '.png': 'image/png',
     '.svg': 'image/svg+xml',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
 };
 
 const server = http.createServer(async (req, res) => {

@@ -8,7 +8,20 @@ const Slot = Object.freeze({ output: 0, lacking: 1, face: 2, error: 3 });
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-export class TintwrError extends Error {}
+// The module's failures: code is the status's name (the C library's
+// tintwr_status without its prefix), for the page to say in its language;
+// the message is the module's English words.
+export const StatusName = Object.freeze({
+    1: 'BAD_COLOR', 2: 'BAD_COLOR_COUNT', 3: 'BAD_OPTION', 4: 'OPTION_CONFLICT', 5: 'NOT_PROJECT',
+    6: 'LACKING_CHARACTER', 7: 'INVALID_UTF8', 8: 'NOT_TEXT', 9: 'OUT_OF_MEMORY', 10: 'INVALID_ARGUMENT',
+});
+
+export class TintwrError extends Error {
+    constructor(code, message) {
+        super(message);
+        this.code = code;
+    }
+}
 
 function flagsOf({ merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit', controls = 'visible',
     markdown = false }) {
@@ -40,7 +53,7 @@ export class Tintwr {
     }
 
     check(status) {
-        if (status < 0) throw new TintwrError(decoder.decode(this.result(Slot.error)));
+        if (status < 0) throw new TintwrError(StatusName[-status] ?? 'UNKNOWN', decoder.decode(this.result(Slot.error)));
         return status;
     }
 
@@ -63,8 +76,10 @@ export class Tintwr {
         };
     }
 
-    // face: text; points: the size in points, one decimal at most.
-    setFont({ face, points, weight = 0, italic = false }) {
+    // face: text; points: the size in points, one decimal at most; weight
+    // and italic as the project holds them (what is not given stays).
+    // A size that shows the font's own height keeps that height.
+    setFont({ face, points, weight = this.m._tw_font_weight(), italic = this.m._tw_font_italic() !== 0 }) {
         const tenths = Math.round(points * 10);
         this.withBytes(encoder.encode(face), (p, n) =>
             this.check(this.m._tw_set_font(p, n, tenths, weight, italic ? 1 : 0)));
@@ -84,8 +99,8 @@ export class Tintwr {
     render(text, { format = 'font', merge = false, keepBlanks = false, blend = 'rgb', ansiColors = '24bit',
         controls = 'visible', markdown = false, encoding = 'utf-8', page = false, lang = undefined } = {}) {
         const f = Format[format];
-        if (f === undefined) throw new TintwrError(`unknown format ${format}`);
-        if (controls !== 'visible' && controls !== 'raw') throw new TintwrError(`unknown controls ${controls}`);
+        if (f === undefined) throw new TintwrError('BAD_OPTION', `unknown format ${format}`);
+        if (controls !== 'visible' && controls !== 'raw') throw new TintwrError('BAD_OPTION', `unknown controls ${controls}`);
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
         this.withBytes(encoder.encode(lang ?? ''), (p, n) =>
             this.check(this.m._tw_set_lang(p, n, lang === undefined ? 0 : 1)));
@@ -98,29 +113,52 @@ export class Tintwr {
         return { bytes: out, lacking };
     }
 
-    // The preview's tags (span, merged, UTF-8) of the text, as a change of
-    // the last ones: { first, removed, added: [lines' tags], lacking }, the
-    // lines from first on, removed of them, replaced by added. forget()
-    // makes the next change start from no lines.
+    // The preview (span tags, merged, UTF-8) of the text, as a change of
+    // the last one: { first, removed, added, lacking }, the lines from first
+    // on, removed of them, replaced by added new lines, whose tags
+    // previewTags gives. forgetPreview() makes the next change start from no
+    // lines.
     preview(text, { keepBlanks = false, blend = 'rgb' } = {}) {
         const bytes = typeof text === 'string' ? encoder.encode(text) : text;
         this.withBytes(bytes, (p, n) => this.check(this.m._tw_preview(p, n, flagsOf({ keepBlanks, blend }))));
-        const changed = decoder.decode(this.result(Slot.output));
-        this.m._tw_release(Slot.output);
-        const added = changed.split('<br>\r\n');
-        added.pop();
         const lacking = decoder.decode(this.result(Slot.lacking)).split('\0').filter((s) => s.length > 0);
-        return { first: this.m._tw_preview_first(), removed: this.m._tw_preview_removed(), added, lacking };
+        return { first: this.m._tw_preview_first(), removed: this.m._tw_preview_removed(), added: this.m._tw_preview_added(), lacking };
+    }
+
+    // The tags of the last preview's lines from first to before end, one
+    // string a line.
+    previewTags(first, end) {
+        this.check(this.m._tw_preview_tags(first, end));
+        const tags = decoder.decode(this.result(Slot.output)).split('<br>\r\n');
+        this.m._tw_release(Slot.output);
+        tags.pop();
+        return tags;
     }
 
     forgetPreview() { this.m._tw_preview_forget(); }
+
+    // A colour in any form tintwr-render takes, as 0xRRGGBB; null if none.
+    parseColor(text) {
+        const c = this.withBytes(encoder.encode(text), (p, n) => this.m._tw_parse_color(p, n));
+        return c < 0 ? null : c;
+    }
+
+    // The presets: [{ name, corners }], as tintwr-render's --colors takes them.
+    get presets() {
+        const list = [];
+        for (let i = 0; this.m._tw_preset(i) === 0; ++i) {
+            const name = decoder.decode(this.result(Slot.output));
+            list.push({ name, corners: [0, 1, 2, 3].map((c) => this.m._tw_preset_corner(i, c)) });
+        }
+        this.m._tw_release(Slot.output);
+        return list;
+    }
 
     // Reads a project file (.twr bytes) into the corners, background and
     // font; returns its text. Throws on a file that is not a project.
     openProject(bytes) {
         const status = this.withBytes(bytes, (p, n) => this.check(this.m._tw_project_read(p, n)));
-        if (status === 1) throw new TintwrError('wrong magic');
-        if (status === 2) throw new TintwrError('data ended');
+        if (status === 1) throw new TintwrError('DATA_ENDED', 'data ended');
         const text = decoder.decode(this.result(Slot.output));
         this.m._tw_release(Slot.output);
         return text;

@@ -124,9 +124,9 @@ test('blanks kept, the OKLab blend and the 256-colour palette give the native by
             }
         }
     }
-    assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), /UTF-8/);
-    assert.throws(() => tw.render('a', { format: 'font', markdown: true, page: true }), /Markdown/);
-    assert.throws(() => tw.render('a', { format: 'ansi', controls: 'hidden' }), /controls/);
+    assert.throws(() => tw.render('a b', { format: 'bbcode', keepBlanks: true, encoding: 'shift_jis' }), { code: 'OPTION_CONFLICT' });
+    assert.throws(() => tw.render('a', { format: 'font', markdown: true, page: true }), { code: 'OPTION_CONFLICT' });
+    assert.throws(() => tw.render('a', { format: 'ansi', controls: 'hidden' }), { code: 'BAD_OPTION' });
     console.log(`styles: ${compared} outputs identical`);
 });
 
@@ -189,9 +189,9 @@ test('projects: the module reads what tintwr-render writes and writes the same b
 test('a file that is not a project is refused and changes nothing', { skip }, async () => {
     const tw = await module();
     tw.corners = [1, 2, 3, 4];
-    assert.throws(() => tw.openProject(new TextEncoder().encode('not a project')), /wrong magic/);
+    assert.throws(() => tw.openProject(new TextEncoder().encode('not a project')), { code: 'NOT_PROJECT' });
     const cut = native(['project', '-o', '-'], 'some text').subarray(0, 90);
-    assert.throws(() => tw.openProject(cut), /data ended/);
+    assert.throws(() => tw.openProject(cut), { code: 'DATA_ENDED' });
     assert.deepEqual(tw.corners, [1, 2, 3, 4]);
 });
 
@@ -199,4 +199,57 @@ test('the characters CP932 lacks are named once each, in order', { skip }, async
     const tw = await module();
     assert.deepEqual(tw.render('😀a😀é→ñ').lacking, ['😀', 'é', 'ñ']);
     assert.deepEqual(tw.render('日本語 ── ｱ').lacking, []);
+    // Many distinct characters, each named once, and again for the same
+    // text asked once more after another.
+    const hangul = Array.from({ length: 3000 }, (_, i) => String.fromCodePoint(0xac00 + i)).join('');
+    const twice = hangul + '\r\n' + hangul;
+    assert.deepEqual(tw.render(twice).lacking, [...hangul]);
+    assert.deepEqual(tw.preview('😀é').lacking, ['😀', 'é']);
+    assert.deepEqual(tw.render(twice).lacking, [...hangul]);
+});
+
+test('the presets are tintwr-render\'s', { skip }, async () => {
+    const tw = await module();
+    const presets = tw.presets;
+    assert.ok(presets.some((p) => p.name === 'sunset'));
+    for (const { name, corners } of presets) {
+        tw.corners = corners;
+        same(tw.render(edit(texts.japanese)).bytes, native(['tags', '--colors', name], texts.japanese), name);
+    }
+});
+
+test('the preview\'s changes, applied one after another, are always the tags of the whole text', { skip }, async () => {
+    const tw = await module();
+    tw.corners = [0xff0000, 0x00ff00, 0x0000ff, 0xffffff];
+    let shown = [];
+    const steps = [
+        // [what, text, options, the most lines a change may make again]
+        ['first text', 'あいう\r\nwidest line here\r\nshort', {}],
+        ['a key in a short line', 'あいう\r\nwidest line here\r\nshorter', {}, 1],
+        ['a key in the middle line', 'あいう\r\nwidest line  here\r\nshorter', {}, 3],
+        ['the same text', 'あいう\r\nwidest line  here\r\nshorter', {}, 0],
+        ['a line more', 'あいう\r\n\r\nwidest line  here\r\nshorter', {}],
+        ['a lone CR and LF', 'あ\rい\nう\r\n\r\nwidest line  here\r\nshorter', {}, 1],
+        ['lines gone', 'あ\rい\nう', {}],
+        ['blanks kept', 'a  b\tc\r\nd', { keepBlanks: true }],
+        ['OKLab', 'a  b\tc\r\nd', { keepBlanks: true, blend: 'oklab' }],
+        ['empty lines alone', '\r\n\r\n', {}],
+        ['a character in an empty line', '\r\nx\r\n', {}],
+        ['nothing', '', {}],
+    ];
+    for (const [what, text, options, most] of steps) {
+        const change = tw.preview(text, options);
+        shown = shown.slice(0, change.first).concat(tw.previewTags(change.first, change.first + change.added),
+            shown.slice(change.first + change.removed));
+        const whole = new TextDecoder().decode(tw.render(text, { format: 'span', merge: true, ...options }).bytes);
+        const expected = whole === '' ? text.split('\r\n').map(() => '') : whole.split('<br>\r\n').slice(0, -1);
+        assert.deepEqual(shown, expected, what);
+        if (most !== undefined) assert.ok(change.added <= most, `${what}: ${change.added} lines made again`);
+        // Any lines' tags alone, as those of the whole text.
+        const count = expected.length;
+        assert.deepEqual(tw.previewTags(Math.floor(count / 2), count), expected.slice(Math.floor(count / 2)), `${what}: the last lines`);
+    }
+    tw.corners = [0, 0, 0, 0xffffff];
+    const change = tw.preview('', {});
+    assert.equal(change.removed, 1, 'a new corner makes every line again');
 });
