@@ -1,8 +1,6 @@
 #include "core_gradient/preview_page.h"
 
-#include "core_base/code_page.h"
 #include "core_base/paths.h"
-#include "core_gradient/html_escape.h"
 #include "core_gradient/tags_text.h"
 
 #include <cstdint>
@@ -23,41 +21,6 @@ int LogHeightToPoints(const LOGFONT& font, int logPixelsY)
     y = Wrap(std::uint32_t(y) * 720u);
     y = y / std::int32_t(logPixelsY);
     return Wrap(std::uint32_t(y) + 5u) / 10;
-}
-
-std::string EscapeFaceName(std::string_view face)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(face.size() + 8);
-    bool pending = false;
-    for (char ch : face) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (pending) {
-            pending = false;
-            if (IsDBCSTrailByte(b)) {
-                out += ch;
-                continue;
-            }
-            // The lone lead byte went out already: here no byte is dropped.
-        } else if (IsDBCSLeadByte(b)) {
-            pending = true;
-            out += ch;
-            continue;
-        }
-        if (ch == '\'' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (b < 0x20) {
-            out += '\\';
-            out += hex[b >> 4];
-            out += hex[b & 15];
-            out += ' ';
-        } else {
-            out += ch;
-        }
-    }
-    return EscapeHtmlChars(out);
 }
 
 std::string PreviewPageHead(COLORREF background, const LOGFONT& font, int logPixelsY)

@@ -2,6 +2,7 @@
 
 #include "core_base/byte_sink.h"
 #include "core_base/win_types.h"
+#include "core_gradient/face_name_escape.h"
 
 #include <array>
 #include <optional>
@@ -14,12 +15,6 @@
 // The arithmetic is 32-bit signed and wraps as such; logPixelsY must be
 // positive (0 is given for anything else).
 int LogHeightToPoints(const LOGFONT& font, int logPixelsY);
-
-// The face name as the page's CSS font-family needs it: an apostrophe or a
-// backslash that is not a trail byte gets a backslash before it, a byte
-// below 0x20 becomes "\xx " (two lower-case hex digits and a blank); then
-// the four replacements of the font tags.
-std::string EscapeFaceName(std::string_view face);
 
 // The whole preview page: the tags text in a body with the background
 // colour and the font's family, style, weight and size.

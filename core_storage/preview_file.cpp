@@ -50,7 +50,7 @@ PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background
 {
     const std::unique_ptr<FileWriteStream> file = OpenPage(path);
     if (!file)
-        return {PreviewWriteResult::Status::NotOpened, 0};
+        return {PreviewWriteResult::Status::NotOpened, 0, std::nullopt};
     try {
         // The tags are made here while a thread of the sink's own writes
         // them, so they are never held whole.
@@ -60,9 +60,12 @@ PreviewWriteResult WritePreviewFile(const std::string& path, COLORREF background
         WriteTagsText(lines, corners, TagsStyle{}, writer);
         writer.Write(kPreviewPageTail);
         writer.Finish();
+        // Renaming keeps the inode: the descriptor names the file that
+        // takes the page's place.
+        std::optional<FileIdentity> identity = FileIdentityOfDescriptor(file->Descriptor());
         file->Commit();
+        return {PreviewWriteResult::Status::Written, 0, identity};
     } catch (const StreamError& e) {
-        return {PreviewWriteResult::Status::Failed, e.ErrorNumber()};
+        return {PreviewWriteResult::Status::Failed, e.ErrorNumber(), std::nullopt};
     }
-    return {};
 }

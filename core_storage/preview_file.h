@@ -2,8 +2,10 @@
 
 #include "core_base/byte_sink.h"
 #include "core_base/win_types.h"
+#include "core_system/file_identity.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct PreviewWriteResult
     };
     Status status = Status::Written;
     int error = 0; // errno of the failure
+    // The file that was put in place, when Written: only this file is the
+    // program's own to remove later.
+    std::optional<FileIdentity> identity;
 };
 
 // Writes the preview page of the lines' tags (those of BuildTagsText) to

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,15 +34,36 @@ PreviewFileClaim::PreviewFileClaim(std::string_view exePath)
 
 PreviewFileClaim::~PreviewFileClaim()
 {
+    // Before the lock goes, so that no copy that takes it next can have
+    // written its page there meanwhile.
+    RemoveOwnFile();
+    if (!m_privateFolder.empty())
+        ::rmdir(m_privateFolder.c_str());
     if (m_lockFd >= 0)
         ::close(m_lockFd);
-    if (!m_privateFolder.empty()) {
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
-        ::rmdir(m_privateFolder.c_str());
-    } else if (IsPrivate()) {
-        ::unlink(m_path.c_str());
-    }
+}
+
+void PreviewFileClaim::NoteWritten(const FileIdentity& identity)
+{
+    const std::lock_guard lock(m_mutex);
+    m_written = identity;
+}
+
+int PreviewFileClaim::RemoveOwnFile()
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_written || m_path.empty())
+        return 0;
+    const FileIdentity own = *m_written;
+    m_written.reset();
+    // The folder is this user's alone (or the user's runtime folder): what
+    // stands at the name now is still there when it is removed.
+    struct stat st;
+    if (::lstat(m_path.c_str(), &st) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(st.st_mode) || std::uint64_t(st.st_dev) != own.device || std::uint64_t(st.st_ino) != own.inode)
+        return 0;
+    return ::unlink(m_path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 bool PreviewFileClaim::ClaimBesideExecutable(std::string_view exePath)
@@ -75,6 +97,7 @@ void PreviewFileClaim::ClaimPrivateFile(std::string_view exePath)
         std::string templ = PathAppend(runtime, stem + "-XXXXXX.tmp");
         const int fd = ::mkostemps(templ.data(), 4, O_CLOEXEC);
         if (fd >= 0) {
+            m_written = FileIdentityOfDescriptor(fd);
             ::close(fd);
             m_path = templ;
             return;
@@ -89,6 +112,7 @@ void PreviewFileClaim::ClaimPrivateFile(std::string_view exePath)
         ::rmdir(folder.c_str());
         return;
     }
+    m_written = FileIdentityOfDescriptor(fd);
     ::close(fd);
     m_privateFolder = folder;
     m_path = path;

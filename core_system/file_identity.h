@@ -22,3 +22,6 @@ struct FileIdentity
 // The identity of the file at path, links followed; none when there is no
 // such file.
 std::optional<FileIdentity> FileIdentityOf(const std::string& path);
+
+// The identity of the file open at the descriptor.
+std::optional<FileIdentity> FileIdentityOfDescriptor(int fd);

@@ -122,6 +122,9 @@ public:
     // but the failure is still thrown: the save may not last.
     void Commit();
     const std::string& Path() const { return m_path; }
+    // The new file's descriptor until Commit() (-1 after it), for asking
+    // the system which file it is.
+    int Descriptor() const { return m_fd; }
 
 private:
     // Opens a pipe or a device: by its path, or by its name in m_dirFd.

@@ -201,28 +201,33 @@ std::string Encode(const IniText& t)
     return bytes;
 }
 
-bool Load(const std::string& path, TargetAccess access, IniText& text)
+// 0, or the errno of the failure.
+int LoadOrError(const std::string& path, TargetAccess access, IniText& text)
 {
     std::string bytes;
-    if (ReadWholeFile(path, access, bytes))
-        return false;
+    if (const std::optional<int> error = ReadWholeFile(path, access, bytes))
+        return *error;
     text = Decode(bytes);
-    return true;
+    return 0;
 }
 
-bool Save(const std::string& path, TargetAccess access, const IniText& text)
+bool Load(const std::string& path, TargetAccess access, IniText& text) { return LoadOrError(path, access, text) == 0; }
+
+// 0, or the errno of the failure; a text that cannot be written back in
+// its encoding is EILSEQ.
+int SaveOrError(const std::string& path, TargetAccess access, const IniText& text)
 {
     if (!text.writable)
-        return false;
+        return EILSEQ;
     const std::string bytes = Encode(text);
     try {
         FileWriteStream out(path, NonRegularTarget::Refuse, CommitSync::ToDisk, access);
         out.Write(bytes.data(), bytes.size());
         out.Commit();
-    } catch (const StreamError&) {
-        return false;
+    } catch (const StreamError& e) {
+        return e.ErrorNumber();
     }
-    return true;
+    return 0;
 }
 
 bool HasLineBreakOrZero(std::string_view s)
@@ -398,15 +403,22 @@ bool IniDeleteSection(std::string_view section, const std::string& path, TargetA
     return IniApplyEdits({&edit, 1}, path, access);
 }
 
-bool IniApplyEdits(std::span<const IniEdit> edits, const std::string& path, TargetAccess access)
+bool IniApplyEdits(std::span<const IniEdit> edits, const std::string& path, TargetAccess access, int* error)
 {
-    if (!std::all_of(edits.begin(), edits.end(), IniIsWritableEdit))
-        return false;
-    const InterprocessLock lock = LockForWriting(path);
-    IniText text;
-    if (!Load(path, access, text))
-        return false;
-    bool changed = false;
-    ApplyEdits(text, edits, changed);
-    return !changed || Save(path, access, text);
+    int err = 0;
+    if (!std::all_of(edits.begin(), edits.end(), IniIsWritableEdit)) {
+        err = EINVAL;
+    } else {
+        const InterprocessLock lock = LockForWriting(path);
+        IniText text;
+        err = LoadOrError(path, access, text);
+        bool changed = false;
+        if (err == 0)
+            ApplyEdits(text, edits, changed);
+        if (err == 0 && changed)
+            err = SaveOrError(path, access, text);
+    }
+    if (error)
+        *error = err;
+    return err == 0;
 }

@@ -68,5 +68,8 @@ bool IniIsWritableEdit(const IniEdit& edit);
 // Makes the edits in their order in one read-modify-write under the lock:
 // the file is replaced once, so it holds all of them or, when anything
 // fails (false), none. An edit that cannot be written fails them all
-// before the file is touched.
-bool IniApplyEdits(std::span<const IniEdit> edits, const std::string& path, TargetAccess access = TargetAccess::Shared);
+// before the file is touched. With error, the errno of the failure goes
+// there (0 on success; EINVAL for an edit that cannot be written, EILSEQ
+// for a file that cannot be written back in its encoding).
+bool IniApplyEdits(std::span<const IniEdit> edits, const std::string& path, TargetAccess access = TargetAccess::Shared,
+    int* error = nullptr);

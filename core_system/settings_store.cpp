@@ -10,13 +10,15 @@ void CSettingsStore::HoldWrites()
         m_held.emplace();
 }
 
-bool CSettingsStore::CommitHeldWrites()
+bool CSettingsStore::CommitHeldWrites(int* error)
 {
+    if (error)
+        *error = 0;
     if (!m_held)
         return true;
     const std::vector<IniEdit> edits = std::move(*m_held);
     m_held.reset();
-    return edits.empty() || IniApplyEdits(edits, m_path, m_access);
+    return edits.empty() || IniApplyEdits(edits, m_path, m_access, error);
 }
 
 std::span<const IniEdit> CSettingsStore::Held() const

@@ -30,9 +30,10 @@ public:
     // old settings whole, and of two processes the one that commits last
     // decides every key it writes. Reads in between see the held writes.
     void HoldWrites();
-    // Writes what was held (false when the file could not be written) and
-    // goes back to writing each change at once.
-    bool CommitHeldWrites();
+    // Writes what was held (false when the file could not be written, with
+    // the errno of the failure in error when given) and goes back to
+    // writing each change at once.
+    bool CommitHeldWrites(int* error = nullptr);
     bool IsHoldingWrites() const { return m_held.has_value(); }
 
     int GetProfileInt(std::string_view section, std::string_view key, int def) const;

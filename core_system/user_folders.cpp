@@ -4,7 +4,9 @@
 
 bool MayWriteBesideExecutable(std::string_view exePath)
 {
-    if (exePath.empty())
+    // Root owns every system folder, so a folder of root's alone says
+    // nothing of whose copy this is: root's files go to its own folders.
+    if (exePath.empty() || RunsAsRoot())
         return false;
     const std::string folder = RemoveFileSpec(exePath);
     return IsPrivateFolder(folder) && !IsSystemBinaryFolder(folder);

@@ -25,13 +25,18 @@ bool IsWritableFolder(const std::string& folder);
 // (nobody else can plant a link or a file there).
 bool IsPrivateFolder(const std::string& folder);
 
+// Whether this process runs as the superuser (root), who owns every system
+// folder: a folder of its own says nothing of whose copy a program is.
+bool RunsAsRoot();
+
 // Whether the folder is one the system installs programs into: the build's
 // configured binary folder or the package's. Compared after resolving
 // links.
 bool IsSystemBinaryFolder(const std::string& folder);
 
 // Whether a running program may keep its settings and preview files beside
-// its executable: a private folder that is not a system binary folder.
+// its executable: a private folder that is not a system binary folder, and
+// never for root.
 bool MayWriteBesideExecutable(std::string_view exePath);
 
 // Creates the folder and any missing parents with the given mode (before

@@ -56,6 +56,8 @@ bool IsPrivateFolder(const std::string& folder)
         && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool RunsAsRoot() { return ::geteuid() == 0; }
+
 bool IsSystemBinaryFolder(const std::string& folder)
 {
     auto real = [](const std::string& path) {

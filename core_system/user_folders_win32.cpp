@@ -53,6 +53,10 @@ bool IsWritableFolder(const std::string& folder) { return !folder.empty() && IsF
 // layer does not read: no folder counts as the user's alone.
 bool IsPrivateFolder(const std::string&) { return false; }
 
+// An administrator's folders are told apart by their access lists, which
+// this layer does not read (no folder is private here anyway).
+bool RunsAsRoot() { return false; }
+
 // The build's install folders are Linux paths.
 bool IsSystemBinaryFolder(const std::string&) { return false; }
 

@@ -20,6 +20,14 @@ inline constexpr char kSaveFileTitle[] = "名前を付けて保存";
 inline constexpr char kAllFilter[] = "すべてのﾌｧｲﾙ (*.*)";
 // the button that stops a long piece of work
 inline constexpr char kCancel[] = "キャンセル";
+// the settings could not be written at the end; the reason follows on the
+// next line
+inline constexpr char kSettingsNotSaved[] = "設定を保存できませんでした。";
+// the reason when the settings file has other hard links; %1 its full path
+inline constexpr char kSettingsFileHardLinked[] = "%1 には別の名前 (ﾊｰﾄﾞ ﾘﾝｸ) もあるため、上書きしませんでした。";
+// the reason when there is no place for the settings file at all
+inline constexpr char kNoSettingsFolder[]
+    = "設定ファイルの置き場所がありません ($XDG_CONFIG_HOME も $HOME もわかりません)。";
 // a recent-file item: its number, then the name
 inline constexpr char kRecentFileFormat[] = "&%d ";
 

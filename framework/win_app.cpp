@@ -1,16 +1,21 @@
 #include "framework/win_app.h"
 
+#include "core_base/file_errors.h"
 #include "core_system/profile_entries.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/file_chooser_options.h"
 #include "framework/frame_wnd.h"
+#include "framework/framework_strings.h"
 #include "framework/standard_ids.h"
 #include "framework/termination_signals.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 QString FullDocumentPath(const QString& path)
 {
@@ -69,8 +74,35 @@ int CWinApp::ExitInstance()
     SaveStdProfileSettings();
     // What the frame and the view wrote as they were destroyed, and the
     // lines above, replace the file once.
-    m_settings.CommitHeldWrites();
+    int error = 0;
+    if (!m_settings.CommitHeldWrites(&error))
+        ReportSettingsNotSaved(error);
     return 0;
+}
+
+void CWinApp::ReportSettingsNotSaved(int error)
+{
+    const std::string& path = m_settings.GetPath();
+    std::string reason;
+    if (path.empty())
+        reason = framework_strings::kNoSettingsFolder;
+    else if (FileErrorCauseOf(error) == FileErrorCause::hardLinked)
+        reason = QString::fromUtf8(framework_strings::kSettingsFileHardLinked)
+                     .replace(QLatin1String("%1"), QFile::decodeName(path.c_str()))
+                     .toStdString();
+    else
+        reason = FileErrorMessage(FileErrorCauseOf(error), path);
+    const QString text
+        = QString::fromUtf8(framework_strings::kSettingsNotSaved) + QLatin1Char('\n') + QString::fromStdString(reason);
+    // Ended by a signal, as when the session ends, there is nobody to
+    // answer a message box: the message goes to the standard error.
+    if (TerminationRequested()) {
+        const QString program = QFileInfo(QFile::decodeName(m_exePath.c_str())).fileName();
+        const QByteArray line = (program + QStringLiteral(": ") + text).toUtf8().replace('\n', ' ') + '\n';
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+        return;
+    }
+    MessageBox(text, MsgIcon::Exclamation);
 }
 
 int CWinApp::Run()

@@ -42,7 +42,9 @@ public:
 
     // Start-up; false ends the program.
     virtual bool InitInstance() { return true; }
-    // The end: the recent-file list and the profile values are written.
+    // The end: the recent-file list and the profile values are written; a
+    // settings file that cannot be written is reported once, naming the
+    // file and the reason, and nothing is written anywhere else.
     // Returns the exit status.
     virtual int ExitInstance();
     // InitInstance, the event loop, ExitInstance. Non-zero when start-up failed.
@@ -112,6 +114,8 @@ protected:
     std::string m_exePath;
 
 private:
+    void ReportSettingsNotSaved(int error);
+
     QString m_appName;
     CSettingsStore m_settings;
     StdProfileKeys m_profileKeys;

@@ -280,7 +280,8 @@ function render() {
         pushSettings();
         checkInputs();
         const text = editText();
-        preview.setStyle({ background: ui.background.value, face: goodFont.face, points: goodFont.points,
+        // The face as the page's CSS names it, escaped by the module.
+        preview.setStyle({ background: ui.background.value, family: tw.font.family, points: goodFont.points,
             weight: goodFont.weight, italic: goodFont.italic });
         const change = tw.preview(text, { keepBlanks: ui.keepBlanks.checked, blend: ui.blend.value });
         preview.change(change);

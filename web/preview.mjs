@@ -24,12 +24,13 @@ export class Preview {
     }
 
     // Sets the page's look; true when it changed.
-    setStyle({ background, face, points, weight = 0, italic = false }) {
-        const key = JSON.stringify([background, face, points, weight, italic]);
+    // family: a CSS font-family value (the module's, escaped as the page's).
+    setStyle({ background, family, points, weight = 0, italic = false }) {
+        const key = JSON.stringify([background, family, points, weight, italic]);
         if (key === this.style) return false;
         this.style = key;
         this.element.style.backgroundColor = background;
-        this.element.style.fontFamily = face ? `"${face.replace(/["\\]/g, '\\$&')}", monospace` : 'monospace';
+        this.element.style.fontFamily = family && family !== "''" ? `${family}, monospace` : 'monospace';
         this.element.style.fontSize = `${points}pt`;
         // A weight of 0 is the face's normal one, as on the desktop.
         this.element.style.fontWeight = weight >= 1 && weight <= 1000 ? String(weight) : 'normal';

@@ -66,10 +66,14 @@ export class Tintwr {
     get background() { return this.m._tw_background(); }
     set background(c) { this.m._tw_set_background(c); }
 
+    // family: the face as a CSS font-family value, quoted and escaped.
     get font() {
         const points = this.m._tw_font_points();
+        const face = decoder.decode(this.result(Slot.face));
+        this.m._tw_font_family();
         return {
-            face: decoder.decode(this.result(Slot.face)),
+            face,
+            family: decoder.decode(this.result(Slot.face)),
             points,
             weight: this.m._tw_font_weight(),
             italic: this.m._tw_font_italic() !== 0,

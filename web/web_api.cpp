@@ -320,6 +320,14 @@ EMSCRIPTEN_KEEPALIVE int tw_font_points()
     m.results[kFace] = Utf8FromCp932(m.project.font.faceName());
     return LogHeightToPoints(m.project.font, kDpi);
 }
+// The face as the page's CSS names it, in UTF-8 (result slot 2): a quoted
+// string that the same escaping as the downloaded page keeps whole, for the
+// live preview's style.
+EMSCRIPTEN_KEEPALIVE void tw_font_family()
+{
+    State& m = Module();
+    m.results[kFace] = "'" + Utf8FromCp932(EscapeFaceName(m.project.font.faceName())) + "'";
+}
 EMSCRIPTEN_KEEPALIVE int tw_font_weight() { return Module().project.font.lfWeight; }
 EMSCRIPTEN_KEEPALIVE int tw_font_italic() { return Module().project.font.lfItalic != 0; }
 

@@ -102,11 +102,10 @@ void CMyView::OnDestroy()
     // No page may be half way to the file while it is deleted.
     m_writer.Finish();
     ShowBusy(false);
-    struct stat st;
-    if (!m_previewPath.empty() && ::lstat(m_previewPath.c_str(), &st) == 0 && ::unlink(m_previewPath.c_str()) != 0) {
-        const int err = errno;
+    // Only the page this copy put there goes; anything else at the path
+    // is not the program's to delete.
+    if (const int err = m_previewClaim.RemoveOwnFile())
         ShowMessage(QString::fromStdString(FileErrorMessage(FileErrorCauseOf(err), m_previewPath)), MsgIcon::Error);
-    }
 
     DestroyPages();
 }
@@ -272,6 +271,7 @@ void CMyView::WritePreview()
     job.corners = GetCornerColors();
     job.logPixelsY = GetScreenLogPixelsY();
     job.maxTagsBytes = m_limits.pageTags;
+    job.claim = &m_previewClaim;
     // The source's pages of the old page are not needed while a new one is made.
     m_sourceEdit.ReleaseMemory();
     if (const auto outcome = m_writer.Write(std::move(job)))

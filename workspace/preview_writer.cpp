@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <new>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -22,7 +21,8 @@ PreviewWriter::Outcome WriteJob(PreviewWriter::Job& job)
         job.text = QString();
         if (TagsTextSize(lines) > job.maxTagsBytes) {
             // No page, and no earlier one left to be shown in its place.
-            ::unlink(job.path.c_str());
+            if (job.claim)
+                job.claim->RemoveOwnFile();
             return {{}, true, nullptr};
         }
         // The page's lines are indexed as it is written.
@@ -31,9 +31,11 @@ PreviewWriter::Outcome WriteJob(PreviewWriter::Job& job)
             = WritePreviewFile(job.path, job.background, job.font, lines, job.corners, job.logPixelsY, index.get());
         if (result.status != PreviewWriteResult::Status::Written)
             index.reset();
+        else if (job.claim && result.identity)
+            job.claim->NoteWritten(*result.identity);
         return {result, false, std::move(index)};
     } catch (const std::bad_alloc&) {
-        return {{PreviewWriteResult::Status::Failed, ENOMEM}, false, nullptr};
+        return {{PreviewWriteResult::Status::Failed, ENOMEM, std::nullopt}, false, nullptr};
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core_base/win_types.h"
 #include "core_gradient/preview_page.h"
 #include "core_storage/preview_file.h"
+#include "core_storage/preview_location.h"
 #include "framework/text_line_index.h"
 
 #include <QObject>
@@ -41,6 +42,9 @@ public:
         int logPixelsY = 96;
         // Tags beyond this make no page: the old page is deleted instead.
         std::size_t maxTagsBytes = SIZE_MAX;
+        // The copy's hold on the file, told of each page written and asked
+        // to delete; it outlives the writer.
+        PreviewFileClaim* claim = nullptr;
     };
     struct Outcome
     {

@@ -8,6 +8,7 @@
 #include "framework/doc_template.h"
 #include "framework/qt_prompts.h"
 #include "resources/command_ids.h"
+#include "support/file_size_limit.h"
 #include "support/lone_line_break_cases.h"
 #include "support/menu_driver.h"
 #include "support/program_test.h"
@@ -23,6 +24,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -40,7 +42,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,11 +109,11 @@ TEST_F(Shell, SettingsFileAfterAFirstRunWithOneRecentFile)
     // The frame and the view have written their values as they went; the
     // file gets them together with the application's own, in one write.
     Choose(ID_APP_EXIT);
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
     m_app->ExitInstance();
     m_app.reset();
 
-    QFile f(Path(QStringLiteral("tintwr.ini")));
+    QFile f(SettingsPath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList lines;
     for (const QByteArray& l : f.readAll().split('\n'))
@@ -122,6 +126,72 @@ TEST_F(Shell, SettingsFileAfterAFirstRunWithOneRecentFile)
     ASSERT_EQ(lines.size(), expected.size()) << lines.join('\n').toStdString();
     for (qsizetype i = 0; i < lines.size(); ++i)
         EXPECT_TRUE(QRegularExpression("^" + expected[i] + "$").match(lines[i]).hasMatch()) << lines[i].toStdString();
+}
+
+// Settings that cannot be written at the end are reported once, with the
+// file and the reason; the old file stays as it was and nothing is written
+// anywhere else.
+TEST_F(Shell, SettingsThatCannotBeWrittenAreReportedOnceAndWrittenNowhereElse)
+{
+    const QString old = QStringLiteral("[Settings]\r\nPreviewPages=3\r\n");
+    const struct
+    {
+        const char* name;
+        const char* reason; // %1 the settings file
+        std::function<void(const QString&)> spoil;
+        bool diskFull = false;
+    } cases[] = {
+        {"a hard link", "%1 には別の名前 (ﾊｰﾄﾞ ﾘﾝｸ) もあるため、上書きしませんでした。",
+            [](const QString& ini) {
+                ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(ini + ".other").constData()), 0);
+            }},
+        {"a file without write permission", "%1 へのｱｸｾｽは拒否されました。",
+            [](const QString& ini) { ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner)); }},
+        {"a full disk", "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。", [](const QString&) {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ini = SettingsPath();
+        QFile::remove(ini + QStringLiteral(".other"));
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(old.toUtf8());
+        }
+        c.spoil(ini);
+        const auto entries = [&] {
+            return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                + QDir(QFileInfo(ini).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        Start();
+        m_prompts.ClearRecords();
+        const QStringList before = entries();
+        Choose(ID_APP_EXIT);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.diskFull)
+                limit.emplace(16);
+            m_app->ExitInstance();
+        }
+        m_app.reset();
+        const auto messages = m_prompts.RecordsOf(CScriptedPrompts::Kind::Message);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+            QStringLiteral("設定を保存できませんでした。\n") + QString::fromUtf8(c.reason).replace("%1", ini));
+        EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), old);
+        // The lock file may be new beside the settings; nothing else is.
+        QStringList after = entries();
+        after.removeAll(QFileInfo(ini).fileName() + QStringLiteral(".lock"));
+        QStringList was = before;
+        was.removeAll(QFileInfo(ini).fileName() + QStringLiteral(".lock"));
+        EXPECT_EQ(after, was);
+    }
+    QFile::remove(SettingsPath() + QStringLiteral(".other"));
+    QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(Shell, SavePromptAnswers)
@@ -183,7 +253,7 @@ TEST_F(Shell, ExitAsksAndCancelKeepsTheProgramRunning)
     Choose(ID_APP_EXIT);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->isVisible());
-    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+    EXPECT_FALSE(QFile::exists(SettingsPath()));
 
     // The end of the desktop session asks the same question.
     m_prompts.QueueMessageAnswer(MsgAnswer::Cancel);
@@ -193,7 +263,7 @@ TEST_F(Shell, ExitAsksAndCancelKeepsTheProgramRunning)
 
     m_prompts.QueueMessageAnswer(MsgAnswer::No);
     Exit();
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("tintwr.ini"))));
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
     EXPECT_TRUE(m_prompts.AllAnswersUsed());
 }
 
@@ -695,7 +765,7 @@ TEST_F(Shell, PlacementThatShowsNoWindowFallsBackToTheDefault)
     Start();
     const QSize defaultSize = Frame()->size();
     Stop();
-    QFile::remove(Path(QStringLiteral("tintwr.ini")));
+    QFile::remove(SettingsPath());
 
     const struct
     {

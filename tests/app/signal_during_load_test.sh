@@ -63,7 +63,13 @@ for signal in TERM INT HUP; do
   rc=$?
   echo "SIG$signal: ended $(((($(date +%s%N) - started) / 1000000))) ms after the signal, status $rc"
   [[ $rc -eq 0 ]] || { cat "$dir/log"; fail "$signal: exit status $rc"; }
+  # Root keeps its settings in its own configuration folder, never beside
+  # the program.
   ini=$dir/app/tintwr.ini
+  if [[ $(id -u) -eq 0 ]]; then
+    ini=$dir/.config/tintwr/tintwr.ini
+    [[ $(ls -A "$dir/app") == tintwr ]] || fail "$signal: root wrote beside the program: $(ls -A "$dir/app")"
+  fi
   [[ -f $ini ]] || fail "$signal: no settings file"
   for key in Window Font Colors BgColor; do
     grep -q "^$key=" "$ini" || fail "$signal: the settings lack $key"

@@ -52,7 +52,7 @@ protected:
 
     std::string PreviewBytes() const
     {
-        QFile f(Path(QStringLiteral("tintwr.tmp")));
+        QFile f(QFile::decodeName(View()->GetPreviewPath().c_str()));
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
 };

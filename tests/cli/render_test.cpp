@@ -4,6 +4,7 @@
 #include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
 #include "core_project/project_codec.h"
+#include "support/hostile_faces.h"
 #include "support/lone_line_break_cases.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +77,13 @@ TEST_F(Render, WritesTagsAndPages)
         {"page_options",
             {"page", "--background", "#102030", "--font", "Ari'al", "--font-height", "-13", "--font-weight", "700",
                 "--italic"},
-            "", Utf8Page("#102030", "font-family:'Ari\\'al';font-style:italic;font-weight:700;font-size:10pt;", "")},
+            "", Utf8Page("#102030", "font-family:'Ari\\27 al';font-style:italic;font-weight:700;font-size:10pt;", "")},
         {"page_height_follows_dpi", {"page", "--dpi", "120", "--font", "A"}, "",
             Utf8Page("#ffffff", "font-family:'A';font-style:normal;font-weight:0;font-size:12pt;", "")},
         {"page_cp932_face_from_utf8_argument",
             {"page", "--encoding", "cp932", "--font", "\xE8\xA1\xA8'", "--font-height", "16"}, "",
-            ShiftJisPage("#ffffff", "font-family:'\x95\x5C\\'';font-style:normal;font-weight:0;font-size:-11pt;", "")},
+            ShiftJisPage(
+                "#ffffff", "font-family:'\x95\x5C\\27 ';font-style:normal;font-weight:0;font-size:-11pt;", "")},
         {"page_language_given", {"page", "--font", "A", "--lang", "en-US"}, "",
             Utf8Page("#ffffff", kFaceA, "", " lang=\"en-US\"")},
         {"page_language_none", {"page", "--font", "A", "--lang="}, "", Utf8Page("#ffffff", kFaceA, "", "")},
@@ -355,6 +357,27 @@ TEST_F(Render, ProjectLinesEndOnlyAtCrLf)
             = Run({"tags", "lone.txt", "--encoding", "cp932", "--colors", "ffffff,ff0000,0000ff,000000"});
         EXPECT_EQ(text.status, 0);
         EXPECT_EQ(text.out, BuildTagsText(c.textFileLines, corners));
+    }
+}
+
+// A project from someone else cannot take its face out of the page's CSS
+// string, in either encoding.
+TEST_F(Render, PageOfAHostileProjectKeepsTheFaceInItsString)
+{
+    for (const HostileFace& c : HostileFaces()) {
+        SCOPED_TRACE(c.name);
+        ProjectRecord record;
+        record.font.setFaceName(c.face);
+        record.text = "a";
+        MemoryStream out;
+        WriteProject(record, out);
+        WriteFile(m_dir / "face.twr", std::string(out.Data().begin(), out.Data().end()));
+        const std::string style = "style=\"font-family:'" + c.escaped + "';font-style:normal;";
+        for (const std::string encoding : {"cp932", "utf-8"}) {
+            const RunResult r = Run({"page", "face.twr", "--encoding", encoding});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_NE(r.out.find(encoding == "cp932" ? style : Utf8FromCp932(style)), std::string::npos) << r.out;
+        }
     }
 }
 

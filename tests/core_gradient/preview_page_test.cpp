@@ -1,6 +1,8 @@
 #include "core_base/code_page.h"
 #include "core_gradient/preview_page.h"
+#include "core_gradient/rendered_output.h"
 #include "core_gradient/tags_text.h"
+#include "support/hostile_faces.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -57,7 +59,7 @@ TEST(PreviewPage, StyleFollowsTheFont)
             "font-family:'A';font-style:normal;font-weight:0;font-size:-11pt;"},
         {"other_dpi", Font(-16, 0, 0, "A"), 120, "font-family:'A';font-style:normal;font-weight:0;font-size:10pt;"},
         {"escaped_face", Font(-16, 0, 0, "a'b"), 96,
-            "font-family:'a\\'b';font-style:normal;font-weight:0;font-size:12pt;"},
+            "font-family:'a\\27 b';font-style:normal;font-weight:0;font-size:12pt;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,22 +106,49 @@ TEST(PreviewPage, EscapesFaceName)
         std::string face;
         std::string escaped;
     } cases[] = {
-        {"plain", "Arial", "Arial"},
+        // Letters, digits, blanks and whole double-byte characters stay.
+        {"plain", "Arial Unicode MS 2", "Arial Unicode MS 2"},
         {"japanese_unchanged", kFace, kFace},
-        {"apostrophe_and_backslash", "a'b\\c", "a\\'b\\\\c"},
-        {"control_bytes", std::string("a\x01\x1F", 3) + "\t", "a\\01 \\1f \\09 "},
-        {"html_characters", "&\"<>", "&amp;&quot;&lt;&gt;"},
-        {"backslash_then_html", "\\\"", "\\\\&quot;"},
-        {"trail_5c_unchanged", "\x95\x5C", "\x95\x5C"}, // a kanji whose trail byte is 0x5C
-        {"trail_27_absent", "\x95\x5C\\", "\x95\x5C\\\\"}, // the backslash after it is escaped
-        {"lone_lead_kept", "a\x82", "a\x82"},
-        {"lead_then_apostrophe", "\x82'", "\x82\\'"},
-        {"lead_then_control", std::string("\x82\x01", 2), "\x82\\01 "},
-        {"halfwidth_katakana", "\xB1\\", "\xB1\\\\"},
+        {"trail_5c_unchanged", "\x95\x5C\x83\x5C", "\x95\x5C\x83\x5C"},
+        {"punctuation", "M-PRO_1.0@&", "M\\2d PRO\\5f 1\\2e 0\\40 \\26 "},
+        {"apostrophe_and_backslash", "a'b\\c", "a\\27 b\\5c c"},
+        {"control_bytes", std::string("a\x01\x1F\x7F", 4) + "\t", "a\\01 \\1f \\7f \\09 "},
+        // The blank after an escape keeps a following hex digit a letter.
+        {"hex_digit_after_escape", "'a", "\\27 a"},
+        {"trail_5c_then_backslash", "\x95\x5C\\", "\x95\x5C\\5c "},
+        {"lone_lead_at_end", "a\x82", "a\\fffd "},
+        {"lead_then_control", std::string("\x82\x01", 2), "\\fffd \\01 "},
+        {"halfwidth_katakana", "\xB1\xDF", "\\ff71 \\ff9f "},
+        {"single_bytes_of_no_character", "\x80\xA0\xFD", "\\80 \\f8f0 \\f8f1 "},
+        {"undefined_pair", "\x85\x40", "\\fffd "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(EscapeFaceName(c.face), c.escaped);
+    }
+}
+
+// Every page the core makes (the program's own, and a page in CP932 or in
+// UTF-8 with its declaration) holds the face as one CSS string.
+TEST(PreviewPage, HostileFacesStayInTheirString)
+{
+    for (const HostileFace& c : HostileFaces()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EscapeFaceName(c.face), c.escaped);
+        LOGFONT font = Font(-16, 0, 0, c.face);
+        const std::string style = "style=\"font-family:'" + c.escaped + "';font-style:normal;";
+        EXPECT_NE(BuildPreviewPage(0, font, "", 96).find(style), std::string::npos);
+        for (TagsEncoding encoding : {TagsEncoding::Cp932, TagsEncoding::Utf8}) {
+            RenderRequest request;
+            request.page = true;
+            request.encoding = encoding;
+            request.font = font;
+            std::string page;
+            StringSink sink(page);
+            WriteRenderedOutput(request, {}, sink);
+            EXPECT_NE(page.find(encoding == TagsEncoding::Utf8 ? Utf8FromCp932(style) : style), std::string::npos)
+                << page;
+        }
     }
 }
 

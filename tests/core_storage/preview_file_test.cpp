@@ -2,6 +2,7 @@
 #include "core_gradient/preview_page.h"
 #include "core_gradient/tags_text.h"
 #include "core_storage/preview_file.h"
+#include "support/hostile_faces.h"
 
 #include <csignal>
 #include <filesystem>
@@ -72,6 +73,18 @@ TEST_F(PreviewFile, WritesExactlyThePageAndShowsItsPiecesInOrder)
         EXPECT_EQ(Read(path), page);
         EXPECT_EQ(seen, page);
         EXPECT_EQ(Entries(), 1u);
+    }
+}
+
+TEST_F(PreviewFile, HostileFaceStaysInItsString)
+{
+    const std::string path = (m_dir / "tintwr.tmp").string();
+    for (const HostileFace& c : HostileFaces()) {
+        SCOPED_TRACE(c.name);
+        LOGFONT font = Font(-16);
+        font.setFaceName(c.face);
+        ASSERT_EQ(WritePreviewFile(path, 0, font, m_lines, m_corners, 96).status, PreviewWriteResult::Status::Written);
+        EXPECT_NE(Read(path).find("style=\"font-family:'" + c.escaped + "';font-style:normal;"), std::string::npos);
     }
 }
 

@@ -24,6 +24,9 @@ unsigned ModeOf(const std::string& path)
 // cannot be written.
 TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root never keeps its preview beside the executable (RootAlwaysGetsAFileOfItsOwn); "
+                        "the shared-folder and install tests run this case as another user";
     TempFolder dir;
     fs::create_directories(dir.Path() / "run");
     fs::create_directories(dir.Path() / "tmp");
@@ -102,6 +105,27 @@ TEST(PreviewFileClaim, BesideTheExecutableOnceElseAFileOfItsOwn)
     PreviewFileClaim after(exe);
     EXPECT_FALSE(after.IsPrivate());
     EXPECT_EQ(after.Path(), dir.File("tintwr.tmp"));
+}
+
+// Root owns every system folder, so its own folder says nothing of whose
+// copy it is: its page is always a file of its own.
+TEST(PreviewFileClaim, RootAlwaysGetsAFileOfItsOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    TempFolder dir;
+    fs::create_directories(dir.Path() / "run");
+    ::chmod(dir.File("run").c_str(), 0700);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("run"));
+    std::string path;
+    {
+        PreviewFileClaim claim(dir.File("tintwr"));
+        path = claim.Path();
+        EXPECT_TRUE(claim.IsPrivate());
+        EXPECT_EQ(fs::path(path).parent_path(), dir.Path() / "run");
+    }
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(dir.File("tintwr.tmp")));
 }
 
 } // namespace

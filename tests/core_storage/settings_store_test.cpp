@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,8 +81,12 @@ TEST(ChooseSettingsFilePath, BesideAWritableExecutableElseInTheUsersConfiguratio
         std::optional<std::string> configHome;
         std::string expected;
     };
+    // Root, whose folder of its own may be any installed copy's, never
+    // keeps them beside the program.
+    const bool root = ::geteuid() == 0;
     const Case cases[] = {
-        {"a writable folder", dir.File("tintwr"), dir.File("cfg"), dir.File("tintwr.ini")},
+        {"a writable folder", dir.File("tintwr"), dir.File("cfg"),
+            root ? dir.File("cfg/tintwr/tintwr.ini") : dir.File("tintwr.ini")},
         {"XDG_CONFIG_HOME", missing, dir.File("cfg"), dir.File("cfg/tintwr/tintwr.ini")},
         {"no XDG_CONFIG_HOME", missing, std::nullopt, home + "/.config/tintwr/tintwr.ini"},
         {"an empty XDG_CONFIG_HOME", missing, std::string(), home + "/.config/tintwr/tintwr.ini"},
@@ -91,13 +96,14 @@ TEST(ChooseSettingsFilePath, BesideAWritableExecutableElseInTheUsersConfiguratio
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScopedEnv config("XDG_CONFIG_HOME", c.configHome);
-        const SettingsLocation expected{c.expected, c.exe == missing ? TargetAccess::Shared : TargetAccess::Private};
+        const bool beside = c.expected == dir.File("tintwr.ini");
+        const SettingsLocation expected{c.expected, beside ? TargetAccess::Private : TargetAccess::Shared};
         EXPECT_EQ(ChooseSettingsFilePath(c.exe, "tintwr", "tintwr.ini"), expected);
         // The folder is there to be written at the end, for this user alone.
         struct stat st;
         const std::string folder = c.expected.substr(0, c.expected.rfind('/'));
         ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-        if (c.exe == missing) {
+        if (!beside) {
             EXPECT_EQ(st.st_mode & 0777, 0700u);
         }
     }

@@ -141,7 +141,10 @@ protected:
             {
                 const std::string exe = m_app + "/tintwr";
                 PreviewFileClaim claim(exe);
-                WritePreviewFile(claim.Path(), 0xFFFFFF, LOGFONT{}, {"a"}, {0, 0, 0, 0}, 96);
+                const PreviewWriteResult page
+                    = WritePreviewFile(claim.Path(), 0xFFFFFF, LOGFONT{}, {"a"}, {0, 0, 0, 0}, 96);
+                if (page.identity)
+                    claim.NoteWritten(*page.identity);
                 const SettingsLocation where = ChooseSettingsFilePath(exe, "tintwr", "tintwr.ini").value();
                 CSettingsStore store(where.path, where.access);
                 store.HoldWrites();
@@ -149,10 +152,8 @@ protected:
                 const bool written = store.CommitHeldWrites();
                 report = claim.Path() + "\n" + where.path + "\n" + (written ? "written" : "refused") + "\n";
                 // The page as it was before the copy removed it at its end.
-                if (claim.IsPrivate()) {
-                    struct stat st;
-                    report += ::stat(claim.Path().c_str(), &st) == 0 ? std::to_string(st.st_mode & 0777) : "-";
-                }
+                struct stat st;
+                report += ::lstat(claim.Path().c_str(), &st) == 0 ? std::to_string(st.st_mode & 0777) : "-";
             }
             (void)!::write(out[1], report.data(), report.size());
             _exit(0);
@@ -179,11 +180,11 @@ TEST_P(SharedFolder, FilesGoBesideOnlyInAFolderOfTheUsersAloneAndNeverThroughAPl
 {
     const FolderCase& c = GetParam();
     std::istringstream report(RunCopy());
-    std::string preview, settings, written, privateMode;
+    std::string preview, settings, written, pageMode;
     std::getline(report, preview);
     std::getline(report, settings);
     std::getline(report, written);
-    std::getline(report, privateMode);
+    std::getline(report, pageMode);
 
     // Whatever was planted is as it was, and so is what the links point at.
     EXPECT_EQ(ReadAll(m_victims + "/secret"), kVictimBytes);
@@ -206,7 +207,10 @@ TEST_P(SharedFolder, FilesGoBesideOnlyInAFolderOfTheUsersAloneAndNeverThroughAPl
         EXPECT_EQ(settings, m_app + "/tintwr.ini");
         if (c.planted == Planted::Nothing) {
             EXPECT_EQ(written, "written");
-            for (const char* name : kNames) {
+            // The page went at the copy's end; the settings and their lock stay.
+            EXPECT_EQ(pageMode, "384"); // 0600
+            EXPECT_FALSE(LStat(m_app + "/tintwr.tmp").exists);
+            for (const char* name : {"tintwr.ini", "tintwr.ini.lock"}) {
                 const Stat s = LStat(m_app + "/" + name);
                 ASSERT_TRUE(s.exists && S_ISREG(s.st.st_mode)) << name;
                 EXPECT_EQ(s.st.st_mode & 0777, 0600u) << name;
@@ -221,7 +225,7 @@ TEST_P(SharedFolder, FilesGoBesideOnlyInAFolderOfTheUsersAloneAndNeverThroughAPl
         // Nothing beside the program; the user's own places instead.
         EXPECT_EQ(Entries(m_app), m_entries);
         EXPECT_EQ(fs::path(preview).parent_path(), fs::path(m_home + "/run"));
-        EXPECT_EQ(privateMode, "384"); // 0600
+        EXPECT_EQ(pageMode, "384"); // 0600
         EXPECT_EQ(settings, m_home + "/.config/tintwr/tintwr.ini");
         EXPECT_EQ(written, "written");
         const Stat s = LStat(settings);
@@ -231,12 +235,13 @@ TEST_P(SharedFolder, FilesGoBesideOnlyInAFolderOfTheUsersAloneAndNeverThroughAPl
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, SharedFolder,
-    ::testing::Values(FolderCase{"RootInItsOwnFolder", Who::Root, Who::Root, 0755, Planted::Nothing, true},
+    // Root owns every system folder: it never writes beside the program.
+    ::testing::Values(FolderCase{"RootInItsOwnFolder", Who::Root, Who::Root, 0755, Planted::Nothing, false},
         FolderCase{"RootInAFolderEveryoneWrites", Who::Root, Who::Root, 0777, Planted::Links, false},
         FolderCase{"RootInAFolderEveryoneWritesWithTheStickyBit", Who::Root, Who::Root, 01777, Planted::Links, false},
         FolderCase{"RootInAFolderItsGroupWrites", Who::Root, Who::Root, 0775, Planted::Nothing, false},
         FolderCase{"RootInAnotherUsersFolder", Who::Root, Who::Other, 0755, Planted::Links, false},
-        FolderCase{"RootWithLinksInItsOwnFolder", Who::Root, Who::Root, 0755, Planted::Links, true},
+        FolderCase{"RootWithLinksInItsOwnFolder", Who::Root, Who::Root, 0755, Planted::Links, false},
         FolderCase{"UserInItsOwnFolder", Who::Other, Who::Other, 0755, Planted::Nothing, true},
         FolderCase{"UserInItsOwnFolderEveryoneWrites", Who::Other, Who::Other, 0777, Planted::Nothing, false},
         FolderCase{"UserWithLinksInItsOwnFolder", Who::Other, Who::Other, 0700, Planted::Links, true},
@@ -252,7 +257,8 @@ TEST(SharedFolder, TheSystemsBinaryFoldersAreNeverUsed)
     EXPECT_TRUE(IsSystemBinaryFolder(kInstallBinFolder));
     EXPECT_TRUE(IsSystemBinaryFolder(kPackageBinFolder));
     EXPECT_FALSE(IsSystemBinaryFolder(dir.Path().string()));
-    EXPECT_TRUE(MayWriteBesideExecutable(dir.File("tintwr")));
+    // A folder of the user's own, though never for root.
+    EXPECT_EQ(MayWriteBesideExecutable(dir.File("tintwr")), ::geteuid() != 0);
     if (::geteuid() == 0 && fs::is_directory(kPackageBinFolder)) {
         // Root owns it and nobody else may write it, and still.
         EXPECT_TRUE(IsPrivateFolder(kPackageBinFolder));

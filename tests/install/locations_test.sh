@@ -74,8 +74,8 @@ for c in "${cases[@]}"; do
 done
 
 # Two copies from one writable folder: the first holds the preview file
-# beside the program, the second gets one of its own; the first to end
-# removes only its own file.
+# beside the program, the second gets one of its own; each removes only the
+# file it wrote, so a page that someone else put beside the program stays.
 dir=$work/two
 mkdir -p "$dir/app" "$dir/home" "$dir/run" "$dir/tmp"
 cp "$program" "$dir/app/tintwr"
@@ -90,14 +90,15 @@ as_user env "${env_args[@]}" "$dir/app/tintwr" >"$dir/log-b" 2>&1 &
 second=$!
 wait_for "$dir/run/tintwr-??????.tmp" || { kill -KILL $first $second; fail "two: the second copy has no file of its own"; }
 own=$(compgen -G "$dir/run/tintwr-??????.tmp")
-echo "the first copy's page" >"$dir/app/tintwr.tmp"
+echo "a page of someone else's" >"$dir/app/tintwr.tmp"
 kill -TERM $second
 wait $second || fail "two: the second copy failed"
 [[ -f $dir/app/tintwr.tmp ]] || fail "two: the second copy removed the first one's preview file"
 [[ ! -e $own ]] || fail "two: the second copy left its own file behind"
 kill -TERM $first
 wait $first || fail "two: the first copy failed"
-[[ ! -e $dir/app/tintwr.tmp ]] || fail "two: the first copy left its preview file behind"
+[[ $(cat "$dir/app/tintwr.tmp") == "a page of someone else's" ]] || fail "two: the first copy removed a file it never wrote"
+rm -f "$dir/app/tintwr.tmp"
 echo "ok: two copies"
 
 # A copy that was killed holds nothing any more: the next copy takes the
@@ -118,3 +119,26 @@ fonts=$(compgen -G "$dir/run/tintwr-fonts-*.conf" | wc -l)
 [[ $fonts -eq 1 ]] || fail "killed: $fonts font alias files in the runtime folder"
 [[ -z $(ls -A "$dir/tmp") ]] || fail "killed: left in the temporary folder: $(ls -A "$dir/tmp")"
 echo "ok: after a killed copy"
+
+# Root, from a folder of its own that nobody else may write (as an install
+# prefix is): nothing beside the program; its settings and its page go to
+# its own folders.
+if [[ $(id -u) -eq 0 ]]; then
+  dir=$work/root
+  mkdir -p "$dir/app" "$dir/cfg" "$dir/run"
+  chmod 755 "$dir" "$dir/app"
+  chmod 700 "$dir/run"
+  cp "$program" "$dir/app/tintwr"
+  env -u HOME XDG_CONFIG_HOME="$dir/cfg" XDG_RUNTIME_DIR="$dir/run" TMPDIR="$dir/run" \
+    QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 "$dir/app/tintwr" >"$dir/log" 2>&1 &
+  pid=$!
+  wait_for "$dir/run/tintwr-??????.tmp" || { kill -KILL $pid; cat "$dir/log"; fail "root: no preview file of its own"; }
+  kill -TERM $pid
+  wait $pid || { cat "$dir/log"; fail "root: exit status $? after SIGTERM"; }
+  grep -q '^Window=' "$dir/cfg/tintwr/tintwr.ini" || fail "root: no settings in its configuration folder"
+  [[ $(ls -A "$dir/app") == tintwr ]] || fail "root: written beside the program: $(ls -A "$dir/app")"
+  ! compgen -G "$dir/run/tintwr-??????.tmp" >/dev/null || fail "root: its preview file left behind"
+  echo "ok: root"
+else
+  echo "skip: root (not running as root)"
+fi

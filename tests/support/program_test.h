@@ -5,6 +5,7 @@
 #include "framework/doc_template.h"
 #include "framework/frame_wnd.h"
 #include "support/menu_driver.h"
+#include "support/scoped_env.h"
 #include "support/scripted_prompts.h"
 #include "support/user_input.h"
 #include "workspace/html_ctrl.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The program as a user starts it, with its executable path, settings file,
@@ -37,6 +39,11 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_oldCwd = QDir::currentPath();
+        // Root never keeps its files beside the executable: its settings
+        // and preview go to folders of the test's, apart from the program's.
+        ASSERT_TRUE(m_userDirs.isValid());
+        m_configHome.emplace("XDG_CONFIG_HOME", QFile::encodeName(m_userDirs.filePath("config")).toStdString());
+        m_runtimeDir.emplace("XDG_RUNTIME_DIR", QFile::encodeName(m_userDirs.path()).toStdString());
     }
     void TearDown() override
     {
@@ -48,10 +55,14 @@ protected:
     QString m_exeName = QStringLiteral("tintwr");
     QString Path(const QString& name) const { return m_dir.path() + QLatin1Char('/') + name; }
     std::string ExePath() const { return QFile::encodeName(Path(m_exeName)).toStdString(); }
-    CSettingsStore Settings() const
+    // Where the program keeps its settings: beside itself in the test's
+    // folder, or for root in the test's configuration folder.
+    QString SettingsPath() const
     {
-        return CSettingsStore(QFile::encodeName(Path(QStringLiteral("tintwr.ini"))).toStdString());
+        const auto where = ChooseSettingsFilePath(ExePath(), "tintwr", "tintwr.ini");
+        return where ? QFile::decodeName(where->path.c_str()) : QString();
     }
+    CSettingsStore Settings() const { return CSettingsStore(QFile::encodeName(SettingsPath()).toStdString()); }
 
     // InitInstance with the arguments after the program's name; the main
     // window is made active with the focus in the text edit.
@@ -122,6 +133,9 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_userDirs;
+    std::optional<ScopedEnv> m_configHome;
+    std::optional<ScopedEnv> m_runtimeDir;
     QString m_oldCwd;
     CScriptedPrompts m_prompts;
     std::unique_ptr<CMyApp> m_app;

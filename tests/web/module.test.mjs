@@ -186,6 +186,40 @@ test('projects: the module reads what tintwr-render writes and writes the same b
     console.log(`projects: ${compared} outputs identical`);
 });
 
+// Face names of someone else's project that try to leave the page's CSS
+// string (CP932 bytes; 81 is a lead byte, 81 5C a whole character).
+const hostileFaces = [
+    Buffer.concat([Buffer.from([0x81]), Buffer.from("';background:url(z);")]),
+    Buffer.concat([Buffer.from([0x81, 0x5c]), Buffer.from("';background:url(z);")]),
+    Buffer.from('</style>"><i>'),
+    Buffer.from([0x95, 0x5c, 0x83, 0x5c, 0x95]),
+];
+
+// A project made by tintwr-render with its face's bytes replaced.
+function withFace(project, face) {
+    const bytes = Buffer.from(project);
+    bytes.fill(0, 49, 81);
+    face.copy(bytes, 49);
+    return bytes;
+}
+
+test('a hostile face: the page is native\'s and the preview\'s family is the page\'s', { skip }, async () => {
+    const tw = await module();
+    for (const face of hostileFaces) {
+        const project = withFace(native(['project', '--font', 'A', '-o', '-'], 'a'), face);
+        tw.reset();
+        const read = tw.openProject(project);
+        const family = tw.font.family;
+        for (const [encoding, args] of [['utf-8', []], ['shift_jis', ['--encoding', 'cp932']]]) {
+            const page = tw.render(read, { format: 'font', page: true, encoding }).bytes;
+            same(page, nativeFromProject(project, ['page', ...args]), `${face.toString('hex')}: page in ${encoding}`);
+        }
+        const page = Buffer.from(tw.render(read, { format: 'font', page: true }).bytes).toString('utf8');
+        assert.ok(page.includes(`font-family:${family};font-style:`), `${family} is the page's family`);
+        assert.ok(!/[\\"&<>;]/.test(family.slice(1, -1).replace(/\\[0-9a-f]+ /g, '')), `${family}: no bare markup`);
+    }
+});
+
 test('a file that is not a project is refused and changes nothing', { skip }, async () => {
     const tw = await module();
     tw.corners = [1, 2, 3, 4];

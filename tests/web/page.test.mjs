@@ -226,6 +226,51 @@ for (const kind of browsers) {
             files.remove();
         });
 
+        test('a hostile project\'s face stays the font of the preview and of the downloaded page', async () => {
+            const files = scratch();
+            // The face's bytes: a lead byte, then a quote that would end its string.
+            const project = Buffer.from(native(['project', '--font', 'A', '-o', '-'], 'a'));
+            project.fill(0, 49, 81);
+            Buffer.concat([Buffer.from([0x81]), Buffer.from("';background:url(z);")]).copy(project, 49);
+            const file = files.file('face.twr', project);
+            const page = await openPage();
+            await (await page.$('#open-project')).uploadFile(file);
+            // A text that a page still open from an earlier test saved after
+            // the storage was cleared is replaced when asked.
+            await page.waitForFunction(() => document.getElementById('replace-dialog').open
+                || document.getElementById('status').textContent.includes('face.twr'));
+            if (await page.$eval('#replace-dialog', (e) => e.open)) await page.click('#replace-yes');
+            await saysNow(page, /face\.twr/);
+            await page.waitForSelector('#preview span');
+            // The face field shows the lone lead byte as U+FFFD, which CP932
+            // lacks: the face the page is made with is "?" there, as for any
+            // such character.
+            const face = "?';background:url(z);";
+            const shown = await page.$eval('#preview', (e, family) => {
+                const d = document.createElement('div');
+                d.style.fontFamily = family;
+                return { family: getComputedStyle(e).fontFamily, expected: d.style.fontFamily,
+                    background: getComputedStyle(e).backgroundImage,
+                    fetched: performance.getEntriesByType('resource').filter((r) => r.name.endsWith('/z')).length };
+            }, `"${face}", monospace`);
+            assert.equal(shown.family, shown.expected);
+            assert.equal(shown.background, 'none');
+            assert.equal(shown.fetched, 0);
+            // The page's controls, whatever such a page left, as tintwr-render's options.
+            await page.select('#format', 'font');
+            await page.select('#encoding', 'utf-8');
+            const controls = await page.evaluate(() => {
+                const $ = (id) => document.getElementById(id);
+                return { merge: $('merge').checked, keepBlanks: $('keep-blanks').checked, blend: $('blend').value,
+                    lang: $('lang').value };
+            });
+            const options = [...(controls.merge ? ['--merge'] : []), ...(controls.keepBlanks ? ['--keep-blanks'] : []),
+                '--blend', controls.blend, ...(controls.lang ? ['--lang', controls.lang] : [])];
+            assert.deepEqual((await download(page, '#download-page')).bytes,
+                native(['page', '--font', face, ...options, file]));
+            files.remove();
+        });
+
         test('the page is reachable by keyboard, names every control, switches to English and passes axe', async () => {
             const page = await openPage();
             const reached = new Set();

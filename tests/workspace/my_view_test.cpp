@@ -8,6 +8,7 @@
 #include "view_test_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QWebEnginePage>
@@ -16,9 +17,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -180,7 +185,7 @@ TEST_F(ViewTest, TabChangesWriteShowAndReadThePreviewFile)
 {
     CMyView& view = OpenView();
     view.GetTextEdit().SetWindowText(Cp932FromUtf8("色a\r\nb"));
-    ASSERT_FALSE(FileExists(PreviewPath()));
+    ASSERT_EQ(ReadBytes(PreviewPath()), "");
 
     // Leaving the edit tab writes the page; the browser is given its bare path.
     ClickTab(1);
@@ -303,21 +308,73 @@ TEST_F(ViewTest, PreviewFileErrorsAreReportedAsFileErrors)
     EXPECT_EQ(Messages()[0].text, WithPath(kDiskFull, PreviewPath()));
     EXPECT_EQ(Messages()[0].caption, QString::fromUtf8("Velmor Tintwright"));
     EXPECT_EQ(Messages()[0].icon, MsgIcon::Exclamation);
-    EXPECT_FALSE(FileExists(PreviewPath()));
+    EXPECT_EQ(ReadBytes(PreviewPath()), "");
     m_prompts.ClearRecords();
 
     // A preview path that is a folder: the file cannot be opened, which is
-    // not reported; it cannot be deleted at the end either, which is.
+    // not reported, and the folder is not the program's to delete at the end.
     ClickTab(0);
+    std::remove(PreviewPath().c_str());
     ASSERT_TRUE(QDir().mkdir(QFile::decodeName(PreviewPath().c_str())));
     ClickTab(1);
     EXPECT_TRUE(Messages().empty());
     CloseView();
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].text, WithPath(kAccessDenied, PreviewPath()));
-    EXPECT_EQ(Messages()[0].caption, QString::fromUtf8("Velmor Tintwright"));
-    EXPECT_EQ(Messages()[0].icon, MsgIcon::Error);
-    EXPECT_TRUE(FileExists(PreviewPath()));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(PreviewPath().c_str())).isDir());
+}
+
+// At its end the view removes the page it wrote and nothing else that
+// stands at the path by then.
+TEST_F(ViewTest, AtTheEndOnlyTheViewsOwnPageIsRemoved)
+{
+    const bool root = ::geteuid() == 0;
+    const struct
+    {
+        const char* name;
+        std::function<bool(const std::string&)> plant; // false: cannot be made here
+        bool removed;
+    } cases[] = {
+        {"its own page", [](const std::string&) { return true; }, true},
+        {"a file another program put in its place",
+            [](const std::string& path) {
+                WriteBytes(path + ".other", "other");
+                return std::rename((path + ".other").c_str(), path.c_str()) == 0;
+            },
+            false},
+        {"a named pipe",
+            [](const std::string& path) { return std::remove(path.c_str()) == 0 && ::mkfifo(path.c_str(), 0600) == 0; },
+            false},
+        {"a device node",
+            [root](const std::string& path) {
+                return root && std::remove(path.c_str()) == 0
+                    && ::mknod(path.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+            },
+            false},
+        {"another user's file",
+            [root](const std::string& path) {
+                WriteBytes(path + ".other", "theirs");
+                return root && ::chown((path + ".other").c_str(), 65534, 65534) == 0
+                    && std::rename((path + ".other").c_str(), path.c_str()) == 0;
+            },
+            false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMyView& view = OpenView();
+        view.GetTextEdit().SetWindowText("abc");
+        ClickTab(1);
+        ASSERT_NE(ReadBytes(PreviewPath()), "");
+        if (!c.plant(PreviewPath())) {
+            std::cout << "[  SKIPPED ] " << c.name << ": made only as root\n";
+            CloseView();
+            continue;
+        }
+        CloseView();
+        struct stat st;
+        EXPECT_EQ(::lstat(PreviewPath().c_str(), &st) == 0, !c.removed);
+        EXPECT_TRUE(m_prompts.Records().empty());
+        std::remove(PreviewPath().c_str());
+    }
 }
 
 TEST_F(ViewTest, TwoCopiesFromOneFolderEachShowTheirOwnPage)
@@ -486,7 +543,7 @@ TEST_F(ViewTest, ALargePageThatCannotBeWrittenIsReportedOnceTheWriteHasEnded)
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].text, WithPath(kDiskFull, PreviewPath()));
     EXPECT_EQ(Messages()[0].icon, MsgIcon::Exclamation);
-    EXPECT_FALSE(FileExists(PreviewPath()));
+    EXPECT_EQ(ReadBytes(PreviewPath()), "");
 }
 
 TEST_F(ViewTest, APageTooLargeToMakeOrToShowGivesTheMessageInItsPlace)

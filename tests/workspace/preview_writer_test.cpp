@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -43,14 +44,17 @@ void ExpectLinesOfPage(const PreviewWriter::Outcome& outcome, const std::string&
 struct PreviewWriterTest : ::testing::Test
 {
     QTemporaryDir dir;
+    // The hold on the page's file of a program at dir/page; it outlives the writer.
+    PreviewFileClaim claim{QFile::encodeName(dir.filePath("page")).toStdString()};
     PreviewWriter writer;
-    std::string path = QFile::encodeName(dir.filePath("page.tmp")).toStdString();
+    std::string path = claim.Path();
 
     // An edit's raw text of ASCII lines whose tags take about tagsBytes.
     PreviewWriter::Job Job(std::size_t tagsBytes, char fill)
     {
         PreviewWriter::Job job;
         job.path = path;
+        job.claim = &claim;
         job.background = RGB(1, 2, 3);
         job.font.setFaceName("Sans");
         job.corners = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
@@ -149,15 +153,25 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         std::size_t maxTags;
         bool written;
         std::string page; // when checked
+        bool othersFile = false; // the old page replaced by another program's file
     } cases[] = {
         {"small", edit.document()->toRawText(), SIZE_MAX, true, expected},
         {"in parts", manyBlocks, SIZE_MAX, true, PageOf(Job(0, 'x'), blockLines)},
         {"large", edit.document()->toRawText() + QString(PreviewWriter::kInlineUnits, u'z'), SIZE_MAX, true, {}},
+        // No page, and the old one deleted: it was the writer's own...
         {"too many tags", edit.document()->toRawText(), TagsTextSize(lines) - 1, false, {}},
+        {"again", edit.document()->toRawText(), SIZE_MAX, true, expected},
+        // ...but not a file that another program put in its place.
+        {"too many tags over another file", edit.document()->toRawText(), TagsTextSize(lines) - 1, false, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // The old page, changed in place: still the writer's own file.
         WriteTo(path, "old");
+        if (c.othersFile) {
+            WriteTo(path + ".other", "other");
+            ASSERT_EQ(std::rename((path + ".other").c_str(), path.c_str()), 0);
+        }
         auto job = Job(0, 'x');
         job.text = c.text;
         job.maxTagsBytes = c.maxTags;
@@ -167,7 +181,7 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
         const bool tooLarge
             = outcome ? outcome->tooLarge : finished.at(0).at(0).value<PreviewWriter::Outcome>().tooLarge;
         EXPECT_EQ(tooLarge, !c.written);
-        EXPECT_EQ(QFile::exists(QFile::decodeName(path.c_str())), c.written);
+        EXPECT_EQ(QFile::exists(QFile::decodeName(path.c_str())), c.written || c.othersFile);
         if (!c.written) {
             EXPECT_EQ(outcome ? outcome->lines : finished.at(0).at(0).value<PreviewWriter::Outcome>().lines, nullptr);
         }
@@ -175,6 +189,8 @@ TEST_F(PreviewWriterTest, AnEditsRawTextMakesTheLinesTheEditGivesAndTooManyTagsM
             EXPECT_EQ(ReadBytes(path), c.page);
         }
     }
+    // The other program's file is the test's to remove.
+    std::remove(path.c_str());
 }
 
 } // namespace

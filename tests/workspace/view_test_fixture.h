@@ -2,25 +2,27 @@
 
 #include "core_system/settings_store.h"
 #include "framework/screen_dpi.h"
+#include "support/file_size_limit.h"
+#include "support/scoped_env.h"
 #include "support/scripted_prompts.h"
 #include "support/user_input.h"
 #include "workspace/my_doc.h"
 #include "workspace/my_view.h"
 #include "workspace/tab_page.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
 
 // File-error messages as the user sees them, the path in place of %1.
 inline constexpr char kAccessDenied[] = "%1 へのｱｸｾｽは拒否されました。";
@@ -37,7 +39,9 @@ class ViewTest : public ::testing::Test
 {
 public:
     std::string Path(const QString& name) const { return QFile::encodeName(m_dir.filePath(name)).toStdString(); }
-    std::string PreviewPath() const { return Path("tintwr.tmp"); }
+    // The view's preview file: beside the executable, or for root (who
+    // never writes there) a file of its own in the test's runtime folder.
+    std::string PreviewPath() const { return m_previewPath.empty() ? Path("tintwr.tmp") : m_previewPath; }
 
 protected:
     void SetUp() override
@@ -46,6 +50,10 @@ protected:
         SetScreenLogPixelsYOverride(96);
         m_exePath = Path("tintwr");
         m_settings = std::make_unique<CSettingsStore>(Path("tintwr.ini"));
+        ASSERT_TRUE(QDir().mkdir(m_dir.filePath("run")));
+        ASSERT_TRUE(
+            QFile::setPermissions(m_dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        m_runtimeDir.emplace("XDG_RUNTIME_DIR", Path("run"));
     }
 
     void TearDown() override
@@ -59,6 +67,7 @@ protected:
         m_doc = std::make_unique<CMyDoc>();
         m_doc->SetPrompts(&m_prompts);
         m_view = std::make_unique<CMyView>(*m_settings, m_exePath);
+        m_previewPath = m_view->GetPreviewPath();
         m_view->SetPrompts(&m_prompts);
         m_doc->AddView(m_view.get());
         m_doc->SetOwnerWindow(m_view.get());
@@ -92,9 +101,11 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::optional<ScopedEnv> m_runtimeDir;
     CScriptedPrompts m_prompts;
     std::unique_ptr<CSettingsStore> m_settings;
     std::string m_exePath;
+    std::string m_previewPath;
     std::unique_ptr<CMyDoc> m_doc;
     std::unique_ptr<CMyView> m_view;
 };
@@ -112,29 +123,3 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
-
-// Files this process writes stop growing at limit bytes: a write past it
-// fails with EFBIG, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lim = m_old;
-        lim.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
