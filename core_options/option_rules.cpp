@@ -5,7 +5,17 @@
 
 namespace {
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Built piece by piece: GCC 12 at -O3 warns of an overlap that cannot be in
+// the operator+ form.
+std::string Quoted(std::string_view s)
+{
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted += '\'';
+    quoted += s;
+    quoted += '\'';
+    return quoted;
+}
 
 OptionError BadValue(std::string message) { return MakeOptionError(OptionErrorKind::BadValue, std::move(message)); }
 

@@ -90,6 +90,8 @@ export interface Options {
 
 /** Options whose output is CP932 bytes. */
 export type Cp932Options = Options & { encoding: 'cp932' | 'CP932' };
+/** Options whose output is a string. */
+export type Utf8Options = Options & { encoding?: 'utf-8' | 'utf8' | 'UTF-8' };
 
 /**
  * The tags text of the text. Lines end at LF or CR LF; the final line
@@ -97,11 +99,13 @@ export type Cp932Options = Options & { encoding: 'cp932' | 'CP932' };
  * the options' encoding.
  */
 export function tags(text: string | Uint8Array, options: Cp932Options): Uint8Array;
-export function tags(text: string | Uint8Array, options?: Options): string;
+export function tags(text: string | Uint8Array, options?: Utf8Options): string;
+export function tags(text: string | Uint8Array, options: Options): string | Uint8Array;
 
 /** The whole HTML page around the tags (format 'font' or 'span'); it declares its character set. */
 export function page(text: string | Uint8Array, options: Cp932Options): Uint8Array;
-export function page(text: string | Uint8Array, options?: Options): string;
+export function page(text: string | Uint8Array, options?: Utf8Options): string;
+export function page(text: string | Uint8Array, options: Options): string | Uint8Array;
 
 /** A project file's (.twr) bytes: the text, the corners, the background and the font. */
 export function writeProject(text: string | Uint8Array, options?: Options): Uint8Array;

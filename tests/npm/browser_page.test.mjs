@@ -1,19 +1,20 @@
-// The package in a browser, headless Chromium: a page bundled with it by
-// esbuild (TINTWR_ESBUILD) and opened from file://, and a page that loads it
-// as a plain ES module from the installed package through an import map,
-// served on 127.0.0.1 (TINTWR_SERVE). Their outputs are the native
-// tintwr-render's bytes (TINTWR_RENDER). Skipped when there is no Chromium.
+// The package in a browser, headless Chromium (driven by TINTWR_BROWSER,
+// tests/npm/tools/chromium.mjs): a page bundled with it by esbuild
+// (TINTWR_ESBUILD) and opened from file://, and a page that loads it as a
+// plain ES module from the installed package through an import map, served
+// on 127.0.0.1 (TINTWR_SERVE). Their outputs are the native tintwr-render's
+// bytes (TINTWR_RENDER). Skipped when there is no Chromium.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 
-const { Browser, findChromium } = await import(pathToFileURL(process.env.TINTWR_CDP).href);
+const { launchChromium } = await import(pathToFileURL(process.env.TINTWR_BROWSER).href);
 const render = process.env.TINTWR_RENDER;
-const chromium = findChromium();
-const skip = !chromium && 'no Chromium';
+const browser = await launchChromium();
+const skip = !browser && 'no Chromium';
 
 const native = (args, input = '') => execFileSync(render, args, { input });
 const text = '色づく\tテキスト  two  blanks\r\ncafé 👍🏽 🇯🇵\n';
@@ -49,22 +50,22 @@ const cases = [
 ];
 const casesJson = JSON.stringify(cases.map(([c]) => c)).replaceAll('<', '\\u003c');
 
-let browser;
 // Inside the folder the package is installed in, so that 'tintwr' resolves.
 const work = mkdtempSync(join(process.cwd(), 'pages-'));
-before(async () => {
-    if (!skip) browser = await Browser.launch(chromium);
-});
 after(async () => {
     await browser?.close();
     rmSync(work, { recursive: true, force: true });
 });
 
 async function checkPage(url) {
-    const tab = await browser.newPage(url);
-    await tab.waitFor('window.results || window.failure', 30000);
-    assert.equal(await tab.eval('window.failure ?? null'), null);
-    const results = await tab.eval('window.results');
+    const tab = await browser.newPage();
+    const errors = [];
+    tab.on('pageerror', (e) => errors.push(e.message));
+    await tab.goto(url);
+    await tab.waitForFunction(() => window.results || window.failure, { timeout: 30000 });
+    assert.equal(await tab.evaluate(() => window.failure ?? null), null, errors.join(' | '));
+    const results = await tab.evaluate(() => window.results);
+    await tab.close();
     for (const [i, [c, args, input]] of cases.entries())
         assert.deepEqual(
             Buffer.from(results[i], 'base64'),

@@ -4,8 +4,8 @@
 # --test` against the native tintwr-render, `tsc --noEmit --strict` over a
 # program using every export, and a page that esbuild bundles with the
 # package and one that imports it as a plain ES module, run in headless
-# Chromium. TypeScript and esbuild come from
-# tests/npm/tools (pinned, installed with `npm ci` into WORK/tools).
+# Chromium. TypeScript, esbuild and puppeteer-core (no browser downloaded)
+# come from tests/npm/tools (pinned, installed with `npm ci` into WORK/tools).
 # Usage: run.sh TARBALL TINTWR-RENDER WORK-FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +21,7 @@ if ! cmp -s "$here/tools/package-lock.json" "$tools/package-lock.json" || [[ ! -
   cp "$here/tools/package.json" "$here/tools/package-lock.json" "$tools"/
   npm ci --prefix "$tools" --no-audit --no-fund --loglevel=error >/dev/null
 fi
+cp "$here/tools/chromium.mjs" "$tools"/
 
 consumer=$(mktemp -d "$work/consumer.XXXXXX")
 trap 'rm -rf "$consumer"' EXIT
@@ -32,5 +33,5 @@ cp "$here/package.test.mjs" "$here/every_export.mts" "$here/browser_page.test.mj
 "$tools/node_modules/.bin/tsc" --noEmit --strict --target es2022 --module nodenext --moduleResolution nodenext \
   --lib es2022,dom "$consumer/every_export.mts"
 echo "tsc: every export type-checks under --strict"
-(cd "$consumer" && TINTWR_RENDER=$render TINTWR_ESBUILD=$tools/node_modules/.bin/esbuild TINTWR_CDP=$here/../web/cdp.mjs \
+(cd "$consumer" && TINTWR_RENDER=$render TINTWR_ESBUILD=$tools/node_modules/.bin/esbuild TINTWR_BROWSER=$tools/chromium.mjs \
   TINTWR_SERVE=$here/../../web/serve.mjs node --test --test-reporter=spec browser_page.test.mjs)
