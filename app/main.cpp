@@ -1,6 +1,6 @@
 #include "app/help_switches.h"
 #include "app/my_app.h"
-#include "core_system/executable_path.h"
+#include "core_os/executable_path.h"
 #include "framework/face_aliases.h"
 #include "framework/qt_prompts.h"
 #include "framework/termination_signals.h"

@@ -1,7 +1,7 @@
 #include "app/main_frame.h"
 
 #include "core_base/paths.h"
-#include "core_storage/settings_keys.h"
+#include "core_desktop/settings_keys.h"
 #include "framework/frame_owner.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"

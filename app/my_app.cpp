@@ -2,7 +2,7 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
-#include "core_storage/settings_keys.h"
+#include "core_desktop/settings_keys.h"
 #include "framework/doc_template.h"
 #include "resources/command_ids.h"
 #include "resources/main_accelerators.h"

@@ -1,6 +1,6 @@
 #include "bench/bench_texts.h"
 
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 
 #include <random>
 

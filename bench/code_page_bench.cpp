@@ -15,8 +15,8 @@
 #include "bench/bench_texts.h"
 #include "bench/heap_reuse.h"
 #include "bench/ratio_reporter.h"
-#include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
+#include "core_text/code_page.h"
 #include "support/iconv_code_page.h"
 
 #include <benchmark/benchmark.h>

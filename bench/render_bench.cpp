@@ -14,8 +14,8 @@
 #include "bench/ratio_reporter.h"
 #include "cli/commands.h"
 #include "cli/project_input.h"
-#include "core_base/code_page.h"
 #include "core_options/color_syntax.h"
+#include "core_text/code_page.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -18,8 +18,8 @@
 
 #include "bench/bench_texts.h"
 #include "bench/ratio_reporter.h"
-#include "core_base/code_page.h"
-#include "core_system/settings_store.h"
+#include "core_os/settings_store.h"
+#include "core_text/code_page.h"
 #include "framework/progress.h"
 #include "framework/url_schemes.h"
 #include "resources/command_ids.h"

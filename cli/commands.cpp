@@ -5,10 +5,10 @@
 #include "cli/output.h"
 #include "cli/project_input.h"
 #include "core_base/byte_stream.h"
-#include "core_base/code_page.h"
-#include "core_base/text_lines.h"
 #include "core_gradient/rendered_output.h"
-#include "core_system/background_sink.h"
+#include "core_os/background_sink.h"
+#include "core_text/code_page.h"
+#include "core_text/text_lines.h"
 
 #include <cstdio>
 #include <future>

@@ -1,8 +1,8 @@
 #include "cli/input.h"
 
 #include "cli/command_error.h"
-#include "core_system/file_stream.h"
-#include "core_system/system_error_text.h"
+#include "core_os/file_stream.h"
+#include "core_os/system_error_text.h"
 
 #include <cstring>
 #include <unistd.h>

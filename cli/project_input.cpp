@@ -3,11 +3,11 @@
 #include "cli/command_error.h"
 #include "cli/input.h"
 #include "core_base/ascii_text.h"
-#include "core_base/code_page.h"
 #include "core_base/point_font.h"
-#include "core_base/text_lines.h"
 #include "core_gradient/control_stand_ins.h"
 #include "core_gradient/tags_text.h"
+#include "core_text/code_page.h"
+#include "core_text/text_lines.h"
 
 #include <cstring>
 #include <future>

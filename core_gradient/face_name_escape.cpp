@@ -1,6 +1,6 @@
 #include "core_gradient/face_name_escape.h"
 
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 
 #include <cstdint>
 

@@ -8,10 +8,10 @@
 // callback in large pieces that always end between two characters.
 // Internal to the gradient library.
 
-#include "core_base/cp932_utf8_chars.h"
 #include "core_base/win_types.h"
 #include "core_gradient/gradient.h"
 #include "core_gradient/tags_markup.h"
+#include "core_text/cp932_utf8_chars.h"
 
 #include <array>
 #include <cstddef>

@@ -6,8 +6,8 @@
 // the generators take as a template argument. Internal to the gradient
 // library.
 
-#include "core_base/code_page.h"
 #include "core_gradient/xterm_palette.h"
+#include "core_text/code_page.h"
 
 #include <cstddef>
 #include <cstdint>

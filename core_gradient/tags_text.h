@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core_base/cp932_utf8_chars.h"
 #include "core_base/win_types.h"
 #include "core_gradient/html_escape.h"
+#include "core_text/cp932_utf8_chars.h"
 
 #include <array>
 #include <string>

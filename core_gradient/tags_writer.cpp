@@ -1,9 +1,9 @@
 #include "core_gradient/tags_writer.h"
 
-#include "core_base/utf8_sink.h"
 #include "core_gradient/tab_expansion.h"
 #include "core_gradient/tags_generator.h"
 #include "core_gradient/unicode_tags_generator.h"
+#include "core_text/utf8_sink.h"
 
 using namespace tags_detail;
 

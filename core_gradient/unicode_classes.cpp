@@ -1,6 +1,6 @@
 #include "core_gradient/unicode_classes.h"
 
-#include "core_base/cp932_held_chars.h"
+#include "core_text/cp932_held_chars.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // first use from the Unicode properties and the characters CP932 holds.
 // Internal to the gradient library.
 
-#include "core_unicode/unicode_properties.h"
+#include "core_text/unicode_properties.h"
 
 #include <cstdint>
 

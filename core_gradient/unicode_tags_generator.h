@@ -17,9 +17,9 @@
 
 #include "core_gradient/tags_generator.h"
 #include "core_gradient/unicode_classes.h"
-#include "core_unicode/grapheme_breaker.h"
-#include "core_unicode/unicode_properties.h"
-#include "core_unicode/utf8_text.h"
+#include "core_text/grapheme_breaker.h"
+#include "core_text/unicode_properties.h"
+#include "core_text/utf8_text.h"
 
 namespace tags_detail {
 

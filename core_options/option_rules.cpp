@@ -1,7 +1,7 @@
 #include "core_options/option_rules.h"
 
-#include "core_base/code_page.h"
 #include "core_options/presets.h"
+#include "core_text/code_page.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "core_options/text_input.h"
 
-#include "core_base/code_page.h"
-#include "core_base/cp932_utf8_chars.h"
-#include "core_base/text_lines.h"
+#include "core_text/code_page.h"
+#include "core_text/cp932_utf8_chars.h"
+#include "core_text/text_lines.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core_options/option_rules.h"
-#include "core_unicode/utf8_text.h"
+#include "core_text/utf8_text.h"
 
 #include <cstddef>
 #include <optional>

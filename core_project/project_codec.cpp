@@ -1,6 +1,6 @@
 #include "core_project/project_codec.h"
 
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 
 #include <algorithm>
 #include <cstring>

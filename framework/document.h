@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core_system/file_identity.h"
+#include "core_os/file_identity.h"
 #include "framework/cmd_target.h"
 #include "framework/command_map.h"
 #include "framework/doc_string.h"

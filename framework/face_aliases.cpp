@@ -1,8 +1,8 @@
 #include "framework/face_aliases.h"
 
 #include "core_base/paths.h"
-#include "core_system/file_stream.h"
-#include "core_system/user_folders.h"
+#include "core_os/file_stream.h"
+#include "core_os/user_folders.h"
 
 #include <QCryptographicHash>
 #include <QDir>

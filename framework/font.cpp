@@ -1,7 +1,7 @@
 #include "framework/font.h"
 
-#include "core_base/code_page.h"
 #include "core_base/point_font.h"
+#include "core_text/code_page.h"
 #include "framework/face_aliases.h"
 #include "framework/qt_code_page.h"
 #include "framework/screen_dpi.h"

@@ -1,6 +1,6 @@
 #include "framework/qt_code_page.h"
 
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 
 std::string Cp932FromQString(const QString& s) { return Cp932FromUtf16(Utf16View(s)); }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // The code page at the Qt boundary: QString is UTF-16 inside, so these wrap
-// the conversions of core_base/code_page.h for it.
+// the conversions of core_text/code_page.h for it.
 
 inline std::u16string_view Utf16View(const QString& s)
 {

@@ -1,6 +1,6 @@
 #include "framework/recent_file_list.h"
 
-#include "core_system/profile_entries.h"
+#include "core_os/profile_entries.h"
 #include "framework/framework_strings.h"
 
 #include <QDir>

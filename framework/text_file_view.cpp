@@ -1,6 +1,6 @@
 #include "framework/text_file_view.h"
 
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 #include "framework/qt_code_page.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/text_line_index.h"
+#include "core_text/text_line_index.h"
 
 #include <QAbstractScrollArea>
 

@@ -1,7 +1,7 @@
 #include "framework/win_app.h"
 
-#include "core_base/file_errors.h"
-#include "core_system/profile_entries.h"
+#include "core_os/file_errors.h"
+#include "core_os/profile_entries.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"
 #include "framework/file_chooser_options.h"

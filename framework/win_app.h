@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core_system/settings_store.h"
+#include "core_os/settings_store.h"
 #include "framework/command_map.h"
 #include "framework/frame_owner.h"
 #include "framework/prompts.h"

@@ -1,7 +1,7 @@
-#include "core_base/code_page.h"
-#include "core_storage/settings_keys.h"
-#include "core_system/profile_entries.h"
-#include "core_system/settings_store.h"
+#include "core_desktop/settings_keys.h"
+#include "core_os/profile_entries.h"
+#include "core_os/settings_store.h"
+#include "core_text/code_page.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "core_system/settings_store.h"
+#include "core_os/settings_store.h"
 
 #include <cstdlib>
 #include <string_view>

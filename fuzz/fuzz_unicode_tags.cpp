@@ -1,5 +1,5 @@
 #include "core_gradient/tags_writer.h"
-#include "core_unicode/utf8_text.h"
+#include "core_text/utf8_text.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Reading a project file's bytes into the C record.
 #include "core_base/byte_stream.h"
-#include "core_base/code_page.h"
-#include "core_base/text_lines.h"
 #include "core_gradient/page.h"
 #include "core_project/project_codec.h"
+#include "core_text/code_page.h"
+#include "core_text/text_lines.h"
 #include "libtintwr/call_failure.h"
 #include "libtintwr/call_options.h"
 

@@ -2,11 +2,11 @@
 // project file.
 #include "core_base/byte_sink.h"
 #include "core_base/byte_stream.h"
-#include "core_base/code_page.h"
-#include "core_base/text_lines.h"
 #include "core_gradient/tags_writer.h"
 #include "core_options/text_input.h"
 #include "core_project/project_codec.h"
+#include "core_text/code_page.h"
+#include "core_text/text_lines.h"
 #include "libtintwr/call_failure.h"
 #include "libtintwr/call_options.h"
 #include "libtintwr/malloc_sink.h"

@@ -25,7 +25,7 @@ fi
 mapfile -t web < <(git ls-files 'web/*.cpp')
 for file in "${web[@]}"; do
   "$tidy" --quiet "$file" -- --target=wasm32-unknown-emscripten --sysroot="$sysroot" -D__EMSCRIPTEN__ -fexceptions \
-    -std=c++20 -ffp-contract=off -I. -I"$build/core_base/generated" -I"$build/core_unicode/generated" \
+    -std=c++20 -ffp-contract=off -I. -I"$build/core_base/generated" -I"$build/core_text/generated" \
     >>"$build/tidy/report.txt" 2>&1 || failed=1
 done
 

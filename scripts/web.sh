@@ -29,9 +29,9 @@ cmake -S . -B build-web/native -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTINTWR_BUILD_GUI=OFF -DTINTWR_BUILD_TESTS=OFF -DTINTWR_BUILD_BENCH=OFF </dev/null >/dev/null
 cmake --build build-web/native -j "$jobs" --target tintwr_cp932_tables </dev/null >/dev/null
 native="$PWD/build-web/native"
-tables=(-DTINTWR_CP932_TABLES_FROM="$native/core_base/generated/core_base/cp932_tables.inc")
-cmake --build build-web/native -j "$jobs" --target tintwr_unicode </dev/null >/dev/null
-tables+=(-DTINTWR_UNICODE_TABLES_FROM="$native/core_unicode/generated/core_unicode/unicode_tables.inc")
+tables=(-DTINTWR_CP932_TABLES_FROM="$native/core_text/generated/core_text/cp932_tables.inc")
+cmake --build build-web/native -j "$jobs" --target tintwr_text </dev/null >/dev/null
+tables+=(-DTINTWR_UNICODE_TABLES_FROM="$native/core_text/generated/core_text/unicode_tables.inc")
 
 # Debian's emscripten: its JavaScript tools find acorn under
 # /usr/share/nodejs; its C and C++ libraries, built on first use, are kept

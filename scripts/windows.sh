@@ -26,15 +26,15 @@ fi
 
 cmake -S . -B build-windows/native -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DTINTWR_BUILD_GUI=OFF -DTINTWR_BUILD_TESTS=OFF -DTINTWR_BUILD_BENCH=OFF </dev/null >/dev/null
-cmake --build build-windows/native -j "$jobs" --target tintwr_cp932_tables tintwr_unicode tintwr-render </dev/null >/dev/null
+cmake --build build-windows/native -j "$jobs" --target tintwr_cp932_tables tintwr_text tintwr-render </dev/null >/dev/null
 native="$PWD/build-windows/native"
 
 cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/scripts/windows-toolchain.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh" \
   -DTINTWR_WERROR=ON -DTINTWR_BUILD_TESTS="$tests" \
-  -DTINTWR_CP932_TABLES_FROM="$native/core_base/generated/core_base/cp932_tables.inc" \
-  -DTINTWR_UNICODE_TABLES_FROM="$native/core_unicode/generated/core_unicode/unicode_tables.inc" \
+  -DTINTWR_CP932_TABLES_FROM="$native/core_text/generated/core_text/cp932_tables.inc" \
+  -DTINTWR_UNICODE_TABLES_FROM="$native/core_text/generated/core_text/unicode_tables.inc" \
   -DTINTWR_NATIVE_RENDER="$native/cli/tintwr-render" </dev/null >/dev/null
 cmake --build build-windows -j "$jobs" </dev/null
 cp build-windows/cli/tintwr-render.exe build-windows/tintwr-render.exe

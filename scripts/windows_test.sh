@@ -26,7 +26,7 @@ done < <(echo | x86_64-w64-mingw32-g++-posix -xc++ -E -v - 2>&1 |
   sed -n '/^#include <...> search starts here/,/^End of search list/{/^ /s/^ //p}')
 mkdir -p build-windows/tidy
 sed 's/-std=c++23/-std=c++2b/g' build-windows/compile_commands.json >build-windows/tidy/compile_commands.json
-mapfile -t win32_sources < <(git ls-files '*_win32.cpp' 'core_system/win32_*.cpp')
+mapfile -t win32_sources < <(git ls-files '*_win32.cpp' 'core_os/win32_*.cpp')
 if ! run-clang-tidy-14 -clang-tidy-binary "$(command -v clang-tidy-14)" -p build-windows/tidy -j "$jobs" -quiet \
   "${tidy_args[@]}" "${win32_sources[@]}" >build-windows/tidy/report.txt 2>&1; then
   sed 's/\x1b\[[0-9;]*m//g' build-windows/tidy/report.txt | grep -E '(warning|error):' | sort -u >&2

@@ -6,9 +6,7 @@
 // The module holds one project (corners, background, font) that rendering
 // and saving both use, as the desktop's document does.
 
-#include "core_base/code_page.h"
 #include "core_base/point_font.h"
-#include "core_base/text_lines.h"
 #include "core_base/win_types.h"
 #include "core_gradient/page.h"
 #include "core_gradient/rendered_output.h"
@@ -17,6 +15,8 @@
 #include "core_options/presets.h"
 #include "core_project/face_names.h"
 #include "core_project/project_codec.h"
+#include "core_text/code_page.h"
+#include "core_text/text_lines.h"
 #include "libtintwr/tintwr.h"
 
 #include <algorithm>

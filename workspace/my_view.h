@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core_base/win_types.h"
-#include "core_storage/preview_location.h"
+#include "core_desktop/preview_location.h"
 #include "framework/command_map.h"
 #include "framework/edit.h"
 #include "framework/font.h"

@@ -1,5 +1,5 @@
-#include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
+#include "core_text/code_page.h"
 #include "framework/document.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core_base/win_types.h"
+#include "core_desktop/preview_file.h"
+#include "core_desktop/preview_location.h"
 #include "core_gradient/page.h"
-#include "core_storage/preview_file.h"
-#include "core_storage/preview_location.h"
-#include "framework/text_line_index.h"
+#include "core_text/text_line_index.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "workspace/source_edit.h"
 
-#include "core_system/file_stream.h"
+#include "core_os/file_stream.h"
 #include "framework/text_file_view.h"
 
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
+#include "core_desktop/settings_keys.h"
+#include "core_os/file_stream.h"
 #include "core_project/project_codec.h"
-#include "core_storage/settings_keys.h"
-#include "core_system/file_stream.h"
 #include "framework/qt_prompts.h"
 #include "framework/termination_signals.h"
 #include "resources/command_ids.h"

@@ -2,9 +2,9 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/render_fixture.h"
-#include "core_base/code_page.h"
 #include "core_gradient/page.h"
 #include "core_gradient/tags_text.h"
+#include "core_text/code_page.h"
 
 #include <gtest/gtest.h>
 #include <random>

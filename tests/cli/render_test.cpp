@@ -1,9 +1,9 @@
 #include "cli/input.h"
 #include "cli/options.h"
 #include "cli/render_fixture.h"
-#include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
 #include "core_project/project_codec.h"
+#include "core_text/code_page.h"
 #include "support/hostile_faces.h"
 #include "support/lone_line_break_cases.h"
 

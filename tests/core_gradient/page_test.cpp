@@ -1,7 +1,7 @@
-#include "core_base/code_page.h"
 #include "core_gradient/page.h"
 #include "core_gradient/rendered_output.h"
 #include "core_gradient/tags_text.h"
+#include "core_text/code_page.h"
 #include "support/hostile_faces.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
-#include "core_base/code_page.h"
 #include "core_gradient/channel.h"
 #include "core_gradient/tags_text.h"
+#include "core_text/code_page.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

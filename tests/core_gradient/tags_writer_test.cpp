@@ -1,8 +1,8 @@
-#include "core_base/code_page.h"
 #include "core_gradient/channel.h"
 #include "core_gradient/html_escape.h"
 #include "core_gradient/tags_text.h"
 #include "core_gradient/tags_writer.h"
+#include "core_text/code_page.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

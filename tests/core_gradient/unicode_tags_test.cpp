@@ -1,5 +1,5 @@
-#include "core_base/code_page.h"
 #include "core_gradient/tags_writer.h"
+#include "core_text/code_page.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,5 +1,5 @@
+#include "core_os/file_stream.h"
 #include "core_project/project_codec.h"
-#include "core_system/file_stream.h"
 
 #include <cstring>
 #include <fstream>

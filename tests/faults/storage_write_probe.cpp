@@ -9,8 +9,8 @@
 // to standard error the message that the program shows for the failure
 // (the settings have none).
 
-#include "core_base/file_errors.h"
-#include "core_storage/preview_file.h"
+#include "core_desktop/preview_file.h"
+#include "core_os/file_errors.h"
 #include "exit_settings_set.h"
 
 #include <cstdio>

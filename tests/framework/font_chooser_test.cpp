@@ -1,5 +1,5 @@
-#include "core_base/code_page.h"
 #include "core_base/point_font.h"
+#include "core_text/code_page.h"
 #include "framework/font.h"
 #include "framework/font_chooser.h"
 #include "framework/qt_code_page.h"

@@ -1,4 +1,4 @@
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 #include "framework/font.h"
 #include "framework/screen_dpi.h"
 

@@ -1,6 +1,6 @@
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
+#include "core_text/text_line_index.h"
 #include "framework/text_file_view.h"
-#include "framework/text_line_index.h"
 
 #include <QApplication>
 #include <QClipboard>

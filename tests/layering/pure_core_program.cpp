@@ -2,11 +2,11 @@
 // project record through its byte format, its text through the code page
 // and the generator. It must link with nothing else.
 #include "core_base/byte_stream.h"
-#include "core_base/code_page.h"
-#include "core_base/text_lines.h"
 #include "core_gradient/tags_text.h"
 #include "core_gradient/tags_writer.h"
 #include "core_project/project_codec.h"
+#include "core_text/code_page.h"
+#include "core_text/text_lines.h"
 
 #include <cstdio>
 

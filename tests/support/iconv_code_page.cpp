@@ -1,6 +1,6 @@
 #include "support/iconv_code_page.h"
 
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/my_app.h"
-#include "core_system/settings_store.h"
+#include "core_os/settings_store.h"
 #include "framework/doc_template.h"
 #include "framework/frame_wnd.h"
 #include "support/menu_driver.h"

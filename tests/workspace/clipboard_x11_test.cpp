@@ -2,7 +2,7 @@
 // (xclip) as a paste into another application reads it. Runs under Xvfb; it
 // is skipped where there is no X display or no xclip.
 
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 #include "resources/command_ids.h"
 #include "support/program_test.h"
 

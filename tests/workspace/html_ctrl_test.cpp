@@ -1,4 +1,4 @@
-#include "core_base/code_page.h"
+#include "core_text/code_page.h"
 #include "framework/control_id.h"
 #include "framework/local_file_scheme.h"
 #include "workspace/html_ctrl.h"

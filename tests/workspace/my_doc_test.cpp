@@ -1,8 +1,8 @@
-#include "core_base/code_page.h"
-#include "core_base/file_errors.h"
 #include "core_base/point_font.h"
+#include "core_desktop/settings_keys.h"
+#include "core_os/file_errors.h"
 #include "core_project/project_codec.h"
-#include "core_storage/settings_keys.h"
+#include "core_text/code_page.h"
 #include "view_test_fixture.h"
 
 #include <QDir>

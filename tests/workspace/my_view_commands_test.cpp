@@ -1,6 +1,6 @@
 #include "app/my_app.h"
-#include "core_base/code_page.h"
 #include "core_gradient/tags_text.h"
+#include "core_text/code_page.h"
 #include "framework/control_id.h"
 #include "framework/doc_template.h"
 #include "framework/document.h"

@@ -1,6 +1,6 @@
+#include "core_desktop/preview_file.h"
 #include "core_gradient/page.h"
 #include "core_gradient/tags_text.h"
-#include "core_storage/preview_file.h"
 #include "framework/qt_code_page.h"
 #include "workspace/preview_writer.h"
 

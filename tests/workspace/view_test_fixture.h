@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core_system/settings_store.h"
+#include "core_os/settings_store.h"
 #include "framework/screen_dpi.h"
 #include "support/file_size_limit.h"
 #include "support/scoped_env.h"

@@ -1,7 +1,0 @@
-#include "core_base/cp932_utf8_chars.h"
-
-const Cp932Utf8Chars* Cp932Utf8Chars::Get()
-{
-    static const Cp932Utf8Chars chars;
-    return &chars;
-}

@@ -1,5 +1,0 @@
-#include "core_system/system_error_text.h"
-
-#include <cstring>
-
-std::string SystemErrorText(int errorNumber) { return std::strerror(errorNumber); }
