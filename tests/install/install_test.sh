@@ -19,10 +19,10 @@ diff -u "$expected" <(cd "$root" && find . -type f -o -type l | sed 's|^\./||' |
 
 for size in 16 22 24 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/com.velmor.tintwright.png
-  file "$icon" | grep -q "PNG image data, $size x $size," || { echo "FAIL: $icon is not $size x $size" >&2; exit 1; }
+  file "$icon" | grep "PNG image data, $size x $size," >/dev/null || { echo "FAIL: $icon is not $size x $size" >&2; exit 1; }
 done
 [[ -x $root/usr/bin/tintwr && -x $root/usr/bin/tintwr-render ]] || { echo "FAIL: programs not executable" >&2; exit 1; }
-"$root/usr/bin/tintwr-render" --version | grep -q '^tintwr-render ' || { echo "FAIL: tintwr-render --version" >&2; exit 1; }
+"$root/usr/bin/tintwr-render" --version | grep '^tintwr-render ' >/dev/null || { echo "FAIL: tintwr-render --version" >&2; exit 1; }
 cmake --install "$build" --prefix "$live/prefix" >"$live/install.log" 2>&1 \
   || { cat "$live/install.log" >&2; echo "FAIL: live install" >&2; exit 1; }
 share=$live/prefix/share

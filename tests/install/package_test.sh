@@ -49,7 +49,7 @@ grep -qs ldconfig "$work"/control/triggers "$work"/control/postinst || fail "lib
 apt-get install --simulate "${all[@]}" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install --simulate"; }
 diff -u "$expected" <(for d in "${all[@]}"; do dpkg-deb -c "$d"; done | awk '$1 !~ /^d/ { print $6 }' \
   | sed 's|^\./||' | LC_ALL=C sort) || fail "the packages' files differ from $expected"
-dpkg-deb -c "$libdeb" | awk '$1 !~ /^d/ { print $6 }' | grep -q '/include/\|\.pc$\|\.so$' \
+dpkg-deb -c "$libdeb" | awk '$1 !~ /^d/ { print $6 }' | grep '/include/\|\.pc$\|\.so$' >/dev/null \
   && fail "libtintwr0 holds development files"
 
 # lintian as an ordinary user (it warns about root): no error, no warning;

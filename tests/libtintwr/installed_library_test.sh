@@ -29,7 +29,7 @@ soname=$(objdump -p "$libdir/libtintwr.so.0" | awk '$1 == "SONAME" {print $2}')
 # shellcheck disable=SC2046 # pkg-config's flags are words
 cc -std=c99 -pedantic -Wall -Wextra -Werror "${cflags[@]}" -o "$work/render" "$program" $(pkg-config --cflags --libs tintwr) \
   -Wl,-rpath,"$libdir"
-ldd "$work/render" | grep -q "libtintwr.so.0 => $libdir/" \
+ldd "$work/render" | grep "libtintwr.so.0 => $libdir/" >/dev/null \
   || { echo "FAIL: the program does not load the installed library" >&2; ldd "$work/render" >&2; exit 1; }
 
 printf 'Hello, world\nA second line\n\nend' >"$work/ascii.txt"
