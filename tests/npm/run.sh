@@ -25,6 +25,9 @@ cp "$here/tools/chromium.mjs" "$tools"/
 
 consumer=$(mktemp -d "$work/consumer.XXXXXX")
 trap 'rm -rf "$consumer"' EXIT
+# A package.json of its own, so that npm installs here and not into the
+# nearest folder above that has one (the source tree's, for its linters).
+printf '{ "private": true }\n' >"$consumer/package.json"
 (cd "$consumer" && npm install --no-audit --no-fund --loglevel=error "$tarball" >/dev/null)
 [[ $(ls "$consumer/node_modules") == tintwr ]] || { echo "FAIL: installing the tarball brought more than tintwr" >&2; exit 1; }
 cp "$here/package.test.mjs" "$here/every_export.mts" "$here/browser_page.test.mjs" "$here/page_entry.js" "$consumer"/
