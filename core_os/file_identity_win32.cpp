@@ -4,6 +4,22 @@
 #include <io.h>
 #include <windows.h>
 
+namespace {
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    // File times count 100 ns from 1601; the identity counts from 1970.
+    constexpr std::int64_t kUnixEpoch = 116444736000000000;
+    const std::int64_t ticks
+        = std::int64_t((std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime)
+        - kUnixEpoch;
+    const std::int64_t size = std::int64_t((std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    return FileIdentity{info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+        size, ticks / 10000000, (ticks % 10000000) * 100};
+}
+
+} // namespace
+
 std::optional<FileIdentity> FileIdentityOf(const std::string& path)
 {
     const HANDLE h = ::CreateFileW(WideName(path).c_str(), FILE_READ_ATTRIBUTES,
@@ -16,14 +32,7 @@ std::optional<FileIdentity> FileIdentityOf(const std::string& path)
     ::CloseHandle(h);
     if (!known)
         return std::nullopt;
-    // File times count 100 ns from 1601; the identity counts from 1970.
-    constexpr std::int64_t kUnixEpoch = 116444736000000000;
-    const std::int64_t ticks
-        = std::int64_t((std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime)
-        - kUnixEpoch;
-    const std::int64_t size = std::int64_t((std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-    return FileIdentity{info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-        size, ticks / 10000000, (ticks % 10000000) * 100};
+    return IdentityOf(info);
 }
 
 std::optional<FileIdentity> FileIdentityOfDescriptor(int fd)
@@ -32,12 +41,5 @@ std::optional<FileIdentity> FileIdentityOfDescriptor(int fd)
     BY_HANDLE_FILE_INFORMATION info;
     if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info))
         return std::nullopt;
-    // As FileIdentityOf: 100 ns ticks from 1601 made seconds from 1970.
-    constexpr std::int64_t kUnixEpoch = 116444736000000000;
-    const std::int64_t ticks
-        = std::int64_t((std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime)
-        - kUnixEpoch;
-    const std::int64_t size = std::int64_t((std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-    return FileIdentity{info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-        size, ticks / 10000000, (ticks % 10000000) * 100};
+    return IdentityOf(info);
 }

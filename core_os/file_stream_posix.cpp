@@ -61,8 +61,6 @@ FileReadStream::~FileReadStream()
         ::close(m_fd);
 }
 
-void FileReadStream::Write(const void*, std::size_t) { throw StreamError(EBADF, m_path); }
-
 std::size_t FileReadStream::Read(void* data, std::size_t n)
 {
     auto* p = static_cast<std::uint8_t*>(data);
@@ -80,30 +78,6 @@ std::size_t FileReadStream::Read(void* data, std::size_t n)
     }
     m_pos += done;
     return done;
-}
-
-std::optional<std::uint64_t> FileReadStream::Remaining() const
-{
-    if (!m_size)
-        return std::nullopt;
-    return *m_size > m_pos ? *m_size - m_pos : 0;
-}
-
-std::string FileReadStream::ReadAll()
-{
-    std::string bytes(std::size_t(Remaining().value_or(0)), '\0');
-    const std::size_t got = Read(bytes.data(), bytes.size());
-    if (got < bytes.size()) {
-        bytes.resize(got);
-        return bytes;
-    }
-    char piece[64 * 1024];
-    for (;;) {
-        const std::size_t n = Read(piece, sizeof piece);
-        bytes.append(piece, n);
-        if (n < sizeof piece)
-            return bytes;
-    }
 }
 
 namespace {
@@ -487,12 +461,6 @@ void FileWriteStream::OpenTemporary(const struct stat* existing)
         Fail(err);
 }
 
-FileWriteStream::~FileWriteStream()
-{
-    if (!m_committed)
-        Discard();
-}
-
 void FileWriteStream::Discard() noexcept
 {
     // The name goes before the descriptor, and with it the lock.
@@ -525,16 +493,6 @@ int WriteAllTo(int fd, const void* data, std::size_t n)
     }
     return 0;
 }
-
-void FileWriteStream::Write(const void* data, std::size_t n)
-{
-    if (m_fd < 0)
-        throw StreamError(EBADF, m_path);
-    if (const int error = WriteAllTo(m_fd, data, n))
-        throw StreamError(error, m_path);
-}
-
-std::size_t FileWriteStream::Read(void*, std::size_t) { throw StreamError(EBADF, m_path); }
 
 namespace {
 

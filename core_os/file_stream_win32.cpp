@@ -228,8 +228,6 @@ FileReadStream::~FileReadStream()
         ::_close(m_fd);
 }
 
-void FileReadStream::Write(const void*, std::size_t) { throw StreamError(EBADF, m_path); }
-
 std::size_t FileReadStream::Read(void* data, std::size_t n)
 {
     auto* p = static_cast<std::uint8_t*>(data);
@@ -249,30 +247,6 @@ std::size_t FileReadStream::Read(void* data, std::size_t n)
     }
     m_pos += done;
     return done;
-}
-
-std::optional<std::uint64_t> FileReadStream::Remaining() const
-{
-    if (!m_size)
-        return std::nullopt;
-    return *m_size > m_pos ? *m_size - m_pos : 0;
-}
-
-std::string FileReadStream::ReadAll()
-{
-    std::string bytes(std::size_t(Remaining().value_or(0)), '\0');
-    const std::size_t got = Read(bytes.data(), bytes.size());
-    if (got < bytes.size()) {
-        bytes.resize(got);
-        return bytes;
-    }
-    char piece[64 * 1024];
-    for (;;) {
-        const std::size_t n = Read(piece, sizeof piece);
-        bytes.append(piece, n);
-        if (n < sizeof piece)
-            return bytes;
-    }
 }
 
 FileWriteStream::FileWriteStream(
@@ -403,12 +377,6 @@ void FileWriteStream::OpenTemporary(const struct stat*)
     }
 }
 
-FileWriteStream::~FileWriteStream()
-{
-    if (!m_committed)
-        Discard();
-}
-
 void FileWriteStream::Discard() noexcept
 {
     if (m_fd >= 0) {
@@ -443,16 +411,6 @@ int WriteAllTo(int fd, const void* data, std::size_t n)
     }
     return 0;
 }
-
-void FileWriteStream::Write(const void* data, std::size_t n)
-{
-    if (m_fd < 0)
-        throw StreamError(EBADF, m_path);
-    if (const int error = WriteAllTo(m_fd, data, n))
-        throw StreamError(error, m_path);
-}
-
-std::size_t FileWriteStream::Read(void*, std::size_t) { throw StreamError(EBADF, m_path); }
 
 void FileWriteStream::Commit()
 {

@@ -434,30 +434,24 @@ std::size_t AppendCp932FromUtf16(std::string& out, std::u16string_view in, bool 
     return Append<MaxCp932FromUtf16(1)>(out, in, last, RoomFor(in.size()), EncodeUtf16);
 }
 
-std::string Cp932FromUtf8(std::string_view utf8)
+namespace {
+
+// A whole text converted at once: the appending form, told that these are
+// the last bytes.
+template <typename Out, typename In>
+Out Whole(In in, std::size_t (*append)(Out&, In, bool))
 {
-    std::string out;
-    AppendCp932FromUtf8(out, utf8, true);
+    Out out;
+    append(out, in, true);
     return out;
 }
 
-std::string Utf8FromCp932(std::string_view cp932)
-{
-    std::string out;
-    AppendUtf8FromCp932(out, cp932, true);
-    return out;
-}
+} // namespace
 
-std::string Cp932FromUtf16(std::u16string_view utf16)
-{
-    std::string out;
-    AppendCp932FromUtf16(out, utf16, true);
-    return out;
-}
+std::string Cp932FromUtf8(std::string_view utf8) { return Whole(utf8, AppendCp932FromUtf8); }
 
-std::u16string Utf16FromCp932(std::string_view cp932)
-{
-    std::u16string out;
-    AppendUtf16FromCp932(out, cp932, true);
-    return out;
-}
+std::string Utf8FromCp932(std::string_view cp932) { return Whole(cp932, AppendUtf8FromCp932); }
+
+std::string Cp932FromUtf16(std::u16string_view utf16) { return Whole(utf16, AppendCp932FromUtf16); }
+
+std::u16string Utf16FromCp932(std::string_view cp932) { return Whole(cp932, AppendUtf16FromCp932); }

@@ -132,21 +132,9 @@ export class Tintwr {
     // references), encoding ('utf-8' or 'shift_jis'), page, lang (the
     // page's language tag, '' for none; by default ja in UTF-8, none in
     // Shift_JIS).
-    render(
-        text,
-        {
-            format = 'font',
-            merge = false,
-            keepBlanks = false,
-            blend = 'rgb',
-            ansiColors = '24bit',
-            controls = 'visible',
-            markdown = false,
-            encoding = 'utf-8',
-            page = false,
-            lang = undefined,
-        } = {},
-    ) {
+    render(text, options = {}) {
+        // The flags' options keep their defaults in flagsOf.
+        const { format = 'font', controls = 'visible', encoding = 'utf-8', page = false, lang = undefined } = options;
         const f = Format[format];
         if (f === undefined) throw new TintwrError('BAD_OPTION', `unknown format ${format}`);
         if (controls !== 'visible' && controls !== 'raw')
@@ -156,17 +144,7 @@ export class Tintwr {
             this.check(this.m._tw_set_lang(p, n, lang === undefined ? 0 : 1)),
         );
         this.withBytes(bytes, (p, n) =>
-            this.check(
-                this.m._tw_render(
-                    p,
-                    n,
-                    0,
-                    f,
-                    flagsOf({ merge, keepBlanks, blend, ansiColors, controls, markdown }),
-                    encoding === 'shift_jis' ? 1 : 0,
-                    page ? 1 : 0,
-                ),
-            ),
+            this.check(this.m._tw_render(p, n, 0, f, flagsOf(options), encoding === 'shift_jis' ? 1 : 0, page ? 1 : 0)),
         );
         const out = this.result(Slot.output);
         const lacking = decoder

@@ -6,12 +6,10 @@
 // preview) and a Shift_JIS page also as UTF-8, as a browser that guesses
 // wrong reads it.
 // Usage: node --experimental-websocket chromium_hostile_face.mjs TINTWR-RENDER
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
+import { withChromium } from './chromium.mjs';
 import { check, run } from './expected.mjs';
 
 // The face's bytes in CP932 and the family a Shift_JIS reader makes of them
@@ -62,7 +60,6 @@ function project(face) {
 // as it serialises the page's.
 const cssString = (family) => '"' + [...family].map((c) => `\\${c.codePointAt(0).toString(16)} `).join('') + '"';
 
-const dir = mkdtempSync(join(tmpdir(), 'tintwr-face-'));
 const served = new Map(); // path -> [content type, bytes]
 const asked = [];
 const server = createServer((req, res) => {
@@ -74,103 +71,47 @@ const server = createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
 
-const flags = [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    `--user-data-dir=${join(dir, 'profile')}`,
-    '--remote-debugging-port=0',
-    'about:blank',
-];
-if (process.getuid() === 0) flags.unshift('--no-sandbox');
-// A process group of its own, so that the end kills its helpers too.
-const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'ignore'], detached: true });
-const exited = new Promise((resolve) => browser.once('exit', resolve));
-
 try {
-    let port;
-    for (let i = 0; i < 600 && !port; ++i) {
-        try {
-            port = readFileSync(join(dir, 'profile', 'DevToolsActivePort'), 'utf8').split('\n')[0];
-        } catch {
-            await sleep(50);
-        }
-    }
-    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
-    await new Promise((resolve, reject) => {
-        ws.onopen = resolve;
-        ws.onerror = reject;
-    });
-    let next = 0;
-    const waiting = new Map();
-    ws.onmessage = (m) => {
-        const msg = JSON.parse(m.data);
-        if (msg.id !== undefined) waiting.get(msg.id)(msg);
-    };
-    const send = (method, params = {}) =>
-        new Promise((resolve) => {
-            const id = ++next;
-            waiting.set(id, resolve);
-            ws.send(JSON.stringify({ id, method, params }));
-        });
-
-    let pages = 0;
-    for (const [name, face, family] of faces) {
-        writeFileSync(join(dir, 'face.twr'), project(face));
-        const utf8 = run(['page', join(dir, 'face.twr')]);
-        const sjis = run(['page', join(dir, 'face.twr'), '--encoding', 'cp932']);
-        for (const [reading, type, page, exact] of [
-            ['UTF-8', 'text/html', utf8, true],
-            ['Shift_JIS', 'text/html;charset=Shift_JIS', sjis, true],
-            ['Shift_JIS read as UTF-8', 'text/html;charset=utf-8', sjis, false],
-        ]) {
-            const path = `/page-${++pages}`;
-            served.set(path, [type, page]);
-            await send('Page.navigate', { url: origin + path });
-            const read = `JSON.stringify({path: location.pathname, ready: document.readyState,
+    await withChromium('tintwr-face-', async ({ dir, send, evaluateUntil }) => {
+        let pages = 0;
+        for (const [name, face, family] of faces) {
+            writeFileSync(join(dir, 'face.twr'), project(face));
+            const utf8 = run(['page', join(dir, 'face.twr')]);
+            const sjis = run(['page', join(dir, 'face.twr'), '--encoding', 'cp932']);
+            for (const [reading, type, page, exact] of [
+                ['UTF-8', 'text/html', utf8, true],
+                ['Shift_JIS', 'text/html;charset=Shift_JIS', sjis, true],
+                ['Shift_JIS read as UTF-8', 'text/html;charset=utf-8', sjis, false],
+            ]) {
+                const path = `/page-${++pages}`;
+                served.set(path, [type, page]);
+                await send('Page.navigate', { url: origin + path });
+                const read = `JSON.stringify({path: location.pathname, ready: document.readyState,
                 family: getComputedStyle(document.body).fontFamily,
                 expected: (() => { const d = document.createElement('div'); d.style.fontFamily = ${JSON.stringify(cssString(family))};
                     return d.style.fontFamily; })(),
                 background: getComputedStyle(document.body).backgroundImage,
                 style: getComputedStyle(document.body).fontStyle,
                 elements: document.querySelectorAll('*').length})`;
-            let got = {};
-            for (let i = 0; i < 3000; ++i) {
-                const result = await send('Runtime.evaluate', { expression: read, returnByValue: true });
-                got = result.result.result.value ? JSON.parse(result.result.result.value) : {};
-                if (got.path === path && got.ready === 'complete') break;
-                await sleep(10);
-            }
-            const what = `'${name}' read as ${reading}`;
-            check(got.path === path && got.ready === 'complete', `${what}: the page did not load`);
-            check(got.background === 'none', `${what}: the style set a background: ${got.background}`);
-            // html, head, meta, body, the font tag of "a" and its <br>.
-            check(got.elements === 6, `${what}: ${got.elements} elements instead of 6`);
-            if (exact) {
-                check(got.family === got.expected, `${what}: font-family ${got.family}, not ${got.expected}`);
-                check(got.style === 'normal', `${what}: font-style ${got.style}`);
+                const got = await evaluateUntil(read, (g) => g.path === path && g.ready === 'complete');
+                const what = `'${name}' read as ${reading}`;
+                check(got.path === path && got.ready === 'complete', `${what}: the page did not load`);
+                check(got.background === 'none', `${what}: the style set a background: ${got.background}`);
+                // html, head, meta, body, the font tag of "a" and its <br>.
+                check(got.elements === 6, `${what}: ${got.elements} elements instead of 6`);
+                if (exact) {
+                    check(got.family === got.expected, `${what}: font-family ${got.family}, not ${got.expected}`);
+                    check(got.style === 'normal', `${what}: font-style ${got.style}`);
+                }
             }
         }
-    }
-    await send('Page.navigate', { url: 'about:blank' });
-    const others = asked.filter((url) => !served.has(url) && url !== '/favicon.ico');
-    check(others.length === 0, `the pages asked the listener for ${JSON.stringify(others)}`);
-    console.log(
-        `Chromium read ${pages} pages of ${faces.length} hostile faces: ${others.length} requests of their own`,
-    );
-    ws.close();
+        await send('Page.navigate', { url: 'about:blank' });
+        const others = asked.filter((url) => !served.has(url) && url !== '/favicon.ico');
+        check(others.length === 0, `the pages asked the listener for ${JSON.stringify(others)}`);
+        console.log(
+            `Chromium read ${pages} pages of ${faces.length} hostile faces: ${others.length} requests of their own`,
+        );
+    });
 } finally {
     server.close();
-    try {
-        process.kill(-browser.pid, 'SIGKILL');
-    } catch {
-        // the group has ended
-    }
-    await exited;
-    rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }

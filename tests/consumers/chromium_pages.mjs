@@ -3,62 +3,16 @@
 // and without kept blanks. Drives headless Chromium through its DevTools
 // protocol (node --experimental-websocket).
 // Usage: node --experimental-websocket chromium_pages.mjs TINTWR-RENDER
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
+import { withChromium } from './chromium.mjs';
 import { check, colors, expectedPieces, graphemes, perCharacter, run, same, texts } from './expected.mjs';
 
 // The text in CP932, by glibc's converter.
 const cp932 = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
 
-const dir = mkdtempSync(join(tmpdir(), 'tintwr-chromium-'));
-const flags = [
-    '--headless',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    `--user-data-dir=${join(dir, 'profile')}`,
-    '--remote-debugging-port=0',
-    'about:blank',
-];
-if (process.getuid() === 0) flags.unshift('--no-sandbox');
-// A process group of its own, so that the end kills its helper processes
-// too: none may still write into the profile when it is removed.
-const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'ignore'], detached: true });
-const exited = new Promise((resolve) => browser.once('exit', resolve));
-
-try {
-    let port;
-    for (let i = 0; i < 600 && !port; ++i) {
-        try {
-            port = readFileSync(join(dir, 'profile', 'DevToolsActivePort'), 'utf8').split('\n')[0];
-        } catch {
-            await sleep(50);
-        }
-    }
-    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebuggerUrl);
-    await new Promise((resolve, reject) => {
-        ws.onopen = resolve;
-        ws.onerror = reject;
-    });
-    let next = 0;
-    const waiting = new Map();
-    ws.onmessage = (m) => {
-        const msg = JSON.parse(m.data);
-        if (msg.id !== undefined) waiting.get(msg.id)(msg);
-    };
-    const send = (method, params = {}) =>
-        new Promise((resolve) => {
-            const id = ++next;
-            waiting.set(id, resolve);
-            ws.send(JSON.stringify({ id, method, params }));
-        });
+await withChromium('tintwr-chromium-', async ({ dir, send, evaluate, evaluateUntil }) => {
     // Each coloured piece's text and computed colour, line by line.
     const read = `JSON.stringify({url: location.search, ready: document.readyState, charset: document.characterSet,
         lines: (() => {
@@ -97,14 +51,8 @@ try {
                     );
                     const search = `?${++loads}`;
                     await send('Page.navigate', { url: `file://${page}${search}` });
-                    // Read once this page has loaded whole (a busy machine may be slow).
-                    let got;
-                    for (let i = 0; i < 3000; ++i) {
-                        const result = await send('Runtime.evaluate', { expression: read, returnByValue: true });
-                        got = result.result.result.value ? JSON.parse(result.result.result.value) : {};
-                        if (got.url === search && got.ready === 'complete') break;
-                        await sleep(10);
-                    }
+                    // Read once this page has loaded whole.
+                    const got = await evaluateUntil(read, (g) => g.url === search && g.ready === 'complete');
                     const what = `'${name}' ${format} ${encoding} ${extra.join(' ')}`;
                     check(got.url === search && got.ready === 'complete', `${what}: the page did not load`);
                     check(
@@ -145,9 +93,7 @@ try {
                 return [...g.getImageData(0, 0, 1, 1).data].slice(0, 3);
             });
         })())`;
-        const css = JSON.parse(
-            (await send('Runtime.evaluate', { expression: mix, returnByValue: true })).result.result.value,
-        );
+        const css = await evaluate(mix);
         css.forEach((rgb, j) => {
             const diff = Math.max(...rgb.map((v, c) => Math.abs(v - parseInt(ours[j].slice(2 * c, 2 * c + 2), 16))));
             worst = Math.max(worst, diff);
@@ -159,13 +105,4 @@ try {
     console.log(
         `Chromium's colour-mix in OKLab matched ${mixes} colours of --blend oklab (largest difference ${worst})`,
     );
-    ws.close();
-} finally {
-    try {
-        process.kill(-browser.pid, 'SIGKILL');
-    } catch {
-        // the group has ended
-    }
-    await exited;
-    rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-}
+});

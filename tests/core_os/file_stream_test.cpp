@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <set>
+#include <string_view>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -399,6 +400,30 @@ TEST(FileWriteStream, FollowsLinksAcrossFoldersToTheFolderOfTheirEnd)
     }
 }
 
+// Saves bytes at path from a child process that runs as user (0: as root,
+// unchanged): 0, the errno the save failed with, 100 when the child could
+// not become the user, -1 when it did not end by itself.
+int SaveAsUser(uid_t user, const std::string& path, std::string_view bytes)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (user != 0 && (::setgid(user) != 0 || ::setuid(user) != 0))
+            _exit(100);
+        try {
+            FileWriteStream out(path);
+            out.Write(bytes.data(), bytes.size());
+            out.Commit();
+        } catch (const StreamError& e) {
+            _exit(e.ErrorNumber());
+        }
+        _exit(0);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 // A rename needs only the folder's permission; the file's own must count.
 TEST(FileWriteStream, RefusesAFileThisUserMayNotWriteInAFolderItMay)
 {
@@ -409,23 +434,7 @@ TEST(FileWriteStream, RefusesAFileThisUserMayNotWriteInAFolderItMay)
     const std::string path = dir.File("theirs.twr");
     WriteAll(path, kOld);
     ::chmod(path.c_str(), 0644);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            _exit(100);
-        try {
-            FileWriteStream out(path);
-            out.Write("x", 1);
-            out.Commit();
-        } catch (const StreamError& e) {
-            _exit(e.ErrorNumber());
-        }
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), EACCES);
+    EXPECT_EQ(SaveAsUser(65534, path, "x"), EACCES);
     EXPECT_EQ(ReadAll(path), kOld);
 }
 
@@ -487,22 +496,7 @@ TEST(FileWriteStream, SetIdBitsComeBackOnlyWithTheOldOwnerAndGroup)
         WriteAll(path, kOld);
         ASSERT_EQ(::chown(path.c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(::chmod(path.c_str(), 06777), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (c.saver != 0 && (::setgid(c.saver) != 0 || ::setuid(c.saver) != 0))
-                _exit(100);
-            try {
-                FileWriteStream out(path);
-                out.Commit();
-            } catch (const StreamError& e) {
-                _exit(e.ErrorNumber());
-            }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_EQ(SaveAsUser(c.saver, path, ""), 0);
         struct stat st;
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_size, 0);
