@@ -39,12 +39,10 @@ export const browsers = [
     },
 ].filter((b) => b.executablePath);
 
-// Launches a browser headless with a folder of its own for downloads, its
-// languages Japanese first. dark: the page sees prefers-color-scheme: dark
-// (Firefox takes it as a preference at launch; Chromium emulates it per
-// page).
+// Launches a browser headless, its languages Japanese first. dark: the
+// page sees prefers-color-scheme: dark (Firefox takes it as a preference at
+// launch; Chromium emulates it per page).
 export async function launch(kind, { dark = false } = {}) {
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), `tintwr-${kind.name}-downloads-`));
     const args = kind.browser === 'chrome' ? ['--lang=ja', '--accept-lang=ja,en'] : [];
     // Chromium's sandbox refuses to start as root; other users keep it.
     if (kind.browser === 'chrome' && process.getuid?.() === 0) args.push('--no-sandbox');

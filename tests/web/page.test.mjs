@@ -570,11 +570,9 @@ for (const kind of browsers) {
             await waitStatus(page, 'リンク');
             const link = await page.evaluate(() => location.href);
             assert.ok(!decodeURIComponent(link).includes('秘密'), link);
-            await page.close();
-            const other = await session.newPage(server.url);
-            await other.evaluate(() => localStorage.clear());
-            await other.goto('about:blank');
-            await other.goto(link);
+            // Opened where the page has never been: the storage keeps no text.
+            await session.fresh();
+            const other = await session.newPage(link);
             await other.waitForFunction(() => document.body.dataset.ready === 'true');
             const fields = await other.evaluate(() => ({
                 c2: document.getElementById('corner-2').value,
@@ -629,8 +627,6 @@ for (const kind of browsers) {
             await page.evaluateOnNewDocument(() => {
                 Object.defineProperty(navigator, 'languages', { get: () => ['en-GB', 'ja'] });
             });
-            await page.goto(server.url);
-            await page.evaluate(() => localStorage.clear());
             await page.goto(server.url);
             await page.waitForFunction(() => document.body.dataset.ready === 'true');
             assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
