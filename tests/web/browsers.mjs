@@ -39,12 +39,10 @@ export const browsers = [
     },
 ].filter((b) => b.executablePath);
 
-// Launches a browser headless with a folder of its own for downloads, its
-// languages Japanese first. dark: the page sees prefers-color-scheme: dark
-// (Firefox takes it as a preference at launch; Chromium emulates it per
-// page).
+// Launches a browser headless, its languages Japanese first. dark: the
+// page sees prefers-color-scheme: dark (Firefox takes it as a preference at
+// launch; Chromium emulates it per page).
 export async function launch(kind, { dark = false } = {}) {
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), `tintwr-${kind.name}-downloads-`));
     const args = kind.browser === 'chrome' ? ['--lang=ja', '--accept-lang=ja,en'] : [];
     // Chromium's sandbox refuses to start as root; other users keep it.
     if (kind.browser === 'chrome' && process.getuid?.() === 0) args.push('--no-sandbox');
@@ -62,22 +60,54 @@ export async function launch(kind, { dark = false } = {}) {
         },
         protocolTimeout: 120000,
     });
-    const context = await browser.createBrowserContext({
-        downloadBehavior: { policy: 'allow', downloadPath: downloads },
-    });
-    return {
+    // A test's pages live in a context of their own (storage, service
+    // workers, permissions, a downloads folder), made by fresh() and
+    // closed with its pages before the next test's: no page of one test
+    // can save into the storage of the next.
+    const session = {
         kind,
         browser,
-        context,
-        downloads,
+        context: null,
+        downloads: null,
         dark,
+        async fresh() {
+            await this.endContext();
+            this.downloads = fs.mkdtempSync(path.join(os.tmpdir(), `tintwr-${kind.name}-downloads-`));
+            this.context = await browser.createBrowserContext({
+                downloadBehavior: { policy: 'allow', downloadPath: this.downloads },
+            });
+            return this.context;
+        },
+        async endContext() {
+            const { context, downloads } = this;
+            this.context = null;
+            this.downloads = null;
+            if (context) {
+                for (const page of await context.pages()) await page.close({ runBeforeUnload: false });
+                await context.close();
+            }
+            if (downloads) fs.rmSync(downloads, { recursive: true, force: true });
+        },
         async newPage(url) {
-            const page = await context.newPage();
+            if (!this.context) await this.fresh();
+            const page = await this.context.newPage();
+            // Waits are on conditions; a loaded machine gets long to meet them.
+            page.setDefaultTimeout(60000);
             page.messages = [];
             page.on('console', (m) => {
                 if (m.type() === 'error' || m.type() === 'warn') page.messages.push(m.text());
             });
             page.on('pageerror', (e) => page.messages.push(`exception: ${e.message}`));
+            // Every blob the page makes, so that a download is known by its size.
+            await page.evaluateOnNewDocument(() => {
+                const made = [];
+                const create = URL.createObjectURL;
+                URL.createObjectURL = (object) => {
+                    if (object instanceof Blob) made.push(object.size);
+                    return create.call(URL, object);
+                };
+                Object.defineProperty(window, '__tintwrBlobs', { value: made });
+            });
             await page.setViewport({ width: 1280, height: 900 });
             if (dark && kind.browser === 'chrome')
                 await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
@@ -86,6 +116,11 @@ export async function launch(kind, { dark = false } = {}) {
         },
         // Never throws, so that a test's end cannot hang on it.
         async close() {
+            try {
+                await Promise.race([this.endContext(), new Promise((r) => setTimeout(r, 30000))]);
+            } catch {
+                // already gone
+            }
             try {
                 await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 10000))]);
             } catch {
@@ -96,29 +131,37 @@ export async function launch(kind, { dark = false } = {}) {
             } catch {
                 // ended
             }
-            fs.rmSync(downloads, { recursive: true, force: true });
         },
     };
+    await session.fresh();
+    return session;
 }
 
-// The file a click downloads, once complete: { name, bytes }.
-export async function downloadOf(session, click, timeoutMs = 30000) {
-    const before = new Set(fs.readdirSync(session.downloads));
+// The file a click on a page downloads, once complete: { name, bytes }.
+// The page's blob gives the size the file must reach: a browser may show
+// the file's name, empty, before it writes the bytes.
+export async function downloadOf(session, page, click, timeoutMs = 60000) {
+    const folder = session.downloads;
+    const before = new Set(fs.readdirSync(folder));
+    const blobs = await page.evaluate(() => window.__tintwrBlobs.length);
     await click();
+    await page.waitForFunction((n) => window.__tintwrBlobs.length > n, { timeout: timeoutMs }, blobs);
+    const size = await page.evaluate(() => window.__tintwrBlobs.at(-1));
+    const partial = (f) => f.endsWith('.crdownload') || f.endsWith('.part');
     const until = Date.now() + timeoutMs;
     for (;;) {
-        const added = fs
-            .readdirSync(session.downloads)
-            .filter((f) => !before.has(f) && !f.endsWith('.crdownload') && !f.endsWith('.part'));
-        const partial = fs.readdirSync(session.downloads).some((f) => f.endsWith('.crdownload') || f.endsWith('.part'));
-        if (added.length === 1 && !partial) {
-            const file = path.join(session.downloads, added[0]);
-            const bytes = fs.readFileSync(file);
-            fs.rmSync(file);
-            return { name: added[0], bytes };
-        }
+        const files = fs.readdirSync(folder);
+        const added = files.filter((f) => !before.has(f) && !partial(f));
         if (added.length > 1) throw new Error(`more than one file downloaded: ${added.join(', ')}`);
-        if (Date.now() > until) throw new Error(`no download in ${timeoutMs} ms`);
+        if (added.length === 1 && !files.some(partial)) {
+            const file = path.join(folder, added[0]);
+            const bytes = fs.readFileSync(file);
+            if (bytes.length === size) {
+                fs.rmSync(file);
+                return { name: added[0], bytes };
+            }
+        }
+        if (Date.now() > until) throw new Error(`no download of ${size} bytes in ${timeoutMs} ms`);
         await new Promise((r) => setTimeout(r, 50));
     }
 }

@@ -5,7 +5,7 @@
 //   TINTWR_RENDER=<native tintwr-render> TINTWR_SITE=<site folder> [TINTWR_SINGLE=<single file>]
 //   [TINTWR_WEB_SCREENSHOT=<png>] node --test tests/web/page.test.mjs
 // (bash scripts/web-test.sh runs them with a build's own.)
-import { describe, test, before, after } from 'node:test';
+import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -81,7 +81,7 @@ async function saysNow(page, pattern) {
     try {
         await page.waitForFunction(
             (source, flags) => new RegExp(source, flags).test(document.getElementById('status').textContent),
-            { timeout: 10000 },
+            { timeout: 30000 },
             pattern.source,
             pattern.flags,
         );
@@ -110,16 +110,17 @@ for (const kind of browsers) {
         after(async () => {
             await session?.close();
         });
+        // Each test in a context of its own, whose pages are closed before
+        // the next test's open: nothing kept from the last.
+        beforeEach(() => session.fresh());
+        afterEach(() => session.endContext());
 
         async function openPage(url = server.url) {
-            // Each test starts from a page with nothing kept from the last.
             const page = await session.newPage(url);
-            await page.evaluate(() => localStorage.clear());
-            await page.goto(url);
             await page.waitForFunction(() => document.body.dataset.ready === 'true');
             return page;
         }
-        const download = (page, selector) => downloadOf(session, () => page.click(selector));
+        const download = (page, selector) => downloadOf(session, page, () => page.click(selector));
 
         test('typing, a corner and a format give the native tags, downloaded and copied', async () => {
             const page = await openPage();
@@ -318,15 +319,8 @@ for (const kind of browsers) {
             const file = files.file('face.twr', project);
             const page = await openPage();
             await (await page.$('#open-project')).uploadFile(file);
-            // A text that a page still open from an earlier test saved after
-            // the storage was cleared is replaced when asked.
-            await page.waitForFunction(
-                () =>
-                    document.getElementById('replace-dialog').open ||
-                    document.getElementById('status').textContent.includes('face.twr'),
-            );
-            if (await page.$eval('#replace-dialog', (e) => e.open)) await page.click('#replace-yes');
             await saysNow(page, /face\.twr/);
+            assert.equal(await page.$eval('#replace-dialog', (e) => e.open), false);
             await page.waitForSelector('#preview span');
             // The face field shows the lone lead byte as U+FFFD, which CP932
             // lacks: the face the page is made with is "?" there, as for any
@@ -576,11 +570,9 @@ for (const kind of browsers) {
             await waitStatus(page, 'リンク');
             const link = await page.evaluate(() => location.href);
             assert.ok(!decodeURIComponent(link).includes('秘密'), link);
-            await page.close();
-            const other = await session.newPage(server.url);
-            await other.evaluate(() => localStorage.clear());
-            await other.goto('about:blank');
-            await other.goto(link);
+            // Opened where the page has never been: the storage keeps no text.
+            await session.fresh();
+            const other = await session.newPage(link);
             await other.waitForFunction(() => document.body.dataset.ready === 'true');
             const fields = await other.evaluate(() => ({
                 c2: document.getElementById('corner-2').value,
@@ -635,8 +627,6 @@ for (const kind of browsers) {
             await page.evaluateOnNewDocument(() => {
                 Object.defineProperty(navigator, 'languages', { get: () => ['en-GB', 'ja'] });
             });
-            await page.goto(server.url);
-            await page.evaluate(() => localStorage.clear());
             await page.goto(server.url);
             await page.waitForFunction(() => document.body.dataset.ready === 'true');
             assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
