@@ -179,32 +179,32 @@ struct HexMarkup
     }
 };
 
-struct FontMarkup : HexMarkup<FontMarkup>
+// The pieces the two HTML tag forms share: escaped text, a '">' closing the
+// opening tag, and "<br>" with CRLF between lines.
+struct HtmlTagPieces
 {
     static constexpr bool kEscape = true;
     static constexpr bool kBracketsAlone = false;
-    static constexpr char kHead[16] = "<font color=\"#";
-    static constexpr std::size_t kHeadSize = PieceSize(kHead);
     static constexpr char kMid[2] = {'"', '>'};
     static constexpr std::size_t kMidSize = PieceSize(kMid);
-    static constexpr char kClose[8] = {'<', '/', 'f', 'o', 'n', 't', '>', 0};
-    static constexpr std::size_t kCloseSize = PieceSize(kClose);
     static constexpr char kBreak[6] = {'<', 'b', 'r', '>', '\r', '\n'};
     static constexpr std::size_t kBreakSize = PieceSize(kBreak);
 };
 
-struct SpanMarkup : HexMarkup<SpanMarkup>
+struct FontMarkup : HexMarkup<FontMarkup>, HtmlTagPieces
 {
-    static constexpr bool kEscape = true;
-    static constexpr bool kBracketsAlone = false;
+    static constexpr char kHead[16] = "<font color=\"#";
+    static constexpr std::size_t kHeadSize = PieceSize(kHead);
+    static constexpr char kClose[8] = {'<', '/', 'f', 'o', 'n', 't', '>', 0};
+    static constexpr std::size_t kCloseSize = PieceSize(kClose);
+};
+
+struct SpanMarkup : HexMarkup<SpanMarkup>, HtmlTagPieces
+{
     static constexpr char kHead[24] = "<span style=\"color:#";
     static constexpr std::size_t kHeadSize = PieceSize(kHead);
-    static constexpr char kMid[2] = {'"', '>'};
-    static constexpr std::size_t kMidSize = PieceSize(kMid);
     static constexpr char kClose[8] = {'<', '/', 's', 'p', 'a', 'n', '>', 0};
     static constexpr std::size_t kCloseSize = PieceSize(kClose);
-    static constexpr char kBreak[6] = {'<', 'b', 'r', '>', '\r', '\n'};
-    static constexpr std::size_t kBreakSize = PieceSize(kBreak);
 };
 
 // BBCode escapes nothing, so a "[" or "]" of the text always stands alone in
