@@ -32,6 +32,26 @@ std::string_view UpToZero(std::string_view cp932)
     return cp932;
 }
 
+// Calls visit(number, bytes) for each line of the text up to its first zero,
+// lines ending at CR LF (a lone LF stays inside its line), numbered from 1,
+// until visit returns true.
+template <typename Visit>
+void ForEachCrLfLine(std::string_view cp932, Visit visit)
+{
+    cp932 = UpToZero(cp932);
+    std::size_t number = 1;
+    std::size_t start = 0;
+    for (std::size_t lf = cp932.find('\n'); lf != std::string_view::npos; lf = cp932.find('\n', lf + 1)) {
+        if (lf == 0 || cp932[lf - 1] != '\r')
+            continue;
+        if (visit(number, lf - 1 - start))
+            return;
+        ++number;
+        start = lf + 1;
+    }
+    visit(number, cp932.size() - start);
+}
+
 // Where the piece from `from` ends: just past the first line feed from
 // pieceBytes on, a byte that is always a character of its own in CP932;
 // the text decodes the same piece by piece, and a CR LF stays together.
@@ -131,34 +151,23 @@ void CEdit::SetLineLimit(int bytes)
 
 std::size_t CEdit::LongestLine(std::string_view cp932)
 {
-    cp932 = UpToZero(cp932);
     std::size_t longest = 0;
-    std::size_t start = 0;
-    for (std::size_t lf = cp932.find('\n'); lf != std::string_view::npos; lf = cp932.find('\n', lf + 1)) {
-        if (lf == 0 || cp932[lf - 1] != '\r')
-            continue;
-        longest = std::max(longest, lf - 1 - start);
-        start = lf + 1;
-    }
-    return std::max(longest, cp932.size() - start);
+    ForEachCrLfLine(cp932, [&](std::size_t, std::size_t bytes) {
+        longest = std::max(longest, bytes);
+        return false;
+    });
+    return longest;
 }
 
 std::optional<CEdit::LongLine> CEdit::FirstLineLongerThan(std::string_view cp932, std::size_t limit)
 {
-    cp932 = UpToZero(cp932);
-    std::size_t number = 1;
-    std::size_t start = 0;
-    for (std::size_t lf = cp932.find('\n'); lf != std::string_view::npos; lf = cp932.find('\n', lf + 1)) {
-        if (lf == 0 || cp932[lf - 1] != '\r')
-            continue;
-        if (lf - 1 - start > limit)
-            return LongLine{number, lf - 1 - start};
-        ++number;
-        start = lf + 1;
-    }
-    if (cp932.size() - start > limit)
-        return LongLine{number, cp932.size() - start};
-    return std::nullopt;
+    std::optional<LongLine> found;
+    ForEachCrLfLine(cp932, [&](std::size_t number, std::size_t bytes) {
+        if (bytes > limit)
+            found = LongLine{number, bytes};
+        return found.has_value();
+    });
+    return found;
 }
 
 void CEdit::Refresh() const
